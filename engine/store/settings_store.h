@@ -1,0 +1,32 @@
+// The key-value settings store the game saves its player data in: boolean, integer and text
+// entries by key. A missing key reads as false, 0 or empty text. Changes are held in memory until
+// flush() writes them out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  /// The boolean entry of `key`; false when missing or of another kind.
+  virtual bool getBool(std::string_view key) const = 0;
+  /// The integer entry of `key`; 0 when missing or of another kind.
+  virtual int getInt(std::string_view key) const = 0;
+  /// The text entry of `key`, byte for byte; empty when missing or of another kind.
+  virtual std::string getString(std::string_view key) const = 0;
+
+  virtual void setBool(std::string_view key, bool value) = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  /// Stores any byte sequence, zero bytes included.
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+
+  /// Writes every entry to lasting storage. Returns false (and logs) when that failed; the
+  /// entries stay in memory either way.
+  virtual bool flush() = 0;
+};
+
+}  // namespace engine
