@@ -29,4 +29,12 @@ class SettingsStore {
   virtual bool flush() = 0;
 };
 
+/// The store the game saves into, installed by the host (the desktop's file store, a test's
+/// memory store). Before any is installed this is a process-wide memory store, so nothing is lost
+/// within the process and nothing crashes.
+SettingsStore& settingsStore();
+
+/// Installs `store` (not owned; it must outlive its use), or the fallback memory store for nullptr.
+void setSettingsStore(SettingsStore* store);
+
 }  // namespace engine
