@@ -42,8 +42,7 @@ struct Rect {
   Size size;
 
   constexpr Rect() = default;
-  constexpr Rect(float x, float y, float width, float height)
-      : origin(x, y), size{width, height} {}
+  constexpr Rect(float x, float y, float width, float height) : origin(x, y), size{width, height} {}
 
   constexpr float minX() const { return origin.x; }
   constexpr float minY() const { return origin.y; }
@@ -83,10 +82,9 @@ struct Transform {
 
   /// The axis-aligned box around the transformed rectangle.
   Rect apply(const Rect& rect) const {
-    const Vec2 corners[] = {apply(Vec2{rect.minX(), rect.minY()}),
-                            apply(Vec2{rect.maxX(), rect.minY()}),
-                            apply(Vec2{rect.minX(), rect.maxY()}),
-                            apply(Vec2{rect.maxX(), rect.maxY()})};
+    const Vec2 corners[] = {
+        apply(Vec2{rect.minX(), rect.minY()}), apply(Vec2{rect.maxX(), rect.minY()}),
+        apply(Vec2{rect.minX(), rect.maxY()}), apply(Vec2{rect.maxX(), rect.maxY()})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& corner : corners) {
       minX = std::min(minX, corner.x);
@@ -104,8 +102,7 @@ struct Transform {
       return {0, 0, 0, 0, -tx, -ty};
     }
     const float inv = 1.0f / determinant;
-    return {d * inv,  -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-            (b * tx - a * ty) * inv};
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
   }
 
   /// True when the transform keeps axis-aligned rectangles axis-aligned and unflipped in x/y order

@@ -36,6 +36,8 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
                tag.data(), static_cast<int>(message.size()), message.data());
 }
 
-LogSink setLogSink(LogSink sink) { return std::exchange(currentSink(), std::move(sink)); }
+LogSink setLogSink(LogSink sink) {
+  return std::exchange(currentSink(), std::move(sink));
+}
 
 }  // namespace engine

@@ -71,12 +71,14 @@ int randomBelow(int range) {
   return static_cast<int>(randomValue() % static_cast<std::uint32_t>(range));
 }
 
-void seedRandom(std::uint64_t seed) { state().generator.seed(seed); }
+void seedRandom(std::uint64_t seed) {
+  state().generator.seed(seed);
+}
 
 std::uint64_t seedRandomFromClock() {
-  const auto seed = static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      std::chrono::system_clock::now().time_since_epoch().count());
+  const auto seed =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                 std::chrono::system_clock::now().time_since_epoch().count());
   seedRandom(seed);
   return seed;
 }
@@ -86,6 +88,8 @@ void scriptRandom(std::vector<std::uint32_t> values) {
   random.scripted.insert(random.scripted.end(), values.begin(), values.end());
 }
 
-void clearScriptedRandom() { state().scripted.clear(); }
+void clearScriptedRandom() {
+  state().scripted.clear();
+}
 
 }  // namespace engine

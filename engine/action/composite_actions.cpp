@@ -1,0 +1,153 @@
+#include "engine/action/composite_actions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+Sequence::Sequence(std::vector<std::unique_ptr<Action>> actions) : actions_(std::move(actions)) {
+  std::erase(actions_, nullptr);
+  for (const auto& action : actions_) {
+    duration_ += action->duration();
+  }
+}
+
+void Sequence::start(Node& target) {
+  Action::start(target);
+  current_ = 0;
+  if (!actions_.empty()) {
+    actions_.front()->start(target);
+  }
+}
+
+double Sequence::step(double seconds) {
+  while (current_ < actions_.size()) {
+    const double leftover = actions_[current_]->step(seconds);
+    // A callback may have stopped this sequence (its node removed): go no further.
+    if (isStopped() || leftover == kRunning) {
+      return kRunning;
+    }
+    seconds = leftover;
+    if (++current_ < actions_.size()) {
+      actions_[current_]->start(*target());
+    }
+  }
+  markDone();
+  return seconds;
+}
+
+Spawn::Spawn(std::vector<std::unique_ptr<Action>> actions) : actions_(std::move(actions)) {
+  std::erase(actions_, nullptr);
+  for (const auto& action : actions_) {
+    duration_ = std::max(duration_, action->duration());
+  }
+}
+
+void Spawn::start(Node& target) {
+  Action::start(target);
+  elapsed_ = 0;
+  for (const auto& action : actions_) {
+    action->start(target);
+  }
+}
+
+double Spawn::step(double seconds) {
+  elapsed_ += seconds;
+  bool allDone = true;
+  for (const auto& action : actions_) {
+    if (!action->isDone()) {
+      action->step(seconds);
+      if (isStopped()) {
+        return kRunning;
+      }
+      allDone = allDone && action->isDone();
+    }
+  }
+  if (!allDone) {
+    return kRunning;
+  }
+  markDone();
+  return std::max(0.0, elapsed_ - duration_);
+}
+
+Repeat::Repeat(std::unique_ptr<Action> action, unsigned times)
+    : action_(std::move(action)), times_(times) {}
+
+void Repeat::start(Node& target) {
+  Action::start(target);
+  completed_ = 0;
+  if (action_) {
+    action_->start(target);
+  }
+}
+
+double Repeat::step(double seconds) {
+  if (!action_) {
+    markDone();
+    return seconds;
+  }
+  while (true) {
+    const double leftover = action_->step(seconds);
+    if (isStopped() || leftover == kRunning) {
+      return kRunning;
+    }
+    ++completed_;
+    if (times_ != 0 && completed_ >= times_) {
+      markDone();
+      return leftover;
+    }
+    action_->start(*target());
+    // An action that takes no time repeats once per frame, never in an endless loop.
+    if (action_->duration() <= 0) {
+      return kRunning;
+    }
+    seconds = leftover;
+    if (seconds <= 0) {
+      return kRunning;
+    }
+  }
+}
+
+double Repeat::duration() const {
+  if (times_ == 0 || !action_) {
+    return times_ == 0 ? kForever : 0;
+  }
+  return action_->duration() * times_;
+}
+
+Ease::Ease(std::unique_ptr<TimedAction> action, Curve curve)
+    : TimedAction(action ? action->duration() : 0), action_(std::move(action)), curve_(curve) {}
+
+void Ease::start(Node& target) {
+  TimedAction::start(target);
+  if (action_) {
+    action_->start(target);
+  }
+}
+
+void Ease::update(double progress) {
+  if (action_) {
+    action_->update(progress >= 1 ? 1.0 : curve_(progress));
+  }
+}
+
+namespace easing {
+
+double sineIn(double t) {
+  return 1 - std::cos(t * std::numbers::pi / 2);
+}
+double sineOut(double t) {
+  return std::sin(t * std::numbers::pi / 2);
+}
+double sineInOut(double t) {
+  return -0.5 * (std::cos(std::numbers::pi * t) - 1);
+}
+double cubicOut(double t) {
+  const double u = t - 1;
+  return u * u * u + 1;
+}
+
+}  // namespace easing
+
+}  // namespace engine

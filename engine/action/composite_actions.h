@@ -1,0 +1,73 @@
+// Actions made of actions: one after another, side by side, repeated, and eased.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/action/action.h"
+
+namespace engine {
+
+/// Runs its actions one after another; time left over by one goes to the next in the same frame.
+class Sequence : public Action {
+ public:
+  explicit Sequence(std::vector<std::unique_ptr<Action>> actions);
+  void start(Node& target) override;
+  double step(double seconds) override;
+  double duration() const override { return duration_; }
+
+ private:
+  std::vector<std::unique_ptr<Action>> actions_;
+  std::size_t current_ = 0;
+  double duration_ = 0;
+};
+
+/// Runs its actions side by side; done when the longest is.
+class Spawn : public Action {
+ public:
+  explicit Spawn(std::vector<std::unique_ptr<Action>> actions);
+  void start(Node& target) override;
+  double step(double seconds) override;
+  double duration() const override { return duration_; }
+
+ private:
+  std::vector<std::unique_ptr<Action>> actions_;
+  double elapsed_ = 0;
+  double duration_ = 0;
+};
+
+/// Runs its action `times` times, or for ever when `times` is 0.
+class Repeat : public Action {
+ public:
+  Repeat(std::unique_ptr<Action> action, unsigned times);
+  void start(Node& target) override;
+  double step(double seconds) override;
+  double duration() const override;
+
+ private:
+  std::unique_ptr<Action> action_;
+  unsigned times_;
+  unsigned completed_ = 0;
+};
+
+/// Passes its action's progress through an easing curve.
+class Ease : public TimedAction {
+ public:
+  using Curve = double (*)(double progress);
+  Ease(std::unique_ptr<TimedAction> action, Curve curve);
+  void start(Node& target) override;
+  void update(double progress) override;
+
+ private:
+  std::unique_ptr<TimedAction> action_;
+  Curve curve_;
+};
+
+namespace easing {
+double sineIn(double t);
+double sineOut(double t);
+double sineInOut(double t);
+double cubicOut(double t);
+}  // namespace easing
+
+}  // namespace engine

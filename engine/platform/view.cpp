@@ -1,0 +1,72 @@
+#include "engine/platform/view.h"
+
+#include <algorithm>
+
+namespace engine {
+
+View::View(std::string title, Size frameSizePixels)
+    : title_(std::move(title)), frameSize_(frameSizePixels) {
+  recompute();
+}
+
+void View::setFrameSize(Size pixels) {
+  frameSize_ = pixels;
+  recompute();
+}
+
+void View::setDesignResolution(Size designSize, ResolutionPolicy policy) {
+  designSize_ = designSize;
+  policy_ = policy;
+  recompute();
+}
+
+void View::recompute() {
+  if (designSize_.width <= 0 || designSize_.height <= 0) {
+    scaleX_ = scaleY_ = 1;
+    offset_ = {};
+    return;
+  }
+  const float byWidth = frameSize_.width / designSize_.width;
+  const float byHeight = frameSize_.height / designSize_.height;
+  switch (policy_) {
+    case ResolutionPolicy::ExactFit:
+      scaleX_ = byWidth;
+      scaleY_ = byHeight;
+      break;
+    case ResolutionPolicy::NoBorder:
+      scaleX_ = scaleY_ = std::max(byWidth, byHeight);
+      break;
+    case ResolutionPolicy::ShowAll:
+      scaleX_ = scaleY_ = std::min(byWidth, byHeight);
+      break;
+    case ResolutionPolicy::FixedHeight:
+      scaleX_ = scaleY_ = byHeight;
+      break;
+    case ResolutionPolicy::FixedWidth:
+      scaleX_ = scaleY_ = byWidth;
+      break;
+  }
+  // Centred: the overflow (or the bars) is shared equally by both sides.
+  offset_ = {(frameSize_.width - designSize_.width * scaleX_) / 2,
+             (frameSize_.height - designSize_.height * scaleY_) / 2};
+}
+
+Vec2 View::windowToDesign(Vec2 pixel) const {
+  return {(pixel.x - offset_.x) / scaleX_, designSize_.height - (pixel.y - offset_.y) / scaleY_};
+}
+
+Vec2 View::designToWindow(Vec2 point) const {
+  return {offset_.x + point.x * scaleX_, offset_.y + (designSize_.height - point.y) * scaleY_};
+}
+
+Rect View::visibleDesignRect() const {
+  const Vec2 topLeft = windowToDesign({0, 0});
+  const Vec2 bottomRight = windowToDesign({frameSize_.width, frameSize_.height});
+  const float left = std::max(0.0f, topLeft.x);
+  const float right = std::min(designSize_.width, bottomRight.x);
+  const float bottom = std::max(0.0f, bottomRight.y);
+  const float top = std::min(designSize_.height, topLeft.y);
+  return {left, bottom, right - left, top - bottom};
+}
+
+}  // namespace engine

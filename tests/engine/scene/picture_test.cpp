@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/diagnostics.h"
+#include "engine/core/files.h"
+#include "engine/render/image_size.h"
+#include "engine/render/picture_cache.h"
+#include "engine/scene/sprite.h"
+#include "tests/support/headless_app.h"
+
+namespace {
+
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0dIHDR", 8);
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+  }
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  return bytes;
+}
+
+// SOI, an APP0 segment to skip, then a start-of-frame marker of the given kind.
+std::string jpegHeader(unsigned char frameMarker, std::uint16_t width, std::uint16_t height) {
+  std::string bytes = "\xFF\xD8";
+  bytes += std::string("\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 18);
+  bytes += "\xFF";
+  bytes += static_cast<char>(frameMarker);
+  bytes += std::string("\x00\x11\x08", 3);
+  bytes += static_cast<char>(height >> 8);
+  bytes += static_cast<char>(height & 0xFF);
+  bytes += static_cast<char>(width >> 8);
+  bytes += static_cast<char>(width & 0xFF);
+  bytes += std::string(9, '\0');
+  return bytes;
+}
+
+TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsTheRest) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<engine::Size> size;
+  };
+  const Case cases[] = {
+      {"png", pngHeader(740, 1152), engine::Size{740, 1152}},
+      {"baseline jpeg", jpegHeader(0xC0, 2047, 1152), engine::Size{2047, 1152}},
+      {"progressive jpeg", jpegHeader(0xC2, 16, 9), engine::Size{16, 9}},
+      {"truncated png", pngHeader(10, 10).substr(0, 20), std::nullopt},
+      {"png of width 0", pngHeader(0, 10), std::nullopt},
+      {"truncated jpeg", jpegHeader(0xC0, 5, 5).substr(0, 24), std::nullopt},
+      {"text", "hello, this is not a picture", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::readImageSize(c.bytes), c.size);
+  }
+}
+
+class PictureCacheTest : public testing_support::HeadlessApp {
+ protected:
+  void SetUp() override {
+    HeadlessApp::SetUp();
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("pawsprint-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder / "pic");
+    std::ofstream(folder / "pic" / "field.png", std::ios::binary) << pngHeader(740, 1152);
+    std::ofstream(folder / "pic" / "sky.jpg", std::ios::binary) << jpegHeader(0xC0, 2047, 1152);
+    engine::setDataDirectory(folder.string());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    HeadlessApp::TearDown();
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(PictureCacheTest, SpritesTakeTheirPicturesSizeHeadlessAndShareOneLoad) {
+  auto& cache = engine::PictureCache::instance();
+  auto field = engine::Sprite::create("data/pic/field.png");
+  auto again = engine::Sprite::create("data/pic/field.png");
+  auto sky = engine::Sprite::create("data/pic/sky.jpg");
+  EXPECT_EQ(field->getContentSize(), (engine::Size{740, 1152}));
+  EXPECT_EQ(sky->getContentSize(), (engine::Size{2047, 1152}));
+  EXPECT_EQ(field->getPicture(), again->getPicture());
+  EXPECT_EQ(cache.loadCount(), 2u);
+
+  sky.reset();
+  EXPECT_EQ(cache.purgeUnused(), 1u);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_NE(cache.find("data/pic/field.png"), nullptr);
+}
+
+TEST_F(PictureCacheTest, AMissingPictureGivesAnEmptySpriteAndADiagnostic) {
+  allowMissingAssets();
+  auto missing = engine::Sprite::create("data/pic/nothing.png");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->getContentSize(), (engine::Size{0, 0}));
+  EXPECT_EQ(engine::Diagnostics::instance().missingFiles().count("data/pic/nothing.png"), 1u);
+}
+
+}  // namespace

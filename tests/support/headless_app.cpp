@@ -1,0 +1,95 @@
+#include "tests/support/headless_app.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/diagnostics.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/platform/view.h"
+#include "engine/render/picture_cache.h"
+#include "engine/scene/director.h"
+#include "engine/store/settings_store.h"
+
+namespace testing_support {
+
+void HeadlessApp::SetUp() {
+  engine::Director& director = engine::Director::instance();
+  director.reset();
+  director.setView(std::make_unique<engine::View>("test", engine::Size{2048, 1536}));
+  engine::PictureCache::instance().clear();
+  engine::Diagnostics::instance().reset();
+  engine::clearScriptedRandom();
+  engine::seedRandom(12345);
+  engine::setSettingsStore(&store);
+  if (const char* data = std::getenv("PAWSPRINT_DATA")) {
+    engine::setDataDirectory(data);
+  }
+}
+
+void HeadlessApp::TearDown() {
+  engine::Director::instance().reset();
+  engine::setSettingsStore(nullptr);
+  engine::clearScriptedRandom();
+  if (strict_) {
+    const engine::Diagnostics& diagnostics = engine::Diagnostics::instance();
+    EXPECT_EQ(diagnostics.missingFileCount() + diagnostics.missingWidgetCount(), 0u)
+        << "the engine could not find:\n"
+        << diagnostics.summary();
+  }
+}
+
+void HeadlessApp::advance(double seconds) {
+  frames(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+void HeadlessApp::frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::Director::instance().mainLoop(kFrame);
+  }
+}
+
+engine::Scene& HeadlessApp::runScene() {
+  auto scene = engine::Scene::create();
+  engine::Scene& running = *scene;
+  engine::Director::instance().runWithScene(std::move(scene));
+  return running;
+}
+
+void HeadlessApp::touchDown(engine::Vec2 point, int id) {
+  engine::Director::instance().dispatchTouch(engine::TouchPhase::Began, id, point);
+}
+
+void HeadlessApp::touchMove(engine::Vec2 point, int id) {
+  engine::Director::instance().dispatchTouch(engine::TouchPhase::Moved, id, point);
+}
+
+void HeadlessApp::touchUp(engine::Vec2 point, int id) {
+  engine::Director::instance().dispatchTouch(engine::TouchPhase::Ended, id, point);
+}
+
+void HeadlessApp::touchCancel(engine::Vec2 point, int id) {
+  engine::Director::instance().dispatchTouch(engine::TouchPhase::Cancelled, id, point);
+}
+
+void HeadlessApp::tap(engine::Vec2 point, int id) {
+  touchDown(point, id);
+  frames(1);
+  touchUp(point, id);
+}
+
+void HeadlessApp::flick(engine::Vec2 from, engine::Vec2 to, int steps, int id) {
+  touchDown(from, id);
+  for (int i = 1; i <= steps; ++i) {
+    frames(1);
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    touchMove(from + (to - from) * t, id);
+  }
+  touchUp(to, id);
+}
+
+void HeadlessApp::scriptRandom(std::vector<std::uint32_t> values) {
+  engine::scriptRandom(std::move(values));
+}
+
+}  // namespace testing_support
