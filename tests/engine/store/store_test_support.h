@@ -1,0 +1,50 @@
+// Helpers shared by the store tests: a private temporary folder and a capture of log lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace store_test {
+
+/// A fresh folder under the test temporary directory, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+
+  const std::string& path() const { return path_; }
+  /// The path of `name` inside the folder.
+  std::string file(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+/// Collects every engine log line while it lives, then restores the sink that was there before.
+class LogCapture {
+ public:
+  LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  ~LogCapture();
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  engine::LogSink previous_;
+};
+
+/// The whole content of `path` ("<missing>" when it cannot be read), for byte-exact comparison.
+std::string contentOf(const std::string& path);
+/// Replaces the content of `path` with `bytes`.
+void writeContent(const std::string& path, std::string_view bytes);
+/// Whether anything exists at `path`.
+bool exists(const std::string& path);
+
+}  // namespace store_test
