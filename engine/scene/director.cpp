@@ -1,5 +1,7 @@
 #include "engine/scene/director.h"
 
+#include <algorithm>
+
 #include "engine/platform/view.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
@@ -82,14 +84,7 @@ void Director::stepActions(double seconds) {
       }
     }
   }
-  std::size_t kept = 0;
-  for (Node* node : actionNodes_) {
-    if (node) {
-      node->actionSlot_ = static_cast<int>(kept);
-      actionNodes_[kept++] = node;
-    }
-  }
-  actionNodes_.resize(kept);
+  compact(actionNodes_, &Node::actionSlot_);
 }
 
 void Director::runSteps(double seconds) {
@@ -102,14 +97,22 @@ void Director::runSteps(double seconds) {
       }
     }
   }
+  compact(stepNodes_, &Node::stepSlot_);
+}
+
+void Director::compact(std::vector<Node*>& nodes, int Node::*slot) {
+  // Most frames nobody leaves: only then is the list walked a second time.
+  if (std::find(nodes.begin(), nodes.end(), nullptr) == nodes.end()) {
+    return;
+  }
   std::size_t kept = 0;
-  for (Node* node : stepNodes_) {
+  for (Node* node : nodes) {
     if (node) {
-      node->stepSlot_ = static_cast<int>(kept);
-      stepNodes_[kept++] = node;
+      node->*slot = static_cast<int>(kept);
+      nodes[kept++] = node;
     }
   }
-  stepNodes_.resize(kept);
+  nodes.resize(kept);
 }
 
 void Director::registerActions(Node& node) {

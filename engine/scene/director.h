@@ -83,6 +83,7 @@ class Director {
   void stepActions(double seconds);
   void runSteps(double seconds);
   void releaseRemoved();
+  static void compact(std::vector<Node*>& nodes, int Node::*slot);
 
   std::shared_ptr<Scene> running_;
   std::shared_ptr<Scene> pending_;

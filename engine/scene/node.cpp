@@ -219,9 +219,10 @@ const Transform& Node::getNodeToParentTransform() const {
     float cosine = 1;
     float sine = 0;
     if (rotation_ != 0) {
-      const double radians = rotation_ * std::numbers::pi / 180.0;
-      cosine = static_cast<float>(std::cos(radians));
-      sine = static_cast<float>(std::sin(radians));
+      // Single precision is all a float transform keeps, at half the cost of double.
+      const float radians = rotation_ * (std::numbers::pi_v<float> / 180.0f);
+      cosine = std::cos(radians);
+      sine = std::sin(radians);
     }
     Transform t;
     t.a = cosine * scaleX_;
@@ -366,15 +367,19 @@ bool Node::hasActions() const {
 
 void Node::stepActions(double seconds) {
   steppingActions_ = true;
+  bool anyFinished = false;
   const std::size_t count = actions_.size();  // actions started now advance from the next frame
   for (std::size_t i = 0; i < count; ++i) {
     Action& action = *actions_[i];
     if (!action.isStopped() && !action.isDone()) {
       action.step(seconds);
     }
+    anyFinished = anyFinished || action.isStopped() || action.isDone();
   }
   steppingActions_ = false;
-  std::erase_if(actions_, [](const auto& a) { return a->isStopped() || a->isDone(); });
+  if (anyFinished || actions_.size() != count) {
+    std::erase_if(actions_, [](const auto& a) { return a->isStopped() || a->isDone(); });
+  }
 }
 
 // ---- Scheduled per-frame steps ----------------------------------------------------------
