@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Writes the game's data/ tree into a build folder.
+
+    generate.py --out BUILD_DIR [--jobs N] [--stamp FILE] [--force]
+
+Incremental: data/.manifest.json keeps a digest per file (the generator's shared code, the file's
+own module and its arguments); a file whose digest is unchanged is not rebuilt. Parallel: jobs run
+in a process pool, one worker per available core.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from pawsprint_assets import build  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, help="build folder; data/ is written inside it")
+    parser.add_argument("--jobs", type=int, default=0, help="worker processes (0: one per core)")
+    parser.add_argument("--stamp", help="file touched after a successful run")
+    parser.add_argument("--force", action="store_true", help="rebuild every file")
+    parser.add_argument("--quiet", action="store_true")
+    options = parser.parse_args()
+
+    started = time.monotonic()
+    summary = build.run(options.out, jobs=options.jobs, force=options.force,
+                        log=None if options.quiet else print)
+    if options.stamp:
+        with open(options.stamp, "w", encoding="utf-8") as stamp:
+            stamp.write(f"{summary['total']} files\n")
+    if not options.quiet:
+        print(f"assets: {summary['built']} built, {summary['kept']} unchanged, "
+              f"{summary['removed']} removed, {time.monotonic() - started:.1f} s")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,1 @@
+"""PawSprint asset generator: every file under data/ that the game loads, made from code."""

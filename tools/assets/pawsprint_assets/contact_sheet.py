@@ -1,0 +1,96 @@
+"""The contact sheet: one HTML page beside data/ showing every generated picture with its size."""
+
+import html
+import os
+import struct
+
+SHEET = "assets-contact-sheet.html"
+
+
+def sheet_path(root):
+    return os.path.join(root, SHEET)
+
+
+def picture_size(path):
+    """(width, height) of a PNG or JPEG file, or None."""
+    with open(path, "rb") as source:
+        data = source.read(1 << 16)
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        return struct.unpack(">II", data[16:24])
+    if data[:2] == b"\xff\xd8":
+        i = 2
+        while i + 9 < len(data):
+            if data[i] != 0xFF:
+                return None
+            marker = data[i + 1]
+            length = struct.unpack(">H", data[i + 2:i + 4])[0]
+            if marker in (0xC0, 0xC1, 0xC2):
+                height, width = struct.unpack(">HH", data[i + 5:i + 9])
+                return width, height
+            i += 2 + length
+    return None
+
+
+def write(root, paths):
+    pictures = [p for p in paths if p.endswith((".png", ".jpg"))]
+    groups = {}
+    for path in pictures:
+        groups.setdefault(os.path.dirname(path), []).append(path)
+    out = ["<!DOCTYPE html><html><head><meta charset='utf-8'><title>PawSprint pictures</title>",
+           "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
+           "h2{font-size:16px;margin:24px 0 8px}.grid{display:flex;flex-wrap:wrap;gap:10px}"
+           ".cell{background:repeating-conic-gradient(#ccc 0 25%,#fff 0 50%) 0 0/20px 20px;"
+           "border:1px solid #999;padding:4px;text-align:center;font-size:11px}"
+           ".cell img{max-width:300px;max-height:220px;display:block;margin:auto}</style></head><body>",
+           f"<h1>PawSprint: {len(pictures)} pictures</h1>"]
+    for folder in sorted(groups):
+        out.append(f"<h2>{html.escape(folder)}/</h2><div class='grid'>")
+        for path in groups[folder]:
+            size = picture_size(os.path.join(root, path))
+            label = f"{os.path.basename(path)}<br>{size[0]} x {size[1]}" if size else os.path.basename(path)
+            out.append(f"<div class='cell'><a href='{html.escape(path)}'><img src='{html.escape(path)}' "
+                       f"loading='lazy'></a>{label}</div>")
+        out.append("</div>")
+    out.append("</body></html>\n")
+    with open(sheet_path(root), "w", encoding="utf-8") as page:
+        page.write("".join(out))
+
+
+def png_grid(root, paths, dest, cell=260, columns=6):
+    """A PNG grid of the given pictures (for review without a browser), rendered by rsvg-convert."""
+    import subprocess
+    from xml.sax.saxutils import escape
+    rows = (len(paths) + columns - 1) // columns
+    width, height = columns * cell, rows * (cell + 24)
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+             f'width="{width}" height="{height}"><rect width="100%" height="100%" fill="#9aa"/>']
+    for i, path in enumerate(paths):
+        x, y = (i % columns) * cell, (i // columns) * (cell + 24)
+        size = picture_size(os.path.join(root, path)) or (1, 1)
+        scale = min((cell - 8) / size[0], (cell - 8) / size[1], 1.0)
+        w, h = size[0] * scale, size[1] * scale
+        href = path  # relative: librsvg loads only files below the document's folder
+        parts.append(f'<rect x="{x + 2}" y="{y + 2}" width="{cell - 4}" height="{cell - 4}" fill="#cdd"/>'
+                     f'<image x="{x + (cell - w) / 2}" y="{y + (cell - h) / 2}" width="{w}" height="{h}" '
+                     f'xlink:href="{escape(href)}" preserveAspectRatio="none"/>'
+                     f'<text x="{x + cell / 2}" y="{y + cell + 16}" font-size="13" text-anchor="middle" '
+                     f'font-family="DejaVu Sans">{escape(os.path.basename(path))} {size[0]}x{size[1]}</text>')
+    parts.append("</svg>")
+    document = os.path.join(root, ".contact-grid.svg")
+    with open(document, "w", encoding="utf-8") as out:
+        out.write("".join(parts))
+    try:
+        subprocess.run(["rsvg-convert", "--unlimited", "-o", dest, document], check=True)
+    finally:
+        os.remove(document)
+
+
+if __name__ == "__main__":
+    import sys
+    build_root, prefix, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    found = []
+    for folder, _, files in os.walk(os.path.join(build_root, prefix)):
+        for name in sorted(files):
+            if name.endswith((".png", ".jpg")):
+                found.append(os.path.relpath(os.path.join(folder, name), build_root))
+    png_grid(build_root, sorted(found), out)

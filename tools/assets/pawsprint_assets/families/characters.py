@@ -1,0 +1,5 @@
+"""TODO"""
+
+
+def register(registry):
+    pass
