@@ -211,7 +211,55 @@ TEST(FileStore, AFolderWhereTheFileShouldBeIsSetAsideLikeADamagedFile) {
   EXPECT_TRUE(store.flush());
 }
 
-TEST(FileStore, FlushIntoAnUnwritableFolderFailsAndKeepsTheEntries) {
+TEST(FileStore, ADamagedFileThatCannotBeMovedAsideIsKeptAndNeverOverwritten) {
+  TempFolder folder;
+  const std::string path = folder.file("settings.bin");
+  writeContent(path, "not a settings file");
+  store_test::ReadOnlyFolder readOnly(folder.path());
+  if (!readOnly.active()) {
+    GTEST_SKIP() << "cannot make " << folder.path() << " read-only here";
+  }
+  LogCapture log;
+  FileStore store(path);
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_EQ(store.setAsidePath(), "");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], HasSubstr("could not move it aside"));
+
+  store.setInt("DF_Current_Catfood", 5);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(contentOf(path), "not a settings file");
+
+  // Once the folder can be changed, the next flush first moves the file aside, then saves.
+  readOnly.release();
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(contentOf(path + ".damaged"), "not a settings file");
+  EXPECT_EQ(FileStore(path).getInt("DF_Current_Catfood"), 5);
+  EXPECT_EQ(log.lines().size(), 2u);  // the opening and the refused flush
+}
+
+TEST(FileStore, FlushIntoAReadOnlyFolderFailsKeepsTheEntriesAndTheOldFile) {
+  TempFolder folder;
+  const std::string path = folder.file("settings.bin");
+  FileStore store(path);
+  store.setInt("DF_Total_Play", 1);
+  ASSERT_TRUE(store.flush());
+  const std::string saved = contentOf(path);
+  store_test::ReadOnlyFolder readOnly(folder.path());
+  if (!readOnly.active()) {
+    GTEST_SKIP() << "cannot make " << folder.path() << " read-only here";
+  }
+  LogCapture log;
+  store.setInt("DF_Total_Play", 2);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(store.getInt("DF_Total_Play"), 2);
+  EXPECT_EQ(contentOf(path), saved);
+  EXPECT_FALSE(exists(path + ".tmp"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], HasSubstr("'" + path + "'"));
+}
+
+TEST(FileStore, FlushIntoAMissingFolderFailsAndKeepsTheEntries) {
   struct Case {
     const char* name;
     const char* blocker;  // what stands where the folder should be: nothing, or a plain file

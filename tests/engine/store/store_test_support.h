@@ -25,6 +25,26 @@ class TempFolder {
   std::string path_;
 };
 
+/// Makes a folder refuse changes while it lives: no files created, renamed or removed in it.
+/// Permissions alone do not stop root, so for root the folder is also marked immutable; where
+/// neither works, active() is false and the test should skip.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::string path);
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  ~ReadOnlyFolder() { release(); }
+
+  bool active() const { return active_; }
+  /// Makes the folder writable again before the end of the scope.
+  void release();
+
+ private:
+  std::string path_;
+  bool active_ = false;
+  bool immutable_ = false;
+};
+
 /// Collects every engine log line while it lives, then restores the sink that was there before.
 class LogCapture {
  public:
