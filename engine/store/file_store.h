@@ -15,6 +15,9 @@ class FileStore : public MemoryStore {
   /// Loads `path` if it exists. A missing file gives an empty store silently; an unreadable,
   /// damaged or foreign one is renamed to "<path>.damaged" (or "-2", "-3"... when that exists).
   explicit FileStore(std::string path);
+  // Two stores replacing one file would undo each other's saves.
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
 
   /// Writes every entry to "<path>.tmp", fsyncs it, renames it over `path` and fsyncs the folder.
   /// Returns false and logs when any step failed; the entries stay in memory either way.
