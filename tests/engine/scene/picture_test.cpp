@@ -9,6 +9,7 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/headless_app.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -65,20 +66,14 @@ class PictureCacheTest : public testing_support::HeadlessApp {
  protected:
   void SetUp() override {
     HeadlessApp::SetUp();
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("pawsprint-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path& folder = temp.path();
     std::filesystem::create_directories(folder / "pic");
     std::ofstream(folder / "pic" / "field.png", std::ios::binary) << pngHeader(740, 1152);
     std::ofstream(folder / "pic" / "sky.jpg", std::ios::binary) << jpegHeader(0xC0, 2047, 1152);
     engine::setDataDirectory(folder.string());
   }
-  void TearDown() override {
-    std::filesystem::remove_all(folder);
-    HeadlessApp::TearDown();
-  }
 
-  std::filesystem::path folder;
+  testing_support::TempFolder temp{"pawsprint-pictures"};
 };
 
 TEST_F(PictureCacheTest, SpritesTakeTheirPicturesSizeHeadlessAndShareOneLoad) {
