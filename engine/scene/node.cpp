@@ -219,10 +219,20 @@ const Transform& Node::getNodeToParentTransform() const {
     float cosine = 1;
     float sine = 0;
     if (rotation_ != 0) {
-      // Single precision is all a float transform keeps, at half the cost of double.
-      const float radians = rotation_ * (std::numbers::pi_v<float> / 180.0f);
-      cosine = std::cos(radians);
-      sine = std::sin(radians);
+      const float quarterTurns = rotation_ / 90.0f;
+      if (quarterTurns == std::floor(quarterTurns)) {
+        // Exact for quarter turns, so a band turned by 180 stays axis-aligned and on its edge.
+        constexpr float kCosines[] = {1, 0, -1, 0};
+        const auto quarter =
+            static_cast<std::size_t>(((static_cast<long>(quarterTurns) % 4) + 4) % 4);
+        cosine = kCosines[quarter];
+        sine = kCosines[(quarter + 3) % 4];
+      } else {
+        // Single precision is all a float transform keeps, at half the cost of double.
+        const float radians = rotation_ * (std::numbers::pi_v<float> / 180.0f);
+        cosine = std::cos(radians);
+        sine = std::sin(radians);
+      }
     }
     Transform t;
     t.a = cosine * scaleX_;
