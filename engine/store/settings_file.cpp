@@ -13,11 +13,13 @@
 //   boolean  1 byte, 0 or 1
 //   integer  4 bytes, two's complement
 //   text     length (4 bytes), then the bytes as given: any value, zero bytes included
-// Keys are any bytes and appear once each; the writer emits them in byte order.
+// Keys are any bytes, in strictly increasing byte order (so each appears once), which makes the
+// encoding of a set of entries unique.
 //
 // Anything else (short header, other magic or version, wrong length or checksum, an unknown kind,
-// a length running past the end, a boolean other than 0 or 1, a repeated key, bytes after the last
-// entry) makes the whole file unreadable: a half-read save would be worse than a clean start.
+// a length running past the end, a boolean other than 0 or 1, a key out of order or repeated,
+// bytes after the last entry) makes the whole file unreadable: a half-read save would be worse than
+// a clean start.
 #include "engine/store/settings_file.h"
 
 #include <array>
@@ -154,6 +156,7 @@ SettingsFileContent readSettingsFile(std::string_view bytes) {
     return failure("body too short for its entry count");
   }
   MemoryStore::Entries entries;
+  std::string_view previousKey;
   // No allocation depends on the declared count: each entry takes at least six bytes, so a huge
   // count fails as soon as the bytes run out.
   for (std::uint32_t index = 0; index < *count; ++index) {
@@ -194,9 +197,11 @@ SettingsFileContent readSettingsFile(std::string_view bytes) {
       default:
         return failure(entryProblem(index, "unknown kind " + std::to_string(*kind)));
     }
-    if (!entries.emplace(std::string(*key), std::move(value)).second) {
-      return failure(entryProblem(index, "repeats an earlier key"));
+    if (index > 0 && *key <= previousKey) {
+      return failure(entryProblem(index, "key out of byte order or repeated"));
     }
+    previousKey = *key;
+    entries.emplace_hint(entries.end(), std::string(*key), std::move(value));
   }
   if (cursor.left() != 0) {
     return failure(std::to_string(cursor.left()) + " bytes after the last entry");

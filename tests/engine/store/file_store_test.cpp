@@ -153,7 +153,12 @@ std::vector<BadFile> badFiles() {
       {"integer cut short", fileAround(u32le(1) + "\x02"s + u32le(1) + "k" + "\x01\x02"s),
        "integer"},
       {"zero-filled body", fileAround(std::string(64, '\0')), "after the last entry"},
-      {"repeated key", fileAround(u32le(2) + boolEntry + boolEntry), "repeats"},
+      {"repeated key", fileAround(u32le(2) + boolEntry + boolEntry), "entry 1: key out of"},
+      // Found by the fuzzer: accepted once, though no writer of ours puts keys out of order.
+      {"keys out of byte order",
+       fileAround(u32le(2) + "\x02"s + u32le(3) + "max" + u32le(1) + "\x02"s + u32le(3) + "mIn" +
+                  u32le(2)),
+       "entry 1: key out of"},
   };
 }
 
