@@ -1,0 +1,57 @@
+// A data folder of its own for one test: fixture files written on the spot (small PNG headers are
+// enough for picture sizes), made the engine's data directory, removed afterwards. The armature
+// and particle tests share it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/files.h"
+
+namespace test_assets {
+
+/// The first bytes of a PNG file of that size: all the picture cache reads.
+inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0dIHDR", 8);
+  for (const std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+  }
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  return bytes;
+}
+
+class TempAssetFolder {
+ public:
+  /// A fresh folder (one per process: CTest runs each case in its own) as the data directory.
+  explicit TempAssetFolder(std::string_view name)
+      : folder_(std::filesystem::temp_directory_path() /
+                ("pawsprint-" + std::string(name) + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    engine::setDataDirectory(folder_.string());
+  }
+  ~TempAssetFolder() { std::filesystem::remove_all(folder_); }
+  TempAssetFolder(const TempAssetFolder&) = delete;
+  TempAssetFolder& operator=(const TempAssetFolder&) = delete;
+
+  /// Writes `bytes` at the asset path ("data/pic/a.png" or "pic/a.png").
+  void write(std::string_view assetPath, std::string_view bytes) const {
+    const std::filesystem::path path = engine::resolveAssetPath(assetPath);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace test_assets
