@@ -40,11 +40,15 @@ std::optional<std::string> readFile(const std::string& path) {
   if (!file) {
     return std::nullopt;
   }
-  std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    return std::nullopt;
+  try {
+    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+      return std::nullopt;
+    }
+    return content;
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;  // libstdc++ throws on a read error, e.g. when the path names a folder
   }
-  return content;
 }
 
 std::optional<std::string> readAssetFile(std::string_view assetPath) {
