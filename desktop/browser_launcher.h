@@ -1,0 +1,48 @@
+// Opening the default browser: addresses are checked (http and https only, printable ASCII, a
+// plain host) and handed to xdg-open as one argument of posix_spawn, never through a shell, so no
+// text of the game or of a setting can become a command. Share texts are percent-encoded into the
+// public share address of the service.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop {
+
+/// Starts a program: the first element is its name (looked up in PATH), the rest its arguments,
+/// each passed on as it is. Returns whether it was started. Tests pass a recorder.
+using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
+
+/// A launcher that starts programs with posix_spawnp and reaps them as they end.
+Launcher spawnLauncher();
+
+/// Every byte outside A-Z a-z 0-9 - _ . ~ as %XX (UTF-8 text stays UTF-8, byte by byte).
+std::string percentEncode(std::string_view text);
+
+/// True for an http or https address with a plain host, in printable ASCII without spaces.
+bool isWebAddress(std::string_view address);
+
+/// The first http or https address inside `text`, or empty.
+std::string findWebAddress(std::string_view text);
+
+/// The address that opens a tweet of `text`.
+std::string tweetAddress(std::string_view text);
+/// The address that opens a Facebook share of `text` (of the first address in it, if any).
+std::string facebookShareAddress(std::string_view text);
+
+class Browser {
+ public:
+  explicit Browser(Launcher launcher) : launcher_(std::move(launcher)) {}
+
+  /// Opens `address` with xdg-open; refuses (and logs) anything but a web address.
+  bool open(std::string_view address);
+
+ private:
+  Launcher launcher_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,178 @@
+#include "desktop/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace desktop {
+namespace {
+
+// A day of frames is far beyond any test or screenshot; it keeps a typo from running for ever.
+constexpr int kMostFrames = 60 * 60 * 60 * 24;
+constexpr int kLargestWindow = 16384;
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> parseSeconds(std::string_view text) {
+  // from_chars for double is in libstdc++ 11+; it takes no sign, which suits a time.
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || text.empty() || !std::isfinite(value) || value < 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) {
+    return false;
+  }
+  const auto w = parseNumber<int>(text.substr(0, cross));
+  const auto h = parseNumber<int>(text.substr(cross + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargestWindow || *h > kLargestWindow) {
+    return false;
+  }
+  width = *w;
+  height = *h;
+  return true;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parseCommandLine(
+    const std::vector<std::string_view>& arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    // Options that take a value read the next argument; a missing one is an error, not a guess.
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= arguments.size()) {
+        return std::nullopt;
+      }
+      return arguments[++i];
+    };
+    const auto needsValue = [&] { return std::string(argument) + " needs a value (see --help)"; };
+
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--showcase") {
+      options.showcase = true;
+    } else if (argument == "--lang") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (*text != "ja" && *text != "en") {
+        return "--lang takes ja or en, not '" + std::string(*text) + "'";
+      }
+      options.language = *text;
+    } else if (argument == "--seed") {
+      const auto text = value();
+      if (!text) return needsValue();
+      const auto seed = parseNumber<std::uint64_t>(*text);
+      if (!seed) return "--seed takes a whole number from 0, not '" + std::string(*text) + "'";
+      options.seed = *seed;
+    } else if (argument == "--frames") {
+      const auto text = value();
+      if (!text) return needsValue();
+      const auto frames = parseNumber<int>(*text);
+      if (!frames || *frames < 1 || *frames > kMostFrames) {
+        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not '" +
+               std::string(*text) + "'";
+      }
+      options.frames = *frames;
+    } else if (argument == "--size") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (!parseSize(*text, options.width, options.height)) {
+        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not '" + std::string(*text) +
+               "'";
+      }
+    } else if (argument == "--data" || argument == "--save-dir" || argument == "--screenshot" ||
+               argument == "--record" || argument == "--replay") {
+      const auto text = value();
+      if (!text || text->empty()) return needsValue();
+      std::string& target = argument == "--data"         ? options.dataDirectory
+                            : argument == "--save-dir"   ? options.saveDirectory
+                            : argument == "--screenshot" ? options.screenshot
+                            : argument == "--record"     ? options.recordPath
+                                                         : options.replayPath;
+      target = *text;
+    } else if (argument == "--screenshot-at") {
+      const auto text = value();
+      if (!text) return needsValue();
+      const std::size_t colon = text->find(':');
+      const auto seconds =
+          colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
+      if (!seconds || colon + 1 >= text->size()) {
+        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png), not '" +
+               std::string(*text) + "'";
+      }
+      options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
+    } else {
+      return "unknown option '" + std::string(argument) + "' (see --help)";
+    }
+  }
+  if (options.headless && options.frames == 0) {
+    return "--headless needs --frames N";
+  }
+  if (!options.headless && options.frames != 0) {
+    return "--frames only applies with --headless";
+  }
+  if (!options.recordPath.empty() && options.recordPath == options.replayPath) {
+    return "--record and --replay must name different files";
+  }
+  return options;
+}
+
+std::string helpText() {
+  return R"(pawsprint: the PawSprint endless runner on the desktop.
+
+Usage: pawsprint [options]
+
+  --help                 this text
+  --fullscreen           switch to full screen once the window is open (F11 or Alt+Enter toggle)
+  --size WxH             window size in pixels (default 1280x720)
+  --lang ja|en           language of the game (default: the desktop's; Japanese only for ja)
+  --seed N               fix the random seed (printed at start when not given)
+  --data DIR             the generated data folder (default: the build tree's data/)
+  --save-dir DIR         keep the save file and ranking boards in DIR
+                         (default: the user's data folder, ~/.local/share/pawsprint)
+  --showcase             open the engine's showcase scene
+  --record FILE          write every touch and its frame to FILE
+  --replay FILE          feed the touches of FILE back at their frames
+  --headless             run without a window (needs --frames)
+  --frames N             with --headless: run N frames of 1/60 s
+  --screenshot FILE.png  with --headless: save the last frame
+  --screenshot-at S:FILE.png
+                         save the frame at S seconds of game time (may be given several times)
+
+Controls: the mouse is a finger. Up or Space flick up (jump), Down flick down (slide),
+Right flick right (attack), Left flick left (shield), Return taps, Escape pauses a run,
+F11 or Alt+Enter toggles full screen.
+)";
+}
+
+std::string languageFromLocale(std::string_view locale) {
+  // "ja", "ja_JP", "ja-JP", "ja_JP.UTF-8" are Japanese; "jam" or "JA" from a broken setting is not.
+  if (locale.starts_with("ja") && (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' ||
+                                   locale[2] == '.' || locale[2] == '@')) {
+    return "ja";
+  }
+  return "en";
+}
+
+}  // namespace desktop

@@ -1,0 +1,129 @@
+#include "desktop/ranking_boards.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
+    "best distance, Easy",
+    "best distance, Normal",
+    "best distance, Hard",
+    "best distance, Easy (secret)",
+    "best distance, Normal (secret)",
+    "best distance, Hard (secret)",
+    "total distance",
+    "trophy points",
+    "total fish",
+};
+
+template <typename Number>
+bool parse(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end && !text.empty();
+}
+
+}  // namespace
+
+void RankingBoards::load() {
+  best_.fill(std::nullopt);
+  if (path_.empty()) {
+    return;
+  }
+  const auto content = engine::readFile(path_);
+  if (!content) {
+    return;
+  }
+  std::istringstream lines(*content);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    const std::size_t space = line.find(' ');
+    int board = -1;
+    int value = 0;
+    if (space == std::string::npos || !parse(std::string_view(line).substr(0, space), board) ||
+        !parse(std::string_view(line).substr(space + 1), value) || board < 0 ||
+        board >= kBoardCount) {
+      engine::log(engine::LogLevel::Warning, "ranking",
+                  path_ + " line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'; skipped");
+      continue;
+    }
+    auto& slot = best_[static_cast<std::size_t>(board)];
+    if (!slot || value > *slot) {
+      slot = value;
+    }
+  }
+}
+
+void RankingBoards::submit(int board, int value) {
+  if (board < 0 || board >= kBoardCount) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "no board " + std::to_string(board) + " (boards are 0 to 8); value dropped");
+    return;
+  }
+  auto& slot = best_[static_cast<std::size_t>(board)];
+  if (slot && value <= *slot) {
+    return;
+  }
+  slot = value;
+  save();
+}
+
+std::optional<int> RankingBoards::best(int board) const {
+  if (board < 0 || board >= kBoardCount) {
+    return std::nullopt;
+  }
+  return best_[static_cast<std::size_t>(board)];
+}
+
+void RankingBoards::print(std::ostream& out) const {
+  out << "Ranking (kept in " << (path_.empty() ? "memory only" : path_) << ")\n";
+  for (int board = 0; board < kBoardCount; ++board) {
+    out << "  " << board << "  " << std::left << std::setw(32) << kBoardNames[board];
+    if (const auto value = best_[static_cast<std::size_t>(board)]) {
+      out << std::right << std::setw(11) << *value << '\n';
+    } else {
+      out << std::right << std::setw(11) << "-" << '\n';
+    }
+  }
+}
+
+bool RankingBoards::save() const {
+  if (path_.empty()) {
+    return true;
+  }
+  // Written beside and renamed over, so an interrupted write leaves the previous boards.
+  const std::string temporary = path_ + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << "# PawSprint ranking boards: BOARD BEST\n";
+    for (int board = 0; board < kBoardCount; ++board) {
+      if (const auto value = best_[static_cast<std::size_t>(board)]) {
+        out << board << ' ' << *value << '\n';
+      }
+    }
+    if (!out.flush()) {
+      engine::log(engine::LogLevel::Warning, "ranking", "cannot write " + temporary);
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+    engine::log(engine::LogLevel::Warning, "ranking", "cannot replace " + path_);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace desktop

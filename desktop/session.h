@@ -1,0 +1,62 @@
+// One run of the program, window or not: it delivers inputs to the engine at fixed frames, steps
+// the director at its animation interval, records what it delivered and feeds a record back.
+// Everything the game sees goes through here, which is what makes a replay exact.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/replay.h"
+#include "desktop/sdl_input.h"
+
+namespace desktop {
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// Writes every delivered input to `path` (see replay.h); false when the file cannot be made.
+  bool startRecording(const std::string& path, std::uint64_t seed);
+  /// Delivers the events of `record` at their frames; live game inputs are ignored until the
+  /// last one has been delivered.
+  void startReplay(InputRecord record);
+  /// True while replayed events remain.
+  bool replaying() const { return !replay_.empty(); }
+
+  /// Queues inputs from the translator; window actions (resize, full screen, quit) are not the
+  /// session's and are ignored here.
+  void submit(const std::vector<ScheduledInput>& inputs);
+
+  /// What Escape does: the game's pause button once the game offers one, else nothing.
+  void setPauseKeyHandler(std::function<void()> handler) { pauseKey_ = std::move(handler); }
+
+  /// One frame: delivers the inputs due, then runs the director for one animation interval.
+  void step();
+
+  /// Frames run so far.
+  std::uint64_t frame() const { return frame_; }
+
+ private:
+  struct Pending {
+    std::uint64_t frame;
+    InputEvent event;
+  };
+
+  void deliver(const InputEvent& event);
+
+  std::uint64_t frame_ = 0;
+  std::deque<Pending> pending_;
+  std::deque<RecordedEvent> replay_;
+  std::unique_ptr<std::ofstream> record_;
+  std::function<void()> pauseKey_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,168 @@
+#include "desktop/window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "desktop/sdl_handles.h"
+#include "desktop/sdl_input.h"
+#include "desktop/sdl_renderer.h"
+#include "engine/core/log.h"
+#include "engine/platform/view.h"
+#include "engine/scene/director.h"
+
+namespace desktop {
+namespace {
+
+// After a stall (a debugger, a dragged window) the game catches up at most this far, rather than
+// running a burst of frames the player cannot see.
+constexpr double kLongestCatchUpSeconds = 0.25;
+
+struct SdlVideo {
+  bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  ~SdlVideo() {
+    if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+void toggleFullscreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    engine::log(engine::LogLevel::Warning, "window",
+                std::string("cannot switch full screen: ") + SDL_GetError());
+  }
+}
+
+RendererHandle openRenderer(SDL_Window* window) {
+  if (RendererHandle renderer{
+          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) {
+    return renderer;
+  }
+  return RendererHandle{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
+}
+
+}  // namespace
+
+int runWindow(const Options& options, Session& session, const std::function<bool()>& launch) {
+  const SdlVideo video;
+  if (!video.ready) {
+    engine::log(engine::LogLevel::Error, "window",
+                std::string("cannot open a window (") + SDL_GetError() +
+                    "); is there a display? scripts/play runs under xvfb-run without one, or use "
+                    "--headless");
+    return 1;
+  }
+  // Touch screens: their fingers arrive as fingers; the mouse copies SDL makes of them are not
+  // wanted (the translator drops them too).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  const WindowHandle window{SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)};
+  if (!window) {
+    engine::log(engine::LogLevel::Error, "window",
+                std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  RendererHandle sdlRenderer = openRenderer(window.get());
+  if (!sdlRenderer) {
+    engine::log(engine::LogLevel::Error, "window",
+                std::string("cannot draw into the window: ") + SDL_GetError());
+    return 1;
+  }
+  SdlRenderer renderer(std::move(sdlRenderer));
+
+  engine::Director& director = engine::Director::instance();
+  const auto refit = [&] {
+    const SDL_Point pixels = renderer.outputSize();
+    director.getView()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+  };
+  director.setView(std::make_unique<engine::View>("PawSprint"));
+  refit();
+  if (!launch()) {
+    return 1;
+  }
+  // Windowed first, so that a display refusing full screen still leaves a usable window.
+  if (options.fullscreen) {
+    toggleFullscreen(window.get());
+    refit();
+  }
+
+  struct Shot {
+    std::uint64_t frame;
+    std::string path;
+  };
+  std::vector<Shot> shots;
+  for (const TimedScreenshot& timed : options.screenshotsAt) {
+    shots.push_back(
+        {static_cast<std::uint64_t>(std::llround(timed.seconds / director.getAnimationInterval())),
+         timed.path});
+  }
+
+  const auto takeDue = [&] {
+    for (auto shot = shots.begin(); shot != shots.end();) {
+      if (shot->frame != session.frame()) {
+        ++shot;
+        continue;
+      }
+      renderer.drawScene(*director.getView());
+      renderer.saveScreenshot(shot->path);
+      shot = shots.erase(shot);
+    }
+  };
+  takeDue();
+
+  InputTranslator translator;
+  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  double owed = 0;
+  for (bool running = true; running;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      int windowWidth = 0;
+      int windowHeight = 0;
+      SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+      const WindowGeometry geometry{static_cast<float>(windowWidth),
+                                    static_cast<float>(windowHeight), director.getView()};
+      const auto inputs = translator.translate(event, geometry);
+      for (const ScheduledInput& input : inputs) {
+        if (const auto* action = std::get_if<HostAction>(&input.event)) {
+          if (*action == HostAction::Quit) running = false;
+          if (*action == HostAction::Resized) refit();
+          if (*action == HostAction::ToggleFullscreen) {
+            toggleFullscreen(window.get());
+            refit();
+          }
+        }
+      }
+      session.submit(inputs);
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    owed += std::min(kLongestCatchUpSeconds,
+                     static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
+    last = now;
+    const double interval = director.getAnimationInterval();
+    bool stepped = false;
+    while (owed >= interval) {
+      session.step();
+      owed -= interval;
+      stepped = true;
+      takeDue();
+    }
+    if (stepped || !director.isAnimating()) {
+      renderer.drawScene(*director.getView());
+      SDL_RenderPresent(renderer.get());
+    }
+    // Without vsync (or while nothing moves) sleep out the rest of the frame instead of spinning.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                         static_cast<double>(ticksPerSecond);
+    const double left = interval - owed - spent;
+    if (left > 0.002) {
+      SDL_Delay(static_cast<Uint32>(left * 1000.0 * 0.9));
+    }
+  }
+  return 0;
+}
+
+}  // namespace desktop
