@@ -22,10 +22,12 @@ class CheckBox : public Widget {
   /// A touch-enabled, unselected checkbox.
   static std::shared_ptr<CheckBox> create(std::string_view background, std::string_view mark);
 
+  /// Loads both pictures and takes the background's size.
   void loadTextures(std::string_view background, std::string_view mark);
 
   /// Sets the state without calling the selection callback.
   void setSelected(bool selected) { selected_ = selected; }
+  /// Whether the mark shows.
   bool isSelected() const { return selected_; }
 
   /// Sets the selection callback (replacing an earlier one).

@@ -19,6 +19,7 @@ class ImageView : public Widget {
 
   /// Shows another picture and takes its size.
   void loadTexture(std::string_view assetPath);
+  /// The picture shown, or nullptr when it is missing.
   const Picture* getPicture() const { return picture_.get(); }
 
  protected:

@@ -20,6 +20,7 @@ class Panel : public Widget {
   /// Fills the panel's rectangle with `color`; `opacity` (0-255) is that of the fill only and
   /// never hides the children.
   void setBackgroundColor(Color3 color, std::uint8_t opacity = 255);
+  /// Drops the fill.
   void removeBackgroundColor() { background_.reset(); }
   /// The fill, alpha included, or nothing.
   std::optional<Color4> getBackgroundColor() const { return background_; }

@@ -22,9 +22,12 @@ class ScrollView : public Panel {
   Widget* getInnerContainer() const { return inner_.get(); }
   /// Resizes the inner container (never smaller than the view), keeping its top edge in place.
   void setInnerContainerSize(Size size);
+  /// The inner container's size, design units.
   Size getInnerContainerSize() const { return inner_->getContentSize(); }
 
+  /// The axes a drag scrolls (vertical by default).
   void setDirection(ScrollDirection direction) { direction_ = direction; }
+  /// The axes a drag scrolls.
   ScrollDirection getDirection() const { return direction_; }
 
   /// Shows the top (first rows), bottom, left or right edge of the inner container.

@@ -23,10 +23,12 @@ class Slider : public Widget {
   static std::shared_ptr<Slider> create(std::string_view bar, std::string_view progress,
                                         std::string_view ball);
 
+  /// Loads the three pictures and takes the bar's size.
   void loadTextures(std::string_view bar, std::string_view progress, std::string_view ball);
 
   /// Sets the percent, clamped to 0-100, without calling the callback.
   void setPercent(int percent);
+  /// The percent, 0-100.
   int getPercent() const { return percent_; }
 
   /// Sets the percent callback (replacing an earlier one).

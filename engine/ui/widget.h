@@ -35,10 +35,12 @@ class Widget : public Node {
 
   /// A disabled widget takes no touch (a disabled button also shows its disabled picture).
   void setEnabled(bool enabled) { enabled_ = enabled; }
+  /// Whether the widget is enabled.
   bool isEnabled() const { return enabled_; }
 
   /// Whether the widget listens for touches at all; off for panels and images by default.
   void setTouchEnabled(bool enabled);
+  /// Whether the widget listens for touches.
   bool isTouchEnabled() const { return touchEnabled_; }
 
   /// Sets the touch-event callback (replacing an earlier one).
@@ -49,6 +51,7 @@ class Widget : public Node {
 
   /// Children are drawn and touched only inside the widget's own rectangle.
   void setClippingEnabled(bool clipping) { clipping_ = clipping; }
+  /// Whether children are clipped to the widget.
   bool isClippingEnabled() const { return clipping_; }
 
   /// Whether `worldPoint` (design units) lies inside the widget and every clipping ancestor.
