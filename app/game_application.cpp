@@ -1,0 +1,64 @@
+#include "app/game_application.h"
+
+#include "app/scene_first.h"
+#include "app/screen_registry.h"
+#include "core/common.h"
+#include "core/custom_user_default.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/view.h"
+#include "engine/scene/director.h"
+
+namespace pawsprint {
+namespace {
+
+constexpr engine::Size kDesignSize{2048, 1536};
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+}  // namespace
+
+std::unique_ptr<GameApplication> startGameApplication() {
+  engine::log(engine::LogLevel::Debug, "main", "PawSprint native core starting");
+  return std::make_unique<GameApplication>();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  engine::Director& director = engine::Director::instance();
+  if (!director.getView()) {
+    director.setView(std::make_unique<engine::View>("My Game"));
+  }
+  director.getView()->setDesignResolution(kDesignSize, engine::ResolutionPolicy::NoBorder);
+  director.setAnimationInterval(kFrameInterval);
+
+  Common* common = Common::getInstance();
+  // Only Japanese selects the Japanese assets; every other language gets the English ones.
+  if (currentLanguageCode() != "ja") {
+    common->mLanguageJp = false;
+  }
+  CustomUserDefault::getInstance();
+
+  director.runWithScene(SCENEFirst::createScene());
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  engine::Director& director = engine::Director::instance();
+  director.stopAnimation();
+  if (const engine::Scene* scene = director.getRunningScene();
+      scene && !scene->getChildren().empty()) {
+    engine::Node* screen = scene->getChildren().front().get();
+    if (screen->getName() == "SCENEGame") {
+      if (auto* run = dynamic_cast<BackgroundPausable*>(screen)) {
+        run->showPause();
+      }
+    }
+  }
+  engine::audioEngine().pauseMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  engine::Director::instance().startAnimation();
+  engine::audioEngine().resumeMusic();
+}
+
+}  // namespace pawsprint

@@ -1,0 +1,82 @@
+#include "app/popup.h"
+
+#include <array>
+
+#include "app/screen_table.h"
+#include "core/common.h"
+#include "core/sound_bgm.h"
+#include "core/widget_util.h"
+#include "engine/action/actions.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/widget_search.h"
+
+namespace pawsprint {
+namespace {
+
+constexpr const char* kPopupPanel = "layerPopupBg";
+
+void wireOrHide(engine::Widget& popup, const char* name, std::function<void()> handler) {
+  if (!handler) {
+    // Not every layout holds all three buttons: a missing unused one is no fault.
+    if (engine::Widget* unused = engine::searchWidgetByName(popup, name)) {
+      unused->setVisible(false);
+    }
+    return;
+  }
+  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(&popup, name)) {
+    button->addTouchEventListener(
+        [handler = std::move(handler)](engine::Widget*, engine::TouchEventType type) {
+          if (type == engine::TouchEventType::Ended) {
+            handler();
+          }
+        });
+  }
+}
+
+}  // namespace
+
+engine::Widget* openPopup(engine::Node& parent, std::string_view layoutName, int zOrder, int tag,
+                          PopupButtons buttons) {
+  SoundBgm::getInstance()->playSoundKettei();
+  std::shared_ptr<engine::Widget> popup =
+      engine::loadLayout(Common::getInstance()->getLayoutPath(layoutName));
+  wireOrHide(*popup, "btnPopupYes", std::move(buttons.yes));
+  wireOrHide(*popup, "btnPopupNo", std::move(buttons.no));
+  wireOrHide(*popup, "btnPopupOk", std::move(buttons.ok));
+  engine::Widget* opened = popup.get();
+  parent.addChild(std::move(popup), zOrder, tag);
+  if (engine::Widget* panel = WidgetUtil::getChildByNameRecursion(opened, kPopupPanel)) {
+    panel->setScale(1, 0);
+    panel->runAction(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 1)));
+  }
+  return opened;
+}
+
+void closePopup(engine::Node& parent, int tag) {
+  SoundBgm::getInstance()->playSoundKettei();
+  engine::Node* popup = parent.getChildByTag(tag);
+  if (!popup) {
+    return;  // closed already: a second tap during the fold
+  }
+  engine::Node* panel = popup->getChildByName(kPopupPanel);
+  if (!panel) {
+    parent.removeChildByTag(tag, true);
+    return;
+  }
+  // The parent outlives its popups, so the removal may name it.
+  panel->runAction(
+      engine::sequence(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 0)),
+                       engine::call([&parent, tag] { parent.removeChildByTag(tag, true); })));
+}
+
+void addTouchBlocker(engine::Node& screenLayer) {
+  auto blocker = engine::loadLayout("data/pic/noTouch.json");
+  blocker->setPosition(0, 0);
+  screenLayer.addChild(std::move(blocker), kTitleTouchBlocker.z, kTitleTouchBlocker.tag);
+}
+
+void removeTouchBlocker(engine::Node& screenLayer) {
+  screenLayer.removeChildByTag(kTitleTouchBlocker.tag, true);
+}
+
+}  // namespace pawsprint

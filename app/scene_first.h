@@ -1,0 +1,39 @@
+// The splash screen: the frame bands and the splash picture fade in, the first touch after that
+// fades the picture out and opens the title. It uses none of the curtains.
+#pragma once
+
+#include <memory>
+
+#include "engine/input/touch.h"
+#include "engine/scene/scene.h"
+
+namespace pawsprint {
+
+class SCENEFirst : public engine::Layer {
+ public:
+  /// Tags (equal to the z-orders) of the splash's children.
+  static constexpr int kTagSplash = 2;
+  static constexpr int kTagTopBand = 3;
+  static constexpr int kTagBottomBand = 4;
+
+  /// A scene holding a new splash layer.
+  static std::shared_ptr<engine::Scene> createScene();
+  /// The layer factory: a new, initialised splash layer, or nullptr.
+  static std::shared_ptr<SCENEFirst> create();
+
+  bool init() override;
+  void onEnter() override;
+
+  /// End of the fade-in: touches are taken from now on.
+  void animendMakeFirstAnimation();
+  bool onTouchBegan(const engine::Touch& touch);
+  void onTouchMoved(const engine::Touch& touch);
+  void onTouchEnded(const engine::Touch& touch);
+  /// Stops the music and opens the title at once (despite its name it opens the title).
+  void pushViewSceneGame();
+
+  /// False while fading in or out; true while waiting for the first touch.
+  bool touchEnabled = false;
+};
+
+}  // namespace pawsprint

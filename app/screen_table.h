@@ -1,0 +1,49 @@
+// The screens of the game and the fixed z-orders and tags of the elements every screen shares:
+// the two frame bands and the opening and closing curtains.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace pawsprint {
+
+enum class Screen { First, Main, Game, Tutorial, Shop, Option, Story, Story2 };
+
+/// A z-order and a tag; z -1 stands for "this screen has no such element".
+struct Slot {
+  int z = -1;
+  int tag = -1;
+  constexpr bool exists() const { return z >= 0; }
+};
+
+struct ScreenElements {
+  Screen screen;
+  std::string_view className;  // also the screen layer's node name
+  Slot topBand;
+  Slot bottomBand;
+  Slot openingCurtain;
+  Slot closingCurtain;
+};
+
+// The curtains pass beneath the frame bands; in every screen but the run the closing curtain lies
+// one z-order below the opening one.
+inline constexpr std::array<ScreenElements, 8> kScreenElements = {{
+    {Screen::First, "SCENEFirst", {3, 3}, {4, 4}, {}, {}},
+    {Screen::Main, "SCENEMain", {11, 29}, {12, 30}, {10, 28}, {9, 27}},
+    {Screen::Game, "SCENEGame", {23, 31}, {24, 32}, {21, 30}, {22, 29}},
+    {Screen::Tutorial, "SCENETutorial", {20, 22}, {21, 23}, {19, 21}, {18, 20}},
+    {Screen::Shop, "SCENEShop", {7, 16}, {8, 17}, {6, 15}, {5, 14}},
+    {Screen::Option, "SCENEOption", {6, 26}, {7, 27}, {5, 25}, {4, 24}},
+    {Screen::Story, "SCENEStory", {9, 13}, {10, 14}, {8, 12}, {7, 11}},
+    {Screen::Story2, "SCENEStory2", {15, 15}, {16, 16}, {14, 14}, {13, 13}},
+}};
+
+/// The shared elements of `screen`.
+constexpr const ScreenElements& elementsOf(Screen screen) {
+  return kScreenElements[static_cast<std::size_t>(screen)];
+}
+
+/// The title screen's touch blocker, above everything while its closing curtain moves.
+inline constexpr Slot kTitleTouchBlocker{13, 31};
+
+}  // namespace pawsprint
