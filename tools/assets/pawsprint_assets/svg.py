@@ -92,8 +92,11 @@ def text(x, y, content, size, lang, fill=pal.WHITE, outline=pal.OUTLINE, outline
     if outline_width is None:
         outline_width = max(3, size // 7)
     extra = {}
-    if max_width is not None and estimate_text_width(content, size, lang) > max_width:
-        extra = {"textLength": max_width, "lengthAdjust": "spacingAndGlyphs"}
+    estimate = estimate_text_width(content, size, lang)
+    if max_width is not None and estimate > max_width:
+        # Smaller type rather than squeezed glyphs: librsvg ignores textLength on plain text.
+        size = max(8, int(size * max_width / estimate))
+        outline_width = max(2, int(outline_width * max_width / estimate))
     stroke = {}
     if outline is not None:
         stroke = {"stroke": outline, "stroke_width": outline_width, "stroke_linejoin": "round",

@@ -274,3 +274,56 @@ ATLASES = {name: DigitAtlas(Picture(f"data/pic/picCommon/{name}.png", w * 10, h)
 def register_atlases(registry):
     for name, (w, h, fill, outline) in ATLAS_SPECS.items():
         registry.add(ATLASES[name].picture.path, build_atlas, w, h, fill, outline)
+
+
+@dataclass(frozen=True)
+class TextSpec:
+    """A picture of text; with labels in two languages the English one lies in the en/ folder."""
+    folder: str
+    name: str
+    width: int
+    height: int
+    labels: tuple                # (("ja", lines), ("en", lines)) or (("", lines),) for both
+    size: int = 56
+    fill: str = pal.INK
+    outline: str = None
+    plate: tuple = None          # (fill, corner radius)
+    align: str = "middle"
+
+    def picture(self, lang="ja"):
+        langs = dict(self.labels)
+        if "" in langs:
+            return Picture(f"{self.folder}{self.name}.png", self.width, self.height)
+        return Picture(f"{language_folder(self.folder, lang)}{self.name}.png", self.width, self.height)
+
+    def register(self, registry):
+        for lang, lines in self.labels:
+            picture = self.picture(lang or "ja")
+            registry.add(picture.path, build_text, self.width, self.height, tuple(lines), self.size,
+                         lang or "en", self.fill, self.outline, self.align, self.plate)
+
+
+def text_labels(ja, en=None):
+    """Labels for a TextSpec: one text (a str or list of lines) per language, or one for both."""
+    as_lines = lambda t: tuple(t) if isinstance(t, (list, tuple)) else (t,)  # noqa: E731
+    if en is None:
+        return (("", as_lines(ja)),)
+    return (("ja", as_lines(ja)), ("en", as_lines(en)))
+
+
+@dataclass(frozen=True)
+class PlateSpec:
+    """A board picture (panels, rows, popups)."""
+    path: str
+    width: int
+    height: int
+    fill: str = pal.CREAM
+    radius: int = 40
+    band: tuple = None
+
+    @property
+    def picture(self):
+        return Picture(self.path, self.width, self.height)
+
+    def register(self, registry):
+        registry.add(self.path, build_plate, self.width, self.height, self.fill, self.radius, self.band)

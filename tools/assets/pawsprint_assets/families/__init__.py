@@ -5,6 +5,7 @@ Families of other screens (shop, options, tutorial, story) slot in by adding the
 
 FAMILIES = [
     "common",
+    "popups",
     "splash",
     "title",
     "equip",
