@@ -34,6 +34,7 @@ class ArmatureBadInputTest : public testing_support::HeadlessApp {
     HeadlessApp::SetUp();
     allowMissingAssets();
     engine::ArmatureDataStore::instance().clear();
+    assets.makeDataDirectory();
     assets.write("data/pic/body.png", test_assets::pngHeader(8, 8));
   }
   void TearDown() override {
@@ -161,7 +162,7 @@ TEST_F(ArmatureBadInputTest, EachGivesADiagnosticAndAUsableArmature) {
     if (c.file) {
       assets.write(path, *c.file);
     } else {
-      std::filesystem::remove(engine::resolveAssetPath(path));
+      assets.remove(path);
     }
     EXPECT_EQ(engine::ArmatureDataStore::instance().addArmatureFile(path), c.registers);
     EXPECT_GE(engine::Diagnostics::instance().missingFileCount(), 1u);

@@ -49,6 +49,7 @@ class ArmatureTest : public testing_support::HeadlessApp {
   void SetUp() override {
     HeadlessApp::SetUp();
     engine::ArmatureDataStore::instance().clear();
+    assets.makeDataDirectory();
     assets.write("data/pic/cat/body.png", test_assets::pngHeader(40, 20));
     assets.write("data/pic/cat/head.png", test_assets::pngHeader(20, 20));
     assets.write("data/pic/cat/tail.png", test_assets::pngHeader(10, 30));

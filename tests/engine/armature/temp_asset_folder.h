@@ -30,27 +30,40 @@ inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
 
 class TempAssetFolder {
  public:
-  /// A fresh folder (one per process: CTest runs each case in its own) as the data directory.
+  /// A fresh folder (one per process: CTest runs each case in its own).
   explicit TempAssetFolder(std::string_view name)
       : folder_(std::filesystem::temp_directory_path() /
                 ("pawsprint-" + std::string(name) + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    engine::setDataDirectory(folder_.string());
   }
   ~TempAssetFolder() { std::filesystem::remove_all(folder_); }
   TempAssetFolder(const TempAssetFolder&) = delete;
   TempAssetFolder& operator=(const TempAssetFolder&) = delete;
 
-  /// Writes `bytes` at the asset path ("data/pic/a.png" or "pic/a.png").
+  /// Makes the folder the engine's data directory: call it after the harness's SetUp, which
+  /// points the engine at the generated assets.
+  void makeDataDirectory() const { engine::setDataDirectory(folder_.string()); }
+
+  /// Writes `bytes` at the asset path ("data/pic/a.png" or "pic/a.png") inside the folder.
   void write(std::string_view assetPath, std::string_view bytes) const {
-    const std::filesystem::path path = engine::resolveAssetPath(assetPath);
+    const std::filesystem::path path = pathOf(assetPath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
+  /// Removes the file at the asset path, if it is there.
+  void remove(std::string_view assetPath) const { std::filesystem::remove(pathOf(assetPath)); }
+
  private:
+  std::filesystem::path pathOf(std::string_view assetPath) const {
+    if (assetPath.starts_with("data/")) {
+      assetPath.remove_prefix(5);
+    }
+    return folder_ / assetPath;
+  }
+
   std::filesystem::path folder_;
 };
 

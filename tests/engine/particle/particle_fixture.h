@@ -48,6 +48,7 @@ class ParticleTest : public testing_support::HeadlessApp {
  protected:
   void SetUp() override {
     HeadlessApp::SetUp();
+    assets.makeDataDirectory();
     assets.write(kTexture, test_assets::pngHeader(16, 8));
   }
 

@@ -111,7 +111,7 @@ TEST_F(PlistBadInputTest, EachGivesADiagnosticAndAUsableSystem) {
     if (c.file) {
       assets.write(path, *c.file);
     } else {
-      std::filesystem::remove(engine::resolveAssetPath(path));
+      assets.remove(path);
     }
     auto system = engine::ParticleSystem::create(path);
     ASSERT_NE(system, nullptr);
