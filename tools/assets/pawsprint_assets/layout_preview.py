@@ -48,7 +48,7 @@ def _draw(root, widget, height, out):
     if kind == "scrollView":
         iw, ih = widget.get("innerSize", (w, h))
         # Show the top of the inner container, as at load time.
-        out.append(f'<svg width="{w}" height="{h}" viewBox="0 0 {iw} {h}"><g transform="translate(0 {h - ih})">')
+        out.append(f'<svg width="{w}" height="{h}" viewBox="0 0 {iw} {h}"><g>')
         inner_h = ih
     for child in sorted(children, key=lambda c: c.get("zOrder", 0)):
         _draw(root, child, inner_h, out)
