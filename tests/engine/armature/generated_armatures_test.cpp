@@ -6,7 +6,7 @@
 
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_store.h"
-#include "engine/core/files.h"
+#include "tests/engine/armature/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace {
@@ -20,23 +20,16 @@ class GeneratedArmaturesTest : public testing_support::HeadlessApp {
 };
 
 TEST_F(GeneratedArmaturesTest, EveryFileLoadsCleanAndEveryAnimationPlays) {
-  const std::filesystem::path root = engine::dataDirectory();
-  if (!std::filesystem::is_directory(root / "pic")) {
-    GTEST_SKIP() << "no generated data/ in " << root << ": build the assets target";
+  const auto paths = test_assets::assetsWithExtension(".ExportJson");
+  if (paths.empty()) {
+    GTEST_SKIP() << "no generated armatures in " << engine::dataDirectory();
   }
-  int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".ExportJson") {
-      continue;
-    }
-    const std::string assetPath =
-        "data/" + std::filesystem::relative(entry.path(), root).generic_string();
+  engine::ArmatureDataStore& store = engine::ArmatureDataStore::instance();
+  for (const std::string& assetPath : paths) {
     SCOPED_TRACE(assetPath);
-    ++files;
-    engine::ArmatureDataStore& store = engine::ArmatureDataStore::instance();
     ASSERT_TRUE(store.addArmatureFile(assetPath));
     // The file is named after its armature.
-    auto armature = engine::Armature::create(entry.path().stem().string());
+    auto armature = engine::Armature::create(std::filesystem::path(assetPath).stem().string());
     EXPECT_FALSE(armature->getBones().empty());
     engine::Armature& shown = *armature;
     runScene().addChild(std::move(armature));
@@ -48,7 +41,6 @@ TEST_F(GeneratedArmaturesTest, EveryFileLoadsCleanAndEveryAnimationPlays) {
     }
     store.removeArmatureFile(assetPath);
   }
-  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/files.h"
 
@@ -26,6 +28,22 @@ inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
   }
   bytes += std::string("\x08\x06\0\0\0", 5);
   return bytes;
+}
+
+/// The asset paths ("data/...") of every file with this extension (".plist") in the engine's data
+/// directory, in a stable order.
+inline std::vector<std::string> assetsWithExtension(std::string_view extension) {
+  const std::filesystem::path root = engine::dataDirectory();
+  std::vector<std::string> paths;
+  if (std::filesystem::is_directory(root)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.path().extension() == extension) {
+        paths.push_back("data/" + std::filesystem::relative(entry.path(), root).generic_string());
+      }
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 class TempAssetFolder {

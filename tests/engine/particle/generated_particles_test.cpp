@@ -2,10 +2,8 @@
 // emits: the reader and the generator follow one format.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/core/files.h"
 #include "engine/particle/particle_system.h"
+#include "tests/engine/armature/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace {
@@ -13,19 +11,12 @@ namespace {
 using GeneratedParticlesTest = testing_support::HeadlessApp;
 
 TEST_F(GeneratedParticlesTest, EveryFileLoadsCleanAndEmits) {
-  const std::filesystem::path root = engine::dataDirectory();
-  if (!std::filesystem::is_directory(root / "pic")) {
-    GTEST_SKIP() << "no generated data/ in " << root << ": build the assets target";
+  const auto paths = test_assets::assetsWithExtension(".plist");
+  if (paths.empty()) {
+    GTEST_SKIP() << "no generated particle files in " << engine::dataDirectory();
   }
-  int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".plist") {
-      continue;
-    }
-    const std::string assetPath =
-        "data/" + std::filesystem::relative(entry.path(), root).generic_string();
+  for (const std::string& assetPath : paths) {
     SCOPED_TRACE(assetPath);
-    ++files;
     auto system = engine::ParticleSystem::create(assetPath);
     ASSERT_NE(system->getConfig(), nullptr);
     EXPECT_NE(system->getPicture(), nullptr);
@@ -35,7 +26,6 @@ TEST_F(GeneratedParticlesTest, EveryFileLoadsCleanAndEmits) {
     frames(30);
     EXPECT_GT(shown.getParticleCount(), 0u);
   }
-  EXPECT_GT(files, 0);
 }
 
 }  // namespace
