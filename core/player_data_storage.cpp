@@ -117,12 +117,10 @@ class StoreReader {
 
  private:
   static int withinRange(const IntField& field, int value) {
-    if (value >= field.min && value <= field.max) {
+    if ((value >= field.min && value <= field.max) || field.outOfRange == OutOfRange::Keep) {
       return value;
     }
-    const int replaced = field.outOfRange == OutOfRange::Clamp
-                             ? std::clamp(value, field.min, field.max)
-                             : field.firstRunDefault;
+    const int replaced = field.firstRunDefault;
     engine::log(engine::LogLevel::Warning, kLogTag,
                 std::string(field.key) + " holds " + std::to_string(value) + ", outside " +
                     std::to_string(field.min) + ".." + std::to_string(field.max) + "; using " +

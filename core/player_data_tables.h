@@ -31,9 +31,9 @@ inline constexpr int kIntScrambleKey = 0x2A5F3C71;
 inline constexpr char kTextScrambleKey = 0x1F;
 
 // What a loaded integer outside its valid range becomes (only a damaged or hand-edited store holds
-// one). An id falls back to its default: clamping would equip some arbitrary item. An amount is
-// clamped, which keeps as much of the player's progress as the range allows.
-enum class OutOfRange { UseDefault, Clamp };
+// one). An id falls back to its default: used as an index it would read past the game's tables.
+// An amount is kept as stored: nothing indexes by it, and every later addition saturates.
+enum class OutOfRange { UseDefault, Keep };
 
 struct IntField {
   std::string_view key;
@@ -43,7 +43,7 @@ struct IntField {
   OutOfRange outOfRange;
 };
 
-inline constexpr auto kCounter = OutOfRange::Clamp;
+inline constexpr auto kCounter = OutOfRange::Keep;
 inline constexpr auto kId = OutOfRange::UseDefault;
 
 inline constexpr std::string_view kMakeFirstDataKey = "DF_Make_First_Data";

@@ -295,17 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](PlayerData& d) { d.mSelectedRide = 0; }},
                       DamagedEntry{"StepOutsideTable", "DF_Login_Bonus_Type", scrambleInt(6),
                                    [](PlayerData& d) { d.mLoginBonusType = 0; }},
-                      DamagedEntry{"TotalAboveCap", "DF_Total_Play", scrambleInt(1'500'000'000),
-                                   [](PlayerData& d) { d.mTotalPlay = kCounterMax; }},
-                      DamagedEntry{"FishNegative", "DF_Total_Catfood", scrambleInt(-5),
-                                   [](PlayerData& d) { d.mTotalCatfood = 0; }},
-                      DamagedEntry{"VolumeAbove100", "DF_Option_Bgm_Vol", 250,
-                                   [](PlayerData& d) { d.mOptionBgmVol = 100; }},
                       DamagedEntry{"QualityOutsideTable", "DF_Option_Bg_Quality", 7,
-                                   [](PlayerData& d) { d.mOptionBgQuality = 2; }},
-                      DamagedEntry{"FlickBelowMinimum", "DF_Option_Flick_Length_Left", 0,
-                                   [](PlayerData& d) { d.mOptionFlickLength[3] = 10; }}),
+                                   [](PlayerData& d) { d.mOptionBgQuality = 2; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Amounts outside their usual range index nothing: they load as stored, without a log line.
+TEST_F(PlayerDataTest, AmountsOutsideTheirRangeLoadAsStored) {
+  CustomUserDefault& data = restart();
+  data.saveAll();
+  store.setString("DF_Total_Play", scrambleInt(1'500'000'000));
+  store.setString("DF_Total_Catfood", scrambleInt(-5));
+  store.setInt("DF_Option_Bgm_Vol", 250);
+  store.setInt("DF_Option_Flick_Length_Left", 0);
+  const LogCapture log;
+  const CustomUserDefault& loaded = restart();
+  EXPECT_EQ(loaded.mTotalPlay, 1'500'000'000);
+  EXPECT_EQ(loaded.mTotalCatfood, -5);
+  EXPECT_EQ(loaded.mOptionBgmVol, 250);
+  EXPECT_EQ(loaded.mOptionFlickLength[3], 0);
+  EXPECT_TRUE(log.lines().empty());
+}
 
 TEST_F(PlayerDataTest, DamagedMarkerTextsReadAsNotOwnedWithoutALogLine) {
   CustomUserDefault& data = restart();
