@@ -39,6 +39,16 @@ SDL_BlendMode blendOf(const engine::DrawCommand& command) {
   return command.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Edges rounded to whole pixels, each on its own: neighbouring rectangles then tile without gaps
+// or overlaps, where rounding a position and a size separately would leave seams.
+SDL_FRect snapped(float x0, float y0, float x1, float y1) {
+  const float left = std::round(std::min(x0, x1));
+  const float right = std::round(std::max(x0, x1));
+  const float top = std::round(std::min(y0, y1));
+  const float bottom = std::round(std::max(y0, y1));
+  return {left, top, right - left, bottom - top};
+}
+
 SDL_Rect intersect(const SDL_Rect& first, const SDL_Rect& second) {
   const int left = std::max(first.x, second.x);
   const int top = std::max(first.y, second.y);
@@ -93,6 +103,11 @@ void SdlRenderer::draw(const engine::DrawList& list, const engine::View& view) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
+  // Nothing beyond the view's frame, should the output be larger for a moment (a resize).
+  const engine::Size frame = view.frameSize();
+  clips_.push_back({0, 0, static_cast<int>(std::lround(frame.width)),
+                    static_cast<int>(std::lround(frame.height))});
+  applyClip();
 
   // Design space (y up) to window pixels (y down), from the view's no-border fit.
   const engine::Vec2 origin = view.designToWindow({0, 0});
@@ -223,8 +238,7 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   const float x1 = pixel.tx + pixel.a * width;
   const float y0 = pixel.ty;                     // local y = 0: the picture's bottom edge
   const float y1 = pixel.ty + pixel.d * height;  // local y = height: its top edge
-  const SDL_FRect destination{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0),
-                              std::abs(y1 - y0)};
+  const SDL_FRect destination = snapped(x0, y0, x1, y1);
   int flip = SDL_FLIP_NONE;
   if ((x1 < x0) != command.flipX) flip |= SDL_FLIP_HORIZONTAL;
   if ((y1 > y0) != command.flipY) flip |= SDL_FLIP_VERTICAL;  // top edge below the bottom one
@@ -255,7 +269,7 @@ void SdlRenderer::drawFill(const engine::DrawCommand& command, const PixelTransf
   const float x1 = pixel.tx + pixel.a * width;
   const float y0 = pixel.ty;
   const float y1 = pixel.ty + pixel.d * height;
-  const SDL_FRect rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  const SDL_FRect rect = snapped(x0, y0, x1, y1);
   SDL_SetRenderDrawBlendMode(renderer_.get(), blendOf(command));
   SDL_SetRenderDrawColor(renderer_.get(), command.color.r, command.color.g, command.color.b,
                          command.color.a);
@@ -298,7 +312,7 @@ void SdlRenderer::pushClip(const engine::Rect& designRect, const engine::View& v
 }
 
 void SdlRenderer::popClip() {
-  if (!clips_.empty()) {
+  if (clips_.size() > 1) {  // the frame's own clip stays
     clips_.pop_back();
   }
   applyClip();

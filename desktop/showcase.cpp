@@ -9,15 +9,20 @@
 
 #include "desktop/sdl_handles.h"
 #include "engine/action/actions.h"
+#include "engine/armature/armature.h"
+#include "engine/armature/armature_data_store.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/touch_listener.h"
+#include "engine/particle/particle_system.h"
 #include "engine/platform/view.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
+#include "engine/ui/scroll_view.h"
 
 namespace desktop {
 namespace {
@@ -75,22 +80,6 @@ engine::Color4 paw(int x, int y) {
   return {255, 255, 255, static_cast<unsigned char>(coverage * 255.0f + 0.5f)};
 }
 
-// A node that keeps what its children draw inside its own rectangle, as a scroll view does.
-class ClipNode : public engine::Node {
- protected:
-  void visitChildren(engine::DrawList& list, const engine::Transform& toWorld,
-                     float opacity) override {
-    engine::DrawCommand push;
-    push.kind = engine::DrawCommand::Kind::PushClip;
-    push.clip = toWorld.apply(engine::Rect{0, 0, getContentSize().width, getContentSize().height});
-    list.add(push);
-    Node::visitChildren(list, toWorld, opacity);
-    engine::DrawCommand pop;
-    pop.kind = engine::DrawCommand::Kind::PopClip;
-    list.add(pop);
-  }
-};
-
 std::shared_ptr<engine::LayerColor> patch(engine::Color4 colour, engine::Vec2 corner, float size) {
   auto layer = engine::LayerColor::create(colour, size, size);
   layer->setPosition(corner);
@@ -108,14 +97,17 @@ void addFixedPieces(engine::Node& root) {
   root.addChild(engine::LayerColor::create(kBackground));
 
   auto rotated = sprite(kQuadrants, kRotatedCentre, kRotatedScale);
+  rotated->setName("Rotated");
   rotated->setRotation(90);
   root.addChild(rotated);
 
   auto anchored = sprite(kQuadrants, kAnchoredCorner, kAnchoredScale);
+  anchored->setName("Anchored");
   anchored->setAnchorPoint({0, 0});
   root.addChild(anchored);
 
   auto topRight = sprite(kQuadrants, kTopRightAnchored, 1);
+  topRight->setName("TopRightAnchored");
   topRight->setAnchorPoint({1, 1});
   root.addChild(topRight);
 
@@ -130,19 +122,91 @@ void addFixedPieces(engine::Node& root) {
 
   root.addChild(patch(kGreen, kGreenPatchCorner, 220));
   auto invisible = patch({255, 255, 255, 0}, kInvisibleLayerCorner, 200);
-  invisible->addChild(sprite(kQuadrants, {100, 100}, 1));
+  auto carried = sprite(kQuadrants, {100, 100}, 1);
+  carried->setName("Carried");
+  invisible->addChild(carried);
   root.addChild(invisible);
 
   root.addChild(patch({255, 255, 255, 255}, kTranslucentCorner, 160));
   root.addChild(patch(kTranslucentBlue, kTranslucentCorner, 160));
 
-  auto clip = std::make_shared<ClipNode>();
-  clip->setPosition(kClip.origin);
-  clip->setContentSize(kClip.size);
-  auto stripes = sprite(kStripes, {-100, -150}, 1);
+  // A scroll view onto stripes larger than itself, both ways: only its own rectangle shows them.
+  auto scroll = engine::ScrollView::create(kClip.size);
+  scroll->setName("ScrollView");
+  scroll->setPosition(kClip.origin);
+  scroll->setInnerContainerSize({kClip.size.width, 800});
+  auto stripes = sprite(kStripes, {-100, 0}, 1);
   stripes->setAnchorPoint({0, 0});
-  clip->addChild(stripes);
-  root.addChild(clip);
+  scroll->getInnerContainer()->addChild(stripes);
+  root.addChild(scroll);
+
+  // A turned child of a stretched parent: sheared, the one case for triangles.
+  auto stretched = engine::Node::create();
+  stretched->setPosition(kShearedCentre);
+  stretched->setScale(2, 1);
+  auto sheared = sprite(kQuadrants, {0, 0}, 1);
+  sheared->setName("Sheared");
+  sheared->setRotation(30);
+  stretched->addChild(sheared);
+  root.addChild(stretched);
+
+  auto flipped = sprite(kQuadrants, kFlippedCentre, 1);
+  flipped->setName("Flipped");
+  flipped->setFlippedX(true);
+  root.addChild(flipped);
+}
+
+std::shared_ptr<const engine::LoadedArmature> wavingPaw() {
+  // A paw waving on a white arm: two bones, one looping animation.
+  engine::ArmatureData data;
+  data.name = "ShowcasePaw";
+  data.size = {200, 200};
+  engine::BoneData arm;
+  arm.name = "Arm";
+  arm.picture = kWhite;
+  arm.anchor = {0.5f, 0};
+  arm.rest = {100, 20, 0, 0.5f, 3};
+  data.bones.push_back(arm);
+  engine::BoneData hand;
+  hand.name = "Hand";
+  hand.parent = 0;
+  hand.picture = kPaw;
+  hand.anchor = {0.5f, 0.2f};
+  hand.rest = {16, 32, 0, 1.5f, 0.5f};
+  hand.z = 1;
+  data.bones.push_back(hand);
+  engine::AnimationData wave;
+  wave.name = "Wave";
+  wave.duration = 60;
+  wave.loop = true;
+  wave.tracks.push_back({0,
+                         {{.frame = 0, .rotation = -20},
+                          {.frame = 30, .rotation = 20},
+                          {.frame = 60, .rotation = -20}}});
+  data.animations.push_back(wave);
+  return engine::LoadedArmature::make(std::move(data), true);
+}
+
+std::shared_ptr<engine::ParticleSystem> sparkles() {
+  engine::ParticleConfig config;
+  config.texture = kPaw;
+  config.maxParticles = 60;
+  config.lifetime = 1.5f;
+  config.lifetimeVariance = 0.3f;
+  config.emissionRate = 40;
+  config.speed = 180;
+  config.speedVariance = 40;
+  config.angle = 90;
+  config.angleVariance = 25;
+  config.gravity = {0, -120};
+  config.startSize = 40;
+  config.endSize = 10;
+  config.startColor = {1.0f, 0.6f, 0.2f, 0.9f};
+  config.startColorVariance = {0.0f, 0.2f, 0.2f, 0.0f};
+  config.hasEndColor = true;
+  config.endColor = {0.6f, 0.2f, 1.0f, 0.0f};
+  config.blendAdditive = true;
+  return engine::ParticleSystem::create(config, engine::PictureCache::instance().load(kPaw));
 }
 
 void addMovingPieces(engine::Node& root) {
@@ -160,6 +224,17 @@ void addMovingPieces(engine::Node& root) {
       [turning](float seconds) { turning->setRotation(turning->getRotation() + 60 * seconds); },
       "turn");
   root.addChild(wheel);
+
+  auto armature = engine::Armature::create(wavingPaw());
+  armature->setName("Armature");
+  armature->setPosition(kArmatureCentre);
+  armature->play("Wave");
+  root.addChild(armature);
+
+  auto particles = sparkles();
+  particles->setName("Particles");
+  particles->setPosition(kParticlesSource);
+  root.addChild(particles);
 }
 
 void addTouchResponse(engine::Node& root) {

@@ -3,6 +3,7 @@
 // it is the scene the program opens. It draws its own pictures, so it needs no generated data.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -54,7 +55,15 @@ inline constexpr engine::Vec2 kInvisibleLayerCorner{1650, 900};
 inline constexpr engine::Vec2 kTranslucentCorner{1640, 560};
 inline constexpr engine::Color4 kTranslucentBlue{0, 0, 255, 128};
 
-/// A clipping rectangle (design units) holding a striped picture larger than itself.
+/// Quadrants turned 30 degrees inside a parent stretched 2 times across: a sheared picture.
+inline constexpr engine::Vec2 kShearedCentre{1000, 760};
+/// Quadrants mirrored left to right.
+inline constexpr engine::Vec2 kFlippedCentre{1250, 1200};
+/// A two-bone armature waving, and additive particles rising.
+inline constexpr engine::Vec2 kArmatureCentre{1750, 340};
+inline constexpr engine::Vec2 kParticlesSource{1400, 260};
+
+/// A scroll view (design units) onto a striped picture larger than itself.
 inline constexpr engine::Rect kClip{200, 320, 400, 300};
 inline constexpr engine::Color4 kStripeLight{240, 240, 240, 255};
 inline constexpr engine::Color4 kStripeDark{200, 60, 60, 255};

@@ -1,0 +1,156 @@
+// Share dialogs and web pages reach the browser as exactly what would be started: xdg-open and one
+// argument, the address, built from percent-encoded text; nothing but http and https is started.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/browser_launcher.h"
+#include "desktop/host_methods.h"
+#include "desktop/ranking_boards.h"
+#include "engine/host/host_bridge.h"
+
+namespace {
+
+using desktop::Browser;
+using Started = std::vector<std::vector<std::string>>;
+
+constexpr std::string_view kClass = "com/pawsprint/game/AppActivity";
+constexpr std::string_view kText = "(Ljava/lang/String;)V";
+
+desktop::Launcher recordInto(Started& started) {
+  return [&started](const std::vector<std::string>& arguments) {
+    started.push_back(arguments);
+    return true;
+  };
+}
+
+// The host methods as the game calls them, through the bridge, with a launcher that starts nothing.
+class HostMethods : public ::testing::Test {
+ protected:
+  HostMethods() : browser(recordInto(started)) {
+    desktop::registerHostMethods(bridge, kClass, browser, boards, printed);
+  }
+
+  void call(std::string_view method, std::string text) {
+    ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, method, kText, {std::move(text)}));
+  }
+
+  Started started;
+  Browser browser;
+  desktop::RankingBoards boards{""};
+  std::ostringstream printed;
+  engine::HostBridge bridge;
+};
+
+struct EncodingCase {
+  const char* text;
+  const char* encoded;
+};
+
+std::ostream& operator<<(std::ostream& out, const EncodingCase& c) {
+  return out << '"' << c.encoded << '"';
+}
+
+class PercentEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(PercentEncoding, KeepsOnlyUnreservedCharacters) {
+  EXPECT_EQ(desktop::percentEncode(GetParam().text), GetParam().encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PercentEncoding,
+    ::testing::Values(EncodingCase{"I ran 120 m", "I%20ran%20120%20m"},
+                      EncodingCase{"#PawSprint", "%23PawSprint"},
+                      EncodingCase{"cats & fish", "cats%20%26%20fish"},
+                      EncodingCase{"line one\nline two", "line%20one%0Aline%20two"},
+                      EncodingCase{"\xE3\x81\xAD\xE3\x81\x93", "%E3%81%AD%E3%81%93"},  // ねこ
+                      EncodingCase{"a+b=c?d/e%f", "a%2Bb%3Dc%3Fd%2Fe%25f"},
+                      EncodingCase{"safe-_.~AZaz09", "safe-_.~AZaz09"}, EncodingCase{"", ""}));
+
+TEST_F(HostMethods, TweetOpensTheShareAddressWithTheTextEncoded) {
+  call("openTweetDialog",
+       "120 m \xE3\x82\x92\xE8\xB5\xB0\xE3\x81\xA3\xE3\x81\x9F! #PawSprint & "
+       "more\nhttps://pawsprint.example/");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(
+      started[0],
+      (std::vector<std::string>{
+          "xdg-open",
+          "https://twitter.com/intent/tweet?text=120%20m%20%E3%82%92%E8%B5%B0%E3%81%A3%E3%81%9F"
+          "%21%20%23PawSprint%20%26%20more%0Ahttps%3A%2F%2Fpawsprint.example%2F"}));
+}
+
+TEST_F(HostMethods, FacebookSharesTheAddressInTheTextAndQuotesTheText) {
+  call("openFacebookDialog", "Best: 300 m #PawSprint https://pawsprint.example/store");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0][1],
+            "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fpawsprint.example%2Fstore"
+            "&quote=Best%3A%20300%20m%20%23PawSprint%20https%3A%2F%2Fpawsprint.example%2Fstore");
+  started.clear();
+  call("openFacebookDialog", "no address here");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0][1], "https://www.facebook.com/sharer/sharer.php?quote=no%20address%20here");
+}
+
+TEST_F(HostMethods, OpenUrlOpensWebAddressesAsTheyAre) {
+  call("openUrl", "https://pawsprint.example/store?id=1&ref=app#top");
+  call("openUrl", "HTTP://Example.COM:8080/");
+  EXPECT_EQ(started, (Started{{"xdg-open", "https://pawsprint.example/store?id=1&ref=app#top"},
+                              {"xdg-open", "HTTP://Example.COM:8080/"}}));
+}
+
+class RefusedAddress : public HostMethods, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedAddress, StartsNothing) {
+  call("openUrl", GetParam());
+  EXPECT_TRUE(started.empty()) << "started: " << (started.empty() ? "" : started[0].back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotWebAddresses, RefusedAddress,
+    ::testing::Values("file:///etc/passwd", "FILE:///etc/passwd", "javascript:alert(1)",
+                      "ftp://example.com/", "mailto:someone@example.com", "/etc/passwd", "--help",
+                      "-e https://example.com", "https://", "http:///etc/passwd",
+                      "https:example.com", " https://example.com", "https://example.com/a b",
+                      "https://example.com/\n--version", "https://user@evil.example/",
+                      "https://.hidden/", "https://example.com/\x1b[2J", ""));
+
+TEST_F(HostMethods, ShellMetacharactersStayInsideTheOneArgument) {
+  const std::string address = "https://example.com/a;b&&c|d`e`$(f)'g\"h<i>j*k\\l";
+  call("openUrl", address);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", address}));
+
+  started.clear();
+  call("openTweetDialog", "$(rm -rf ~); `reboot` | cat /etc/passwd > x & echo 'y' \"z\"");
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 2u);
+  EXPECT_EQ(started[0][1].find_first_of(" ;&|`$()'\"<>\n"), std::string::npos) << started[0][1];
+}
+
+TEST(WebAddressSearch, FindsTheFirstUsableAddress) {
+  EXPECT_EQ(desktop::findWebAddress("see http://a.example/x and https://b.example/"),
+            "http://a.example/x");
+  EXPECT_EQ(desktop::findWebAddress("broken https:// then https://c.example/y\nnext"),
+            "https://c.example/y");
+  EXPECT_EQ(desktop::findWebAddress("file:///etc/passwd"), "");
+}
+
+TEST_F(HostMethods, RankingMethodsKeepTheBestAndPrintTheBoards) {
+  ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "initLobi", "()V", {}));
+  ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {0, 120}));
+  ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {0, 90}));
+  ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {8, 4500}));
+  ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "showRankingLobi", "()V", {}));
+  EXPECT_EQ(boards.best(0), 120);
+  EXPECT_EQ(boards.best(8), 4500);
+  EXPECT_NE(printed.str().find("120"), std::string::npos);
+  EXPECT_EQ(printed.str().find("90\n"), std::string::npos);
+  EXPECT_TRUE(started.empty());
+}
+
+}  // namespace

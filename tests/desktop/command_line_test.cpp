@@ -1,0 +1,141 @@
+// The command line: what each option sets, and a clear refusal for what cannot be used.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "desktop/command_line.h"
+
+namespace {
+
+using desktop::Options;
+using desktop::parseCommandLine;
+
+Options parsed(std::vector<std::string_view> arguments) {
+  auto result = parseCommandLine(arguments);
+  if (const auto* problem = std::get_if<std::string>(&result)) {
+    ADD_FAILURE() << "refused: " << *problem;
+    return {};
+  }
+  return std::get<Options>(result);
+}
+
+TEST(CommandLine, DefaultsToAWindowedRunOf1280By720) {
+  const Options options = parsed({});
+  EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.fullscreen);
+  EXPECT_EQ(options.width, 1280);
+  EXPECT_EQ(options.height, 720);
+  EXPECT_TRUE(options.language.empty());
+  EXPECT_FALSE(options.seed.has_value());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  const Options options = parsed({"--fullscreen",
+                                  "--lang",
+                                  "ja",
+                                  "--seed",
+                                  "18446744073709551615",
+                                  "--data",
+                                  "/d",
+                                  "--save-dir",
+                                  "/s",
+                                  "--headless",
+                                  "--frames",
+                                  "120",
+                                  "--screenshot",
+                                  "last.png",
+                                  "--screenshot-at",
+                                  "0.5:a.png",
+                                  "--screenshot-at",
+                                  "2:b:c.png",
+                                  "--record",
+                                  "r.txt",
+                                  "--replay",
+                                  "p.txt",
+                                  "--showcase",
+                                  "--size",
+                                  "800x600"});
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(options.language, "ja");
+  EXPECT_EQ(options.seed, 18446744073709551615ull);
+  EXPECT_EQ(options.dataDirectory, "/d");
+  EXPECT_EQ(options.saveDirectory, "/s");
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 120);
+  EXPECT_EQ(options.screenshot, "last.png");
+  ASSERT_EQ(options.screenshotsAt.size(), 2u);
+  EXPECT_DOUBLE_EQ(options.screenshotsAt[0].seconds, 0.5);
+  EXPECT_EQ(options.screenshotsAt[0].path, "a.png");
+  EXPECT_EQ(options.screenshotsAt[1].path, "b:c.png");
+  EXPECT_EQ(options.recordPath, "r.txt");
+  EXPECT_EQ(options.replayPath, "p.txt");
+  EXPECT_TRUE(options.showcase);
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+}
+
+class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string_view>> {};
+
+TEST_P(RefusedCommandLine, SaysWhy) {
+  const auto result = parseCommandLine(GetParam());
+  ASSERT_TRUE(std::holds_alternative<std::string>(result));
+  EXPECT_FALSE(std::get<std::string>(result).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, RefusedCommandLine,
+    ::testing::Values(
+        std::vector<std::string_view>{"--lang", "fr"}, std::vector<std::string_view>{"--lang"},
+        std::vector<std::string_view>{"--seed", "-1"},
+        std::vector<std::string_view>{"--seed", "12x"},
+        std::vector<std::string_view>{"--seed", "99999999999999999999999"},
+        std::vector<std::string_view>{"--headless"},
+        std::vector<std::string_view>{"--headless", "--frames", "0"},
+        std::vector<std::string_view>{"--headless", "--frames", "ten"},
+        std::vector<std::string_view>{"--frames", "10"},
+        std::vector<std::string_view>{"--screenshot-at", "soon:a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "-1:a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "2:"},
+        std::vector<std::string_view>{"--screenshot-at", "a.png"},
+        std::vector<std::string_view>{"--size", "0x100"},
+        std::vector<std::string_view>{"--size", "100"}, std::vector<std::string_view>{"--data", ""},
+        std::vector<std::string_view>{"--record", "x", "--replay", "x"},
+        std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
+
+TEST(CommandLine, HelpNamesEveryOption) {
+  const std::string help = desktop::helpText();
+  for (const char* option : {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir",
+                             "--headless", "--frames", "--screenshot", "--screenshot-at",
+                             "--record", "--replay", "--showcase", "--size"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+struct LocaleCase {
+  const char* locale;
+  const char* language;
+};
+
+std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
+  return out << '"' << c.locale << '"';
+}
+
+class DesktopLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(DesktopLocale, IsJapaneseOnlyForJapanese) {
+  EXPECT_EQ(desktop::languageFromLocale(GetParam().locale), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DesktopLocale,
+                         ::testing::Values(LocaleCase{"ja", "ja"}, LocaleCase{"ja_JP.UTF-8", "ja"},
+                                           LocaleCase{"ja-JP", "ja"},
+                                           LocaleCase{"ja_JP@euro", "ja"},
+                                           LocaleCase{"en_US.UTF-8", "en"},
+                                           LocaleCase{"fr_FR", "en"}, LocaleCase{"zh_CN", "en"},
+                                           LocaleCase{"ko_KR", "en"}, LocaleCase{"jam", "en"},
+                                           LocaleCase{"C", "en"}, LocaleCase{"", "en"}));
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The save folder: --save-dir wins; otherwise SDL's preference folder, also when XDG_DATA_HOME is
+// set but empty (SDL would put the folder at the root of the file system then).
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "desktop/save_location.h"
+#include "tests/desktop/temporary_folder.h"
+
+namespace {
+
+TEST(SaveFolder, TheRequestedFolderIsMadeAndUsed) {
+  const desktop_testing::TemporaryFolder folder;
+  const std::string requested = folder.file("a/b/");
+  EXPECT_EQ(desktop::saveFolder(requested), folder.file("a/b"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("a/b")));
+}
+
+struct XdgCase {
+  const char* xdgDataHome;  // nullptr: unset
+  const char* expectedUnderHome;
+};
+
+std::ostream& operator<<(std::ostream& out, const XdgCase& c) {
+  return out << (c.xdgDataHome ? (*c.xdgDataHome ? "set" : "empty") : "unset");
+}
+
+class PreferenceFolder : public ::testing::TestWithParam<XdgCase> {};
+
+TEST_P(PreferenceFolder, LiesUnderTheUsersDataFolder) {
+  const desktop_testing::TemporaryFolder home;
+  setenv("HOME", home.path().c_str(), 1);
+  if (GetParam().xdgDataHome) {
+    const std::string value =
+        *GetParam().xdgDataHome ? home.file(GetParam().xdgDataHome) : std::string();
+    setenv("XDG_DATA_HOME", value.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(desktop::saveFolder(""), home.file(GetParam().expectedUnderHome));
+}
+
+INSTANTIATE_TEST_SUITE_P(XdgDataHome, PreferenceFolder,
+                         ::testing::Values(XdgCase{nullptr, ".local/share/pawsprint"},
+                                           XdgCase{"", ".local/share/pawsprint"},
+                                           XdgCase{"data", "data/pawsprint"}));
+
+TEST(SaveFolder, AFileInTheWayGivesNoFolder) {
+  const desktop_testing::TemporaryFolder folder;
+  {
+    std::FILE* file = std::fopen(folder.file("taken").c_str(), "w");
+    std::fclose(file);
+  }
+  EXPECT_EQ(desktop::saveFolder(folder.file("taken")), "");
+}
+
+}  // namespace
