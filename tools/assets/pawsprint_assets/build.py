@@ -26,6 +26,10 @@ def _file_digest(path):
         return hashlib.sha256(source.read()).hexdigest()
 
 
+# Modules that read the generated tree but write nothing in it: changing them rebuilds nothing.
+REVIEW_ONLY = {"build.py", "contact_sheet.py", "layout_preview.py", "armature_preview.py"}
+
+
 def _source_digests():
     """Digest of the shared code (everything but the family modules) and of each family module."""
     family_files = {f"{name}.py" for name in FAMILIES}
@@ -35,7 +39,7 @@ def _source_digests():
         if "__pycache__" in folder:
             continue
         for name in sorted(files):
-            if not name.endswith((".py", ".json")):
+            if not name.endswith((".py", ".json")) or name in REVIEW_ONLY:
                 continue
             full = os.path.join(folder, name)
             in_families = os.path.basename(folder) == "families" and name in family_files
