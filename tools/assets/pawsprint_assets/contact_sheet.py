@@ -5,6 +5,7 @@ import os
 import struct
 
 SHEET = "assets-contact-sheet.html"
+REVIEW = "assets-review"
 
 
 def sheet_path(root):
@@ -51,7 +52,10 @@ def write(root, paths):
             out.append(f"<div class='cell'><a href='{html.escape(path)}'><img src='{html.escape(path)}' "
                        f"loading='lazy'></a>{label}</div>")
         out.append("</div>")
-    out.append("</body></html>\n")
+    out.append("<h2>Poses and screens</h2><div class='grid'>")
+    for name in write_previews(root):
+        out.append(f"<div class='cell'><a href='{REVIEW}/{name}'><img src='{REVIEW}/{name}'></a>{name}</div>")
+    out.append("</div></body></html>\n")
     with open(sheet_path(root), "w", encoding="utf-8") as page:
         page.write("".join(out))
 
@@ -94,3 +98,60 @@ if __name__ == "__main__":
             if name.endswith((".png", ".jpg")):
                 found.append(os.path.relpath(os.path.join(folder, name), build_root))
     png_grid(build_root, sorted(found), out)
+
+
+PREVIEW_LAYOUTS = [("UIMainObject", 0), ("UIMainModeSelect", 0), ("UIMainEquip", 0), ("UIMainEquip_en", 0),
+                   ("UIMainGameDifficult", 0), ("UITrophy", 0), ("UIPopupTwitter", 0), ("UIPopupFishBonus_en", 0),
+                   ("UIGameStatus", 1144), ("UIGamePause", 0), ("UIGameOver", 192), ("UIGameOverSecret_en", 192)]
+
+
+def write_previews(root):
+    """PNG previews beside data/: every cat on every ride, one cat through all animations, and the
+    screens' layouts drawn as the engine would place them. Gives the file names written."""
+    import json
+    from . import armature_preview, layout_preview
+    from .required import load
+    data = load()
+    folder = os.path.join(root, REVIEW)
+    os.makedirs(folder, exist_ok=True)
+    names = []
+
+    def grid(name, cells, columns, cell_w=260, cell_h=340):
+        rows = (len(cells) + columns - 1) // columns
+        parts = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                 f'width="{columns * cell_w}" height="{rows * cell_h}"><rect width="100%" height="100%" fill="#d4e4ee"/>']
+        for i, (path, animation, frame, label) in enumerate(cells):
+            x, y = (i % columns) * cell_w + 15, (i // columns) * cell_h + 70
+            body = armature_preview.svg_group(root, path, animation, frame, 230)
+            parts.append(f'<g transform="translate({x} {y})"><line x1="0" y1="215" x2="230" y2="215" stroke="#b77"/>'
+                         f'{body}<text x="115" y="258" font-size="14" text-anchor="middle" font-family="DejaVu Sans">'
+                         f'{label}</text></g>')
+        parts.append("</svg>")
+        _render_svg(root, "".join(parts), os.path.join(folder, name))
+        names.append(name)
+
+    grid("cats-on-rides.png", [(f"data/pic/Charactor/{cat}/{ride}.ExportJson", "Run", 6, f"{cat} {ride[9:]}")
+                               for ride in data["rides"] for cat in data["cats"]], len(data["cats"]))
+    poses = [("Run", 0), ("Run", 12), ("Jump", 20), ("Sliding", 10), ("Attack", 16), ("Diffense", 14), ("Damage", 30)]
+    grid("animations.png", [(f"data/pic/Charactor/mike/{ride}.ExportJson", a, f, f"{ride[9:]} {a}")
+                            for ride in data["rides"] for a, f in poses], len(poses))
+    grid("enemies.png", [("data/pic/ANIMCharaEnemy.ExportJson", a, f, a) for a, f in
+                         (("EnemyNormal", 0), ("EnemyNormal", 20), ("EnemyDamage", 12))] +
+         [("data/pic/ANIMCharaEnemyFirst.ExportJson", a, 4, a) for a in ("Run", "Run2", "Run3")], 6)
+    for layout_name, offset in PREVIEW_LAYOUTS:
+        name = f"{layout_name}.png"
+        layout_preview.render(root, f"data/pic/{layout_name}.json", os.path.join(folder, name),
+                              offset_y=offset)
+        names.append(name)
+    return names
+
+
+def _render_svg(root, text, dest):
+    import subprocess
+    document = os.path.join(root, ".preview.svg")
+    with open(document, "w", encoding="utf-8") as out:
+        out.write(text)
+    try:
+        subprocess.run(["rsvg-convert", "--unlimited", "-o", dest, document], check=True)
+    finally:
+        os.remove(document)

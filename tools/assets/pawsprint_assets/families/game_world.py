@@ -334,9 +334,12 @@ def build_toge_long(dest):
     w, h = TOGE_LONG.size
     doc = svg.Svg(w, h)
     bottom = h - 54                      # the tips: the lowest harmful point
-    doc.add(svg.rect(102, 0, 56, bottom - 170, pal.DARK_GREY))
+    # A spiked pillar as wide as its harmful box (x 60-200), hanging down to the tips.
+    doc.add(svg.rect(80, 0, 100, bottom - 170, pal.DARK_GREY))
     for y in range(30, bottom - 200, 90):
-        doc.add(svg.rect(96, y, 68, 26, pal.METAL_DARK, rx=6, width=4))
+        doc.add(svg.rect(72, y, 116, 26, pal.METAL_DARK, rx=6, width=4))
+        doc.add(svg.polygon([(72, y + 4), (56, y + 13), (72, y + 22)], pal.METAL, width=3))
+        doc.add(svg.polygon([(188, y + 4), (204, y + 13), (188, y + 22)], pal.METAL, width=3))
     doc.add(svg.rect(64, bottom - 190, 132, 60, pal.DARK_GREY, rx=10))
     for x, tip in ((64, bottom - 20), (97, bottom), (130, bottom - 8), (163, bottom - 26)):
         doc.add(svg.polygon([(x, bottom - 132), (x + 16, tip), (x + 33, bottom - 132)], pal.METAL, width=5))
