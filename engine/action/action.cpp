@@ -20,7 +20,8 @@ double TimedAction::step(double seconds) {
     const double leftover = elapsed_ - duration_;
     return leftover > 0 ? leftover : 0;
   }
-  update(elapsed_ / duration_);
+  const double progress = elapsed_ / duration_;
+  update(curve_ ? curve_(progress) : progress);
   return kRunning;
 }
 

@@ -46,11 +46,18 @@ class Action {
   bool done_ = false;
 };
 
-/// An action with a fixed duration whose effect is a function of progress from 0 to 1.
+/// An action with a fixed duration whose effect is a function of progress from 0 to 1, passed
+/// through its easing curve if it has one.
 class TimedAction : public Action {
  public:
+  /// Maps linear progress (0 to 1) to eased progress.
+  using Curve = double (*)(double progress);
+
   explicit TimedAction(double durationSeconds)
       : duration_(durationSeconds > 0 ? durationSeconds : 0) {}
+
+  /// Eases the action's progress through `curve` (nullptr: linear). An action has one curve.
+  void setCurve(Curve curve) { curve_ = curve; }
 
   void start(Node& target) override;
   double step(double seconds) override;
@@ -65,6 +72,7 @@ class TimedAction : public Action {
  private:
   double duration_;
   double elapsed_ = 0;
+  Curve curve_ = nullptr;
 };
 
 /// Infinity, as the duration of what never ends.

@@ -90,17 +90,25 @@ inline std::unique_ptr<Repeat> repeatForever(std::unique_ptr<Action> action) {
   return std::make_unique<Repeat>(std::move(action), 0);
 }
 
-inline std::unique_ptr<Ease> easeSineIn(std::unique_ptr<TimedAction> action) {
-  return std::make_unique<Ease>(std::move(action), easing::sineIn);
+/// `action` with its progress passed through `curve`.
+inline std::unique_ptr<TimedAction> eased(std::unique_ptr<TimedAction> action,
+                                          TimedAction::Curve curve) {
+  if (action) {
+    action->setCurve(curve);
+  }
+  return action;
 }
-inline std::unique_ptr<Ease> easeSineOut(std::unique_ptr<TimedAction> action) {
-  return std::make_unique<Ease>(std::move(action), easing::sineOut);
+inline std::unique_ptr<TimedAction> easeSineIn(std::unique_ptr<TimedAction> action) {
+  return eased(std::move(action), easing::sineIn);
 }
-inline std::unique_ptr<Ease> easeSineInOut(std::unique_ptr<TimedAction> action) {
-  return std::make_unique<Ease>(std::move(action), easing::sineInOut);
+inline std::unique_ptr<TimedAction> easeSineOut(std::unique_ptr<TimedAction> action) {
+  return eased(std::move(action), easing::sineOut);
 }
-inline std::unique_ptr<Ease> easeCubicOut(std::unique_ptr<TimedAction> action) {
-  return std::make_unique<Ease>(std::move(action), easing::cubicOut);
+inline std::unique_ptr<TimedAction> easeSineInOut(std::unique_ptr<TimedAction> action) {
+  return eased(std::move(action), easing::sineInOut);
+}
+inline std::unique_ptr<TimedAction> easeCubicOut(std::unique_ptr<TimedAction> action) {
+  return eased(std::move(action), easing::cubicOut);
 }
 
 }  // namespace engine

@@ -116,22 +116,6 @@ double Repeat::duration() const {
   return action_->duration() * times_;
 }
 
-Ease::Ease(std::unique_ptr<TimedAction> action, Curve curve)
-    : TimedAction(action ? action->duration() : 0), action_(std::move(action)), curve_(curve) {}
-
-void Ease::start(Node& target) {
-  TimedAction::start(target);
-  if (action_) {
-    action_->start(target);
-  }
-}
-
-void Ease::update(double progress) {
-  if (action_) {
-    action_->update(progress >= 1 ? 1.0 : curve_(progress));
-  }
-}
-
 namespace easing {
 
 double sineIn(double t) {

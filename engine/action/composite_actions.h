@@ -1,4 +1,4 @@
-// Actions made of actions: one after another, side by side, repeated, and eased.
+// Actions made of actions: one after another, side by side, repeated; and the easing curves.
 #pragma once
 
 #include <memory>
@@ -48,19 +48,6 @@ class Repeat : public Action {
   std::unique_ptr<Action> action_;
   unsigned times_;
   unsigned completed_ = 0;
-};
-
-/// Passes its action's progress through an easing curve.
-class Ease : public TimedAction {
- public:
-  using Curve = double (*)(double progress);
-  Ease(std::unique_ptr<TimedAction> action, Curve curve);
-  void start(Node& target) override;
-  void update(double progress) override;
-
- private:
-  std::unique_ptr<TimedAction> action_;
-  Curve curve_;
 };
 
 namespace easing {

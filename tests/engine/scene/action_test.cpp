@@ -83,7 +83,7 @@ TEST_F(ActionTest, ActionsReachTheirTargetsAtTheirEnd) {
 TEST_F(ActionTest, EasingPassesThroughItsMidpoints) {
   struct Case {
     const char* name;
-    std::unique_ptr<engine::Ease> (*ease)(std::unique_ptr<engine::TimedAction>);
+    std::unique_ptr<engine::TimedAction> (*ease)(std::unique_ptr<engine::TimedAction>);
     double atHalfTime;
   };
   const Case cases[] = {
