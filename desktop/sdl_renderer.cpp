@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -17,19 +18,71 @@ namespace {
 // of a renderer with it, so a texture outliving its renderer must not free itself again, and a
 // later renderer must not draw it.
 struct AttachedTexture {
+  // A copy of the picture at one drawn size, for software renderers (see scaledTexture).
+  struct ScaledCopy {
+    int width = 0;
+    int height = 0;
+    int requests = 0;
+    SDL_Texture* texture = nullptr;
+  };
+
   SDL_Texture* texture = nullptr;  // nullptr when the file could not be decoded
   const SdlRenderer::Life* ownerKey = nullptr;
   std::weak_ptr<SdlRenderer::Life> owner;
+  SurfaceHandle pixels;  // the decoded picture, kept only where scaled copies are made
+
+  int pixelsWidth() const { return pixels ? pixels->w : -1; }
+  int pixelsHeight() const { return pixels ? pixels->h : -1; }
+  std::array<ScaledCopy, 4> scaled{};
 
   AttachedTexture() = default;
   AttachedTexture(const AttachedTexture&) = delete;
   AttachedTexture& operator=(const AttachedTexture&) = delete;
   ~AttachedTexture() {
-    if (texture && !owner.expired()) {
-      SDL_DestroyTexture(texture);
+    if (owner.expired()) {
+      return;  // freed with their renderer
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    for (const ScaledCopy& copy : scaled) {
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
     }
   }
 };
+
+// SDL's software renderer blends a scaled picture several times slower than one drawn at its own
+// size. A picture drawn at the same size again and again (the usual case: sprites of scale 1 on
+// a view scaled to the window) gets a copy at that size, smoothed, made on its second request at
+// that size; sizes that change every frame (a scaling action) keep the scaled blit.
+SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, int width,
+                           int height) {
+  if (!attached.pixels || width <= 0 || height <= 0) {
+    return nullptr;
+  }
+  AttachedTexture::ScaledCopy* slot = nullptr;
+  for (AttachedTexture::ScaledCopy& copy : attached.scaled) {
+    if (copy.width == width && copy.height == height) {
+      slot = &copy;
+      break;
+    }
+  }
+  if (!slot) {
+    // Replace the least asked-for size.
+    slot = &*std::min_element(attached.scaled.begin(), attached.scaled.end(),
+                              [](const auto& a, const auto& b) { return a.requests < b.requests; });
+    if (slot->texture) SDL_DestroyTexture(slot->texture);
+    *slot = {width, height, 0, nullptr};
+  }
+  if (!slot->texture && ++slot->requests >= 2) {
+    SurfaceHandle resized{
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, attached.pixels->format->format)};
+    if (resized &&
+        SDL_SoftStretchLinear(attached.pixels.get(), nullptr, resized.get(), nullptr) == 0) {
+      slot->texture = SDL_CreateTextureFromSurface(renderer, resized.get());
+    }
+    slot->requests = slot->texture ? slot->requests : -1000000;  // not again if it failed
+  }
+  return slot->texture;
+}
 
 // Below this many pixels of skew over a whole picture, a transform draws as an axis-aligned copy:
 // rotations of 0 degrees leave no skew at all, and a hundredth of a pixel is invisible.
@@ -60,7 +113,11 @@ SDL_Rect intersect(const SDL_Rect& first, const SDL_Rect& second) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(RendererHandle renderer)
-    : renderer_(std::move(renderer)), life_(std::make_shared<Life>()) {}
+    : renderer_(std::move(renderer)), life_(std::make_shared<Life>()) {
+  SDL_RendererInfo info{};
+  software_ =
+      SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -70,10 +127,10 @@ SDL_Point SdlRenderer::outputSize() const {
   return size;
 }
 
-SDL_Texture* SdlRenderer::textureFor(const engine::Picture& picture) {
-  if (const auto* attached = static_cast<const AttachedTexture*>(picture.backendTexture());
+void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
+  if (auto* attached = static_cast<AttachedTexture*>(picture.backendTexture());
       attached && attached->ownerKey == life_.get()) {
-    return attached->texture;
+    return attached;
   }
   // make_shared keeps each Life's memory until its last weak owner is gone, so a key of a dead
   // renderer never equals the key of a living one.
@@ -81,8 +138,13 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Picture& picture) {
   attached->ownerKey = life_.get();
   attached->owner = life_;
   const std::string path = engine::resolveAssetPath(picture.path());
-  if (SurfaceHandle surface{IMG_Load(path.c_str())}) {
-    attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), surface.get());
+  if (SurfaceHandle loaded{IMG_Load(path.c_str())}) {
+    // One 32-bit format with alpha, which the smoothing stretch and the blitters both take.
+    SurfaceHandle surface{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
+    if (surface) {
+      attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), surface.get());
+      if (software_) attached->pixels = std::move(surface);
+    }
   }
   if (attached->texture) {
     ++decodedPictures_;
@@ -91,9 +153,9 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Picture& picture) {
     engine::log(engine::LogLevel::Warning, "render",
                 "cannot draw " + path + ": " + SDL_GetError() + "; check the data folder (--data)");
   }
-  SDL_Texture* texture = attached->texture;
+  AttachedTexture* result = attached.get();
   picture.setBackendTexture(std::move(attached));
-  return texture;
+  return result;
 }
 
 void SdlRenderer::draw(const engine::DrawList& list, const engine::View& view) {
@@ -169,7 +231,8 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   if (!command.picture || command.color.a == 0) {
     return;
   }
-  SDL_Texture* texture = textureFor(*command.picture);
+  auto& attached = *static_cast<AttachedTexture*>(attachmentFor(*command.picture));
+  SDL_Texture* texture = attached.texture;
   if (!texture) {
     return;
   }
@@ -243,12 +306,25 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   if ((x1 < x0) != command.flipX) flip |= SDL_FLIP_HORIZONTAL;
   if ((y1 > y0) != command.flipY) flip |= SDL_FLIP_VERTICAL;  // top edge below the bottom one
 
+  const SDL_Rect* drawnSource = &sourceRect;
+  const int drawnWidth = static_cast<int>(destination.w);
+  const int drawnHeight = static_cast<int>(destination.h);
+  const bool wholePicture = sourceRect.x == 0 && sourceRect.y == 0 &&
+                            sourceRect.w == attached.pixelsWidth() &&
+                            sourceRect.h == attached.pixelsHeight();
+  if (wholePicture && (drawnWidth != sourceRect.w || drawnHeight != sourceRect.h)) {
+    if (SDL_Texture* copy = scaledTexture(renderer_.get(), attached, drawnWidth, drawnHeight)) {
+      texture = copy;
+      drawnSource = nullptr;
+      SDL_SetTextureBlendMode(texture, blendOf(command));
+    }
+  }
   SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
   SDL_SetTextureAlphaMod(texture, command.color.a);
   if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_.get(), texture, &sourceRect, &destination);
+    SDL_RenderCopyF(renderer_.get(), texture, drawnSource, &destination);
   } else {
-    SDL_RenderCopyExF(renderer_.get(), texture, &sourceRect, &destination, 0, nullptr,
+    SDL_RenderCopyExF(renderer_.get(), texture, drawnSource, &destination, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
 }

@@ -51,7 +51,8 @@ class SdlRenderer {
     float a, b, c, d, tx, ty;
   };
 
-  SDL_Texture* textureFor(const engine::Picture& picture);
+  // The renderer's texture record of `picture` (made on first use), as the .cpp's own type.
+  void* attachmentFor(const engine::Picture& picture);
   void drawPicture(const engine::DrawCommand& command, const PixelTransform& transform);
   void drawFill(const engine::DrawCommand& command, const PixelTransform& transform);
   void drawQuad(SDL_Texture* texture, const engine::DrawCommand& command,
@@ -66,6 +67,7 @@ class SdlRenderer {
   std::vector<SDL_Rect> clips_;
   engine::DrawList scratch_;
   int decodedPictures_ = 0;
+  bool software_ = false;
 };
 
 }  // namespace desktop
