@@ -16,7 +16,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/widget_search.h"
-#include "tests/engine/ui/png_header.h"
+#include "tests/support/png_header.h"
 
 // The pictures the seeds name exist, so picture sizes and atlas cells take part.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/ui/widget_search.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/png_header.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -16,15 +17,7 @@ namespace {
 // A picture file whose header gives its size: all the engine reads of it headless.
 void writePicture(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
   std::filesystem::create_directories(path.parent_path());
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  bytes += std::string("\0\0\0\x0dIHDR", 8);
-  for (std::uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-  }
-  bytes += std::string("\x08\x06\0\0\0", 5);
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(path, std::ios::binary) << testing_support::pngHeader(width, height);
 }
 
 constexpr const char* kPopupLayout = R"({

@@ -9,21 +9,12 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/headless_app.h"
+#include "tests/support/png_header.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  bytes += std::string("\0\0\0\x0dIHDR", 8);
-  for (std::uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-  }
-  bytes += std::string("\x08\x06\0\0\0", 5);
-  return bytes;
-}
+using testing_support::pngHeader;
 
 // SOI, an APP0 segment to skip, then a start-of-frame marker of the given kind.
 std::string jpegHeader(unsigned char frameMarker, std::uint16_t width, std::uint16_t height) {

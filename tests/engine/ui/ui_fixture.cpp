@@ -5,7 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
-#include "tests/engine/ui/png_header.h"
+#include "tests/support/png_header.h"
 
 namespace testing_support {
 namespace {
