@@ -1,0 +1,71 @@
+// The program as the command line runs it headless: timed screenshots at their frames, help, and
+// a clear failure for a replay it cannot read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/program.h"
+#include "tests/desktop/temporary_folder.h"
+
+namespace {
+
+desktop::Options headless(const desktop_testing::TemporaryFolder& folder, int frames) {
+  desktop::Options options;
+  options.headless = true;
+  options.frames = frames;
+  options.width = 320;
+  options.height = 180;
+  options.seed = 5;
+  options.saveDirectory = folder.file("save");
+  return options;
+}
+
+TEST(Program, TakesEachScreenshotAtItsTimeAndTheLastFrame) {
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 30);
+  options.screenshotsAt = {{0, folder.file("start.png")},
+                           {0.25, folder.file("quarter.png")},
+                           {5, folder.file("never.png")}};  // beyond the 30 frames
+  options.screenshot = folder.file("last.png");
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("start.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("quarter.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("last.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("never.png")));
+  EXPECT_TRUE(std::filesystem::exists(folder.file("save")));  // the save folder is made
+}
+
+TEST(Program, HelpPrintsAndRunsNothing) {
+  desktop::Options options;
+  options.help = true;
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 0);
+  EXPECT_NE(out.str().find("--replay"), std::string::npos);
+}
+
+TEST(Program, RefusesAReplayItCannotRead) {
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 1);
+  options.replayPath = folder.file("missing.record");
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 1);
+  {
+    std::ofstream broken(folder.file("broken.record"));
+    broken << "12 touch sideways 0 1 1\n";
+  }
+  options.replayPath = folder.file("broken.record");
+  EXPECT_EQ(desktop::runProgram(options, out), 1);
+}
+
+TEST(Program, FailsWhenAScreenshotCannotBeWritten) {
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 1);
+  options.screenshot = folder.file("no/such/folder/shot.png");
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 1);
+}
+
+}  // namespace
