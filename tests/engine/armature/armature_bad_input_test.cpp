@@ -35,7 +35,7 @@ class ArmatureBadInputTest : public testing_support::HeadlessApp {
     allowMissingAssets();
     engine::ArmatureDataStore::instance().clear();
     assets.makeDataDirectory();
-    assets.write("data/pic/body.png", test_assets::pngHeader(8, 8));
+    assets.write("data/pic/body.png", testing_support::pngHeader(8, 8));
   }
   void TearDown() override {
     engine::ArmatureDataStore::instance().clear();

@@ -50,9 +50,9 @@ class ArmatureTest : public testing_support::HeadlessApp {
     HeadlessApp::SetUp();
     engine::ArmatureDataStore::instance().clear();
     assets.makeDataDirectory();
-    assets.write("data/pic/cat/body.png", test_assets::pngHeader(40, 20));
-    assets.write("data/pic/cat/head.png", test_assets::pngHeader(20, 20));
-    assets.write("data/pic/cat/tail.png", test_assets::pngHeader(10, 30));
+    assets.write("data/pic/cat/body.png", testing_support::pngHeader(40, 20));
+    assets.write("data/pic/cat/head.png", testing_support::pngHeader(20, 20));
+    assets.write("data/pic/cat/tail.png", testing_support::pngHeader(10, 30));
     assets.write(kCatPath, kCatFile);
     ASSERT_TRUE(engine::ArmatureDataStore::instance().addArmatureFile(kCatPath));
   }

@@ -1,12 +1,9 @@
 // A data folder of its own for one test: fixture files written on the spot (small PNG headers are
-// enough for picture sizes), made the engine's data directory, removed afterwards. The armature
-// and particle tests share it.
+// enough for picture sizes), made the engine's data directory, removed afterwards; and the list of
+// generated assets of one kind. The armature and particle tests share it.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,21 +11,10 @@
 #include <vector>
 
 #include "engine/core/files.h"
+#include "tests/support/png_header.h"
+#include "tests/support/temp_folder.h"
 
 namespace test_assets {
-
-/// The first bytes of a PNG file of that size: all the picture cache reads.
-inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-  std::string bytes = "\x89PNG\r\n\x1a\n";
-  bytes += std::string("\0\0\0\x0dIHDR", 8);
-  for (const std::uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-  }
-  bytes += std::string("\x08\x06\0\0\0", 5);
-  return bytes;
-}
 
 /// The asset paths ("data/...") of every file with this extension (".plist") in the engine's data
 /// directory, in a stable order.
@@ -48,20 +34,14 @@ inline std::vector<std::string> assetsWithExtension(std::string_view extension) 
 
 class TempAssetFolder {
  public:
-  /// A fresh folder (one per process: CTest runs each case in its own).
-  explicit TempAssetFolder(std::string_view name)
-      : folder_(std::filesystem::temp_directory_path() /
-                ("pawsprint-" + std::string(name) + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~TempAssetFolder() { std::filesystem::remove_all(folder_); }
+  /// A fresh folder of its own, named after `name`.
+  explicit TempAssetFolder(std::string_view name) : folder_("pawsprint-" + std::string(name)) {}
   TempAssetFolder(const TempAssetFolder&) = delete;
   TempAssetFolder& operator=(const TempAssetFolder&) = delete;
 
   /// Makes the folder the engine's data directory: call it after the harness's SetUp, which
   /// points the engine at the generated assets.
-  void makeDataDirectory() const { engine::setDataDirectory(folder_.string()); }
+  void makeDataDirectory() const { engine::setDataDirectory(folder_.path().string()); }
 
   /// Writes `bytes` at the asset path ("data/pic/a.png" or "pic/a.png") inside the folder.
   void write(std::string_view assetPath, std::string_view bytes) const {
@@ -79,10 +59,10 @@ class TempAssetFolder {
     if (assetPath.starts_with("data/")) {
       assetPath.remove_prefix(5);
     }
-    return folder_ / assetPath;
+    return folder_.path() / assetPath;
   }
 
-  std::filesystem::path folder_;
+  testing_support::TempFolder folder_;  // removed with its files when the test ends
 };
 
 }  // namespace test_assets

@@ -49,7 +49,7 @@ class ParticleTest : public testing_support::HeadlessApp {
   void SetUp() override {
     HeadlessApp::SetUp();
     assets.makeDataDirectory();
-    assets.write(kTexture, test_assets::pngHeader(16, 8));
+    assets.write(kTexture, testing_support::pngHeader(16, 8));
   }
 
   /// A system of these keys in the running scene (a new scene each call).
