@@ -145,8 +145,15 @@ def leg_svg(coat, back=False):
     return doc
 
 
+_whole_cats_drawn = 0
+
+
 def whole_cat_svg(coat, width, height):
     """The cat as one picture (menus, result screen): the parts composed in their rest pose."""
+    global _whole_cats_drawn
+    _whole_cats_drawn += 1
+    # Several cats may share one document (the splash): their clip ids must not meet.
+    cat_tag = f"c{_whole_cats_drawn}"
     doc = svg.Svg(width, height)
     scale = min(width / 240, height / 250)
     parts = []
@@ -155,7 +162,7 @@ def whole_cat_svg(coat, width, height):
         inner = "".join(part_doc.parts)
         defs = "".join(part_doc.defs)
         # Clip ids of parts are local; make them unique per placement.
-        tag = f"p{len(parts)}"
+        tag = f"{cat_tag}p{len(parts)}"
         inner = inner.replace("url(#", f"url(#{tag}")
         defs = defs.replace('id="', f'id="{tag}')
         parts.append(f'<defs>{defs}</defs><g transform="translate({x} {y}) rotate({rotate})">{inner}</g>')

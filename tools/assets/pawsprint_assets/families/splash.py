@@ -19,7 +19,8 @@ def build_splash(dest, lang):
         x = 110 + i * 205
         y = 640 + (i % 2) * 40
         defs = "".join(picture.defs).replace('id="', f'id="s{i}').replace("url(#", f"url(#s{i}")
-        body = "".join(picture.parts).replace("url(#", f"url(#s{i}")
+        # The parts carry their own clip definitions inline: rename ids and references alike.
+        body = "".join(picture.parts).replace('id="', f'id="s{i}').replace("url(#", f"url(#s{i}")
         doc.add(f'<defs>{defs}</defs><g transform="translate({x} {y})">{body}</g>')
     hint = "タップしてスタート" if lang == "ja" else "TAP TO START"
     doc.add(svg.rect(624, 1000, 800, 110, pal.WHITE, rx=55, width=6, opacity=0.95))
