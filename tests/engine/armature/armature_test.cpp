@@ -11,7 +11,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
-#include "tests/engine/armature/temp_asset_folder.h"
+#include "tests/support/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace {

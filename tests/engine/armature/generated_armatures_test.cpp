@@ -6,7 +6,7 @@
 
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_store.h"
-#include "tests/engine/armature/temp_asset_folder.h"
+#include "tests/support/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/particle/particle_system.h"
-#include "tests/engine/armature/temp_asset_folder.h"
+#include "tests/support/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace {

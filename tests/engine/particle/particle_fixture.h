@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/particle/particle_system.h"
-#include "tests/engine/armature/temp_asset_folder.h"
+#include "tests/support/temp_asset_folder.h"
 #include "tests/support/headless_app.h"
 
 namespace particle_fixture {
