@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Node;
+class Widget;
+}  // namespace engine
+
 namespace pawsprint {
 
 class Common {
@@ -76,6 +81,17 @@ class Common {
   /// Path of picture `file` in `folder` (ending in '/') for a picture that has an English twin:
   /// in English it lies in the "en/" folder below.
   std::string getLanguageImagePath(std::string_view folder, std::string_view file) const;
+
+  // ---- Trophies (defined in trophy/, library game_trophy) -----------------------------------
+  /// The award check: earns every trophy whose condition now holds (in id order, so one award
+  /// can make a later one due), pays its fish, saves the player data whatever was earned, slides
+  /// one popup per award into `layer` at `zOrder` and plays one award sound. Returns the count.
+  int addLayoutTrophyGet(engine::Node& layer, int zOrder);
+  /// The fish bonus of trophy `id` (0-46); 0 for any other id.
+  static int getTropyFishBonus(int id);
+  /// Fills a freshly loaded trophy list (data/pic/UITrophy.json): rows, marks, pictures of the
+  /// current language, bonuses, statistics and the language panel. Neither attaches nor moves it.
+  void changeLayoutTrophy(engine::Widget& layout) const;
 
   bool mTitleOpening = false;        // the title plays its opening animation when it next opens
   int mDifficulty = 0;               // difficulty id of the next run: 0 Easy, 1 Normal, 2 Hard
