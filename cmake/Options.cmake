@@ -23,3 +23,12 @@ function(pawsprint_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "PAWSPRINT_DATA=${PROJECT_BINARY_DIR}/data")
 endfunction()
+
+# Sources that include nlohmann-json. GCC 12 at -O2 reports a false array-bounds error inside the
+# library's map code (std::map nodes of basic_json); only these files lose that one warning.
+function(pawsprint_json_sources)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${ARGN}
+                                PROPERTIES COMPILE_OPTIONS "-Wno-array-bounds")
+  endif()
+endfunction()
