@@ -1,0 +1,47 @@
+#include "trophy/trophy_award_popup.h"
+
+#include <string>
+
+#include "core/common.h"
+#include "core/widget_util.h"
+#include "engine/action/actions.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/digit_label.h"
+#include "engine/ui/layout_loader.h"
+#include "trophy/trophy_pictures.h"
+
+namespace pawsprint {
+
+std::shared_ptr<engine::Widget> makeTrophyGetPopup(int id) {
+  std::shared_ptr<engine::Widget> popup = engine::loadLayout("data/pic/UITrophyGet.json");
+  engine::Widget* plate = WidgetUtil::getChildByNameRecursion(popup.get(), "layerTrophyGet");
+  if (!plate) {
+    return popup;  // a broken layout still slides, only empty
+  }
+  if (auto* fish = plate->getChildByName<engine::DigitLabel>("dlabFish")) {
+    fish->setString(std::to_string(Common::getTropyFishBonus(id)));
+  }
+  auto name = engine::Sprite::create(trophyPicturePath(TrophyPicture::NamePlate, id));
+  if (engine::Node* placeholder = plate->getChildByName("imgExpTrophy")) {
+    name->setAnchorPoint(placeholder->getAnchorPoint());
+    name->setPosition(placeholder->getPosition());
+    name->setScale(placeholder->getScaleX(), placeholder->getScaleY());
+    plate->removeChild(placeholder, true);
+  }
+  plate->addChild(std::move(name), 0, "imgExpTrophy");
+  return popup;
+}
+
+void runTrophyGetSlide(engine::Node& popup, double delaySeconds, int y) {
+  const float hidden = -popup.getContentSize().width;
+  const auto fy = static_cast<float>(y);
+  popup.setPosition(hidden, fy);
+  popup.runAction(
+      engine::sequence(engine::delay(delaySeconds),
+                       engine::easeSineOut(engine::moveTo(kTrophyGetSlideSeconds, {0, fy})),
+                       engine::delay(kTrophyGetStaySeconds),
+                       engine::easeSineOut(engine::moveTo(kTrophyGetSlideSeconds, {hidden, fy})),
+                       engine::removeSelf()));
+}
+
+}  // namespace pawsprint
