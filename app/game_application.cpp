@@ -15,6 +15,20 @@ namespace {
 constexpr engine::Size kDesignSize{2048, 1536};
 constexpr double kFrameInterval = 1.0 / 60.0;
 
+// The run screen, when it is the screen on show: the running scene's first child is the layer of
+// the current screen, named after its class.
+BackgroundPausable* runOnScreen() {
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  if (!scene || scene->getChildren().empty()) {
+    return nullptr;
+  }
+  engine::Node* screen = scene->getChildren().front().get();
+  if (screen->getName() != "SCENEGame") {
+    return nullptr;
+  }
+  return dynamic_cast<BackgroundPausable*>(screen);
+}
+
 }  // namespace
 
 std::unique_ptr<GameApplication> startGameApplication() {
@@ -42,18 +56,17 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-  engine::Director& director = engine::Director::instance();
-  director.stopAnimation();
-  if (const engine::Scene* scene = director.getRunningScene();
-      scene && !scene->getChildren().empty()) {
-    engine::Node* screen = scene->getChildren().front().get();
-    if (screen->getName() == "SCENEGame") {
-      if (auto* run = dynamic_cast<BackgroundPausable*>(screen)) {
-        run->showPause();
-      }
-    }
+  engine::Director::instance().stopAnimation();
+  if (BackgroundPausable* run = runOnScreen()) {
+    run->showPause();
   }
   engine::audioEngine().pauseMusic();
+}
+
+void GameApplication::applicationPauseKeyPressed() {
+  if (BackgroundPausable* run = runOnScreen()) {
+    run->showPause();
+  }
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -17,6 +17,8 @@ class GameApplication : public engine::Application {
   void applicationDidEnterBackground() override;
   /// Restarts the frame loop and resumes the music; a paused run stays paused.
   void applicationWillEnterForeground() override;
+  /// The pause key pauses a run on screen, as its pause button does.
+  void applicationPauseKeyPressed() override;
 };
 
 /// The process's start hook: writes the one start-up log line (tag "main") and makes the

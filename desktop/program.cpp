@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/game_application.h"
+#include "core/host_activity.h"
 #include "desktop/browser_launcher.h"
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
@@ -32,9 +34,6 @@
 namespace desktop {
 namespace {
 
-// The class whose static methods the game's share and ranking bridges call.
-constexpr std::string_view kHostActivityClass = "com/pawsprint/game/AppActivity";
-
 // A private folder for the showcase's own pictures, removed with everything in it at the end.
 class TemporaryFolder {
  public:
@@ -58,6 +57,16 @@ class TemporaryFolder {
  private:
   std::string path_;
 };
+
+// The generated data folder of the build tree: "data" beside the program's folder
+// (build/release/desktop/pawsprint reads build/release/data).
+std::string defaultDataDirectory() {
+  const std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), &SDL_free};
+  if (!base) {
+    return "data";
+  }
+  return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
+}
 
 std::string desktopLanguage() {
   const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales{SDL_GetPreferredLocales(),
@@ -128,12 +137,23 @@ int runProgram(const Options& options, std::ostream& out) {
               "seed " + std::to_string(seed) + ", language " + language +
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
 
-  // Until the game starts itself, the showcase is the program's scene; it brings its pictures.
+  // The showcase brings its own pictures; the game reads the generated data folder.
   TemporaryFolder showcaseFolder;
-  if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
-    return 1;
+  if (options.showcase) {
+    if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
+      return 1;
+    }
+    engine::setDataDirectory(showcaseFolder.path());
+  } else {
+    const std::string data =
+        options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
+    if (!std::filesystem::is_directory(data)) {
+      engine::log(engine::LogLevel::Error, "desktop",
+                  "no data folder at " + data + "; build the assets or pass --data DIR");
+      return 1;
+    }
+    engine::setDataDirectory(data);
   }
-  engine::setDataDirectory(showcaseFolder.path());
 
   engine::Director::instance().reset();
   engine::PictureCache::instance().clear();
@@ -156,7 +176,7 @@ int runProgram(const Options& options, std::ostream& out) {
 
   Browser browser(spawnLauncher());
   RankingBoards boards(rankingPath);
-  registerHostMethods(services.bridge, kHostActivityClass, browser, boards, out);
+  registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards, out);
   engine::setHostBridge(&services.bridge);
 
   Session session;
@@ -167,9 +187,14 @@ int runProgram(const Options& options, std::ostream& out) {
     session.startReplay(std::move(*replay));
   }
 
-  ShowcaseApplication application;
-  application.setCurrentLanguageCode(language);
-  const auto launch = [&application] { return application.applicationDidFinishLaunching(); };
+  std::unique_ptr<engine::Application> application;
+  if (options.showcase) {
+    application = std::make_unique<ShowcaseApplication>();
+  } else {
+    application = pawsprint::startGameApplication();
+  }
+  application->setCurrentLanguageCode(language);
+  const auto launch = [&application] { return application->applicationDidFinishLaunching(); };
   return options.headless ? runHeadless(options, session, launch)
                           : runWindow(options, session, launch);
 }

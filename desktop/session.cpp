@@ -63,7 +63,7 @@ void Session::deliver(const InputEvent& event) {
       if (application) application->applicationWillEnterForeground();
       break;
     case HostAction::PauseKey:
-      if (pauseKey_) pauseKey_();
+      if (application) application->applicationPauseKeyPressed();
       break;
     default:
       break;

@@ -35,9 +35,6 @@ class Session {
   /// session's and are ignored here.
   void submit(const std::vector<ScheduledInput>& inputs);
 
-  /// What Escape does: the game's pause button once the game offers one, else nothing.
-  void setPauseKeyHandler(std::function<void()> handler) { pauseKey_ = std::move(handler); }
-
   /// One frame: delivers the inputs due, then runs the director for one animation interval.
   void step();
 
@@ -56,7 +53,6 @@ class Session {
   std::deque<Pending> pending_;
   std::deque<RecordedEvent> replay_;
   std::unique_ptr<std::ofstream> record_;
-  std::function<void()> pauseKey_;
 };
 
 }  // namespace desktop

@@ -22,6 +22,8 @@ class Application {
   virtual void applicationDidEnterBackground() = 0;
   /// The program has the screen again.
   virtual void applicationWillEnterForeground() = 0;
+  /// The host's pause key (Escape on the desktop): the pause button of a screen that has one.
+  virtual void applicationPauseKeyPressed() {}
 
   /// The device's language as a two-letter code ("ja", "en", "fr" ...).
   const std::string& currentLanguageCode() const { return languageCode_; }

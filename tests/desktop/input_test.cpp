@@ -283,14 +283,6 @@ TEST_F(KeyGesture, AltReturnTogglesFullScreenAndTapsNothing) {
   EXPECT_TRUE(press(SDLK_RETURN, KMOD_LALT).empty());
 }
 
-TEST_F(KeyGesture, EscapeCallsThePauseHookOnlyOnceOneIsSet) {
-  EXPECT_TRUE(press(SDLK_ESCAPE).empty());  // no hook yet: nothing happens
-  int pauses = 0;
-  session.setPauseKeyHandler([&] { ++pauses; });
-  EXPECT_TRUE(press(SDLK_ESCAPE).empty());
-  EXPECT_EQ(pauses, 1);
-}
-
 // ---- Window focus -----------------------------------------------------------------------------
 
 class CountingApplication : public engine::Application {
@@ -298,8 +290,15 @@ class CountingApplication : public engine::Application {
   bool applicationDidFinishLaunching() override { return true; }
   void applicationDidEnterBackground() override { calls.push_back("background"); }
   void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+  void applicationPauseKeyPressed() override { calls.push_back("pause key"); }
   std::vector<std::string> calls;
 };
+
+TEST_F(KeyGesture, EscapeIsThePauseKeyOfTheApplicationAndNoTouch) {
+  CountingApplication application;
+  EXPECT_TRUE(press(SDLK_ESCAPE).empty());
+  EXPECT_EQ(application.calls, std::vector<std::string>{"pause key"});
+}
 
 TEST(WindowFocus, LosingAndRegainingItIsBackgroundAndForegroundOnce) {
   engine::View view("test", {1024, 768});

@@ -19,6 +19,7 @@ desktop::Options headless(const desktop_testing::TemporaryFolder& folder, int fr
   options.height = 180;
   options.seed = 5;
   options.saveDirectory = folder.file("save");
+  options.showcase = true;
   return options;
 }
 
@@ -66,6 +67,32 @@ TEST(Program, FailsWhenAScreenshotCannotBeWritten) {
   options.screenshot = folder.file("no/such/folder/shot.png");
   std::ostringstream out;
   EXPECT_EQ(desktop::runProgram(options, out), 1);
+}
+
+TEST(Program, WithoutADataFolderTheGameRefusesToStartAndSaysWhy) {
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 1);
+  options.showcase = false;
+  options.dataDirectory = folder.file("no-data-here");
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 1);
+}
+
+TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
+  // CTest runs the cases in the build folder, where the assets are generated.
+  const std::string data = std::filesystem::absolute("data").string();
+  ASSERT_TRUE(std::filesystem::exists(data + "/pic/picUIFirst/en/Default.png"));
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 150);  // 2.5 s: the splash has faded in
+  options.showcase = false;
+  options.dataDirectory = data;
+  options.language = "en";
+  options.screenshot = folder.file("splash.png");
+  std::ostringstream out;
+  EXPECT_EQ(desktop::runProgram(options, out), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("splash.png")));
+  // A first start writes the first-run player data.
+  EXPECT_TRUE(std::filesystem::exists(folder.file("save") + "/save.dat"));
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ std::vector<engine::Color4> replayHeadless(const std::string& recordPath, std::u
   options.replayPath = recordPath;
   options.screenshot = folder.file("replayed.png");
   options.saveDirectory = folder.file("save");
+  options.showcase = true;
   std::ostringstream out;
   EXPECT_EQ(desktop::runProgram(options, out), 0);
 
