@@ -1,14 +1,34 @@
-"""Reads required.json, the names the game looks up, with its patterns expanded."""
+"""Reads required.json, the names the game looks up, with its patterns expanded.
 
+Screens may keep their names in a file of their own in required/ (required/shop.json): its tables
+are merged into those of required.json, so screens written side by side never edit one file.
+"""
+
+import glob
 import json
 import os
 
 PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "required.json")
+EXTRA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "required")
+
+
+def _merge(into, extra):
+    for key, value in extra.items():
+        if isinstance(value, dict) and isinstance(into.get(key), dict):
+            into[key].update(value)
+        elif isinstance(value, list) and isinstance(into.get(key), list):
+            into[key].extend(value)
+        else:
+            into[key] = value
 
 
 def load():
     with open(PATH, encoding="utf-8") as source:
-        return json.load(source)
+        data = json.load(source)
+    for path in sorted(glob.glob(os.path.join(EXTRA, "*.json"))):
+        with open(path, encoding="utf-8") as source:
+            _merge(data, json.load(source))
+    return data
 
 
 def expand(text, data):

@@ -1,21 +1,8 @@
 """One module per screen or asset family; each registers its outputs.
 
-Families of other screens (shop, options, tutorial, story) slot in by adding their module here.
+Every module of this folder is a family: a new screen's assets slot in by adding its module.
 """
 
-FAMILIES = [
-    "common",
-    "popups",
-    "splash",
-    "title",
-    "equip",
-    "game_world",
-    "game_ui",
-    "result",
-    "trophies",
-    "characters",
-    "enemies",
-    "particles",
-    "sounds",
-    "music",
-]
+import pkgutil
+
+FAMILIES = sorted(module.name for module in pkgutil.iter_modules(__path__))
