@@ -165,11 +165,13 @@ class LayoutTest(unittest.TestCase):
                 names = [c.get("name") for c in widget.get("children", [])]
                 for child in spec["directChildren"]:
                     self.assertIn(child, names)
-                scroll = [p for p in parents if p["type"] == "scrollView"]
+                scroll = [i for i, p in enumerate(parents) if p["type"] == "scrollView"]
                 self.assertTrue(scroll, "rows belong to a scroll view")
-                inner_height = scroll[-1]["innerSize"][1]
+                inner_height = parents[scroll[-1]]["innerSize"][1]
+                # Panels between the scroll view and the row may shift the rows within it.
+                offset = sum(p.get("position", [0, 0])[1] for p in parents[scroll[-1] + 1:])
                 scale = widget.get("scale", [1, 1])[1]
-                self.assertGreaterEqual(inner_height, spec["lastRowY"] + widget["size"][1] * scale)
+                self.assertGreaterEqual(inner_height, offset + spec["lastRowY"] + widget["size"][1] * scale)
 
 
 class ArmatureTest(unittest.TestCase):

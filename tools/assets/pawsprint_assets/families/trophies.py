@@ -60,7 +60,10 @@ def catalogue():
     entries = []
     for ja_names, en_names, ja_text, en_text, steps in GROUPS:
         for i, n in enumerate(steps):
-            entries.append((ja_names[i], en_names[i], ja_text.format(n=f"{n:,}"), en_text.format(n=f"{n:,}"), MEDALS[i]))
+            english = en_text.format(n=f"{n:,}")
+            if n == 1:
+                english = english.replace(" runs.", " run.")  # "Play 1 run."
+            entries.append((ja_names[i], en_names[i], ja_text.format(n=f"{n:,}"), english, MEDALS[i]))
     for ja, en, ja_text, en_text in SINGLES:
         entries.append((ja, en, ja_text, en_text, pal.PINK))
     return entries
@@ -121,7 +124,11 @@ STAT_LABELS = [("dlabPlay", "プレイ回数", "RUNS"), ("dlabFish", "さかな�
 STAT_TEXTS = {name: TextSpec(FOLDER, f"stat_{name}", 300, 50, text_labels(ja, en), size=38) for name, ja, en in STAT_LABELS}
 TITLE = TextSpec(FOLDER, "titleTrophy", 500, 80, text_labels("トロフィー", "TROPHIES"), size=62, fill=pal.ORANGE, outline=pal.OUTLINE)
 ROW_STEP, FIRST_ROW_Y, ROW_SCALE = 240, 12410, 0.8
-INNER_HEIGHT = FIRST_ROW_Y + int(ROW.height * ROW_SCALE) + 60
+ROW_MARGIN = 30
+# The game places the rows from y 12410 (row 0) down to 1370 (row 46) in their parent; that
+# parent sits lower in the scrolled container so that no empty stretch follows the last row.
+ROWS_OFFSET_Y = ROW_MARGIN - (FIRST_ROW_Y - ROW_STEP * (load_required()["trophyCount"] - 1))
+INNER_HEIGHT = ROWS_OFFSET_Y + FIRST_ROW_Y + int(ROW.height * ROW_SCALE) + ROW_MARGIN
 
 
 def _stat_position(i):
@@ -157,7 +164,9 @@ def build_list(dest):
         layout.image("imgHeader", HEADER.picture, (1094, 980)),
         *language_panels, *stats,
         layout.button("btnBack", BACK.pictures(), (130, 980)),
-        layout.scroll_view("scrollTrophy", (0, 196), (2048, 650), (2048, INNER_HEIGHT), children=rows),
+        layout.scroll_view("scrollTrophy", (0, 196), (2048, 650), (2048, INNER_HEIGHT), children=[
+            layout.panel("layerTrophyRows", position=(0, ROWS_OFFSET_Y), size=(2048, FIRST_ROW_Y + ROW.height),
+                         children=rows)]),
     ])
     layout.write(dest, root, layout_widgets("UITrophy"))
 
