@@ -1,0 +1,124 @@
+// The cat on its ride: the box that carries it, its four hit boxes, its effects and the run
+// parameters its skill powers give.
+#include <algorithm>
+
+#include "core/custom_user_default.h"
+#include "engine/armature/armature.h"
+#include "engine/armature/armature_data_store.h"
+#include "engine/particle/particle_system.h"
+#include "engine/scene/layer_color.h"
+#include "game/run_tables.h"
+#include "game/scene_game.h"
+
+namespace pawsprint {
+namespace {
+
+constexpr float kCharaBoxSize = 230;
+constexpr engine::Color4 kCharaBoxColour{200, 200, 200, 0};
+constexpr int kZChara = 13;
+constexpr int kZHitBox = 14;
+constexpr int kZEffect = 12;
+constexpr float kHitBoxX = kCharaBoxSize / 2 - 90.0f / 2;  // body and slide boxes centred
+
+struct CharaHitBox {
+  const char* name;
+  engine::Color4 colour;
+  float width;
+  float height;
+};
+// Attack and shield reach forward, past the box's right edge.
+constexpr std::array<CharaHitBox, 4> kCharaHitBoxes = {{
+    {"HanteiCharaBody", {0, 255, 0, 0}, 90, 180},
+    {"HanteiCharaAttack", {255, 0, 0, 0}, 225, 230},
+    {"HanteiCharaDeffense", {0, 0, 255, 0}, 200, 230},
+    {"HanteiCharaSriding", {255, 255, 0, 0}, 90, 90},
+}};
+
+constexpr engine::Vec2 kLifeLightPosition{130, 130};
+constexpr engine::Vec2 kSlideDustPosition{30, 0};
+constexpr engine::Vec2 kFishSparklePosition{160, 100};
+
+template <std::size_t N, typename T>
+T entryOrFirst(const std::array<T, N>& table, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)]
+                                                           : table[0];
+}
+
+}  // namespace
+
+void SCENEGame::setCharactorSkillPower(const Common::SkillPowers& powers) {
+  mJumpSpeed = run::kJumpSpeed;
+  mJumpGravity = run::kJumpGravity;
+  mFallGravity = run::kFallGravity;
+  mJumpMax = std::clamp(powers[0], 0, run::kMaxExtraJumps) + 1;
+  // Powers beyond the table (no cat and ride reach them) take the longest action.
+  mActionTime = run::kActionTimeByPower[static_cast<std::size_t>(
+      std::clamp(powers[1], 0, static_cast<int>(run::kActionTimeByPower.size()) - 1))];
+  mSpeedStart = run::kSpeedStart;
+  mFishBonusRate = entryOrFirst(run::kFishBonusByPower, powers[2]);
+  mLifeMax = std::clamp(powers[3], 0, run::kMaxExtraLives) + 1;
+}
+
+void SCENEGame::initCharactor() {
+  const CustomUserDefault& player = *CustomUserDefault::getInstance();
+  const Common& common = *Common::getInstance();
+  const int cat = player.mSelectedCat;
+  const int ride = std::clamp(player.mSelectedRide, 0,
+                              static_cast<int>(run::kArmaturePlacementByRide.size()) - 1);
+  Common::SkillPowers powers{};
+  Common::getSkillParameter(powers, cat, ride);
+  setCharactorSkillPower(powers);
+
+  auto box = engine::LayerColor::create(kCharaBoxColour, kCharaBoxSize, kCharaBoxSize);
+  box->setAnchorPoint({0, 0});
+  for (const CharaHitBox& hit : kCharaHitBoxes) {
+    auto layer = engine::LayerColor::create(hit.colour, hit.width, hit.height);
+    layer->setAnchorPoint({0, 0});
+    layer->setPosition(kHitBoxX, 0);
+    box->addChild(std::move(layer), kZHitBox, hit.name);
+  }
+
+  // Each extra life shows as a light around the cat.
+  if (mFlagCharaEffect && powers[3] >= 1) {
+    auto light =
+        mParticleFiles.createStopped("data/pic/Particle/runLight01/particle_texture.plist");
+    light->setPosition(kLifeLightPosition);
+    box->addChild(std::move(light), kZEffect, kTagLifeLight1);
+    if (powers[3] == 2) {
+      auto second =
+          mParticleFiles.createStopped("data/pic/Particle/runLight02/particle_texture.plist");
+      second->setPosition(kLifeLightPosition);
+      box->addChild(std::move(second), kZEffect, kTagLifeLight2);
+    }
+  }
+
+  mCharaArmatureFile = common.getCharaArmatureFile(cat, ride);
+  engine::ArmatureDataStore::instance().addArmatureFile(mCharaArmatureFile);
+  auto armature = engine::Armature::create(common.getStrRidePath(ride));
+  armature->setAnchorPoint({0.5f, 0});
+  const run::ArmaturePlacement place =
+      run::kArmaturePlacementByRide[static_cast<std::size_t>(ride)];
+  armature->setPosition(place.x, place.y);
+
+  mParticleSliding = nullptr;
+  mParticleFishGet = nullptr;
+  if (mFlagCharaEffect) {
+    auto dust = mParticleFiles.createStopped("data/pic/Particle/RunSmoke2/particle_texture.plist");
+    dust->setPosition(kSlideDustPosition);
+    mParticleSliding = dust.get();
+    box->addChild(std::move(dust), kZEffect, kTagCharaParticle);
+    auto sparkle =
+        mParticleFiles.createStopped("data/pic/Particle/fishGet2/particle_texture.plist");
+    sparkle->setPosition(kFishSparklePosition);
+    mParticleFishGet = sparkle.get();
+    box->addChild(std::move(sparkle), kZEffect, kTagCharaParticle);
+  }
+
+  armature->play("Jump");
+  mCharaArmature = armature.get();
+  box->addChild(std::move(armature), 0);
+  mCharaNode = box.get();
+  mLayerGame->addChild(std::move(box), kZChara, kTagChara);
+}
+
+}  // namespace pawsprint

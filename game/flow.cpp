@@ -1,0 +1,147 @@
+// The life of a run around the running itself: the start state, the curtains, and what the
+// screen releases when it is left.
+#include "app/screen_registry.h"
+#include "app/screen_transitions.h"
+#include "core/custom_user_default.h"
+#include "core/sound_bgm.h"
+#include "engine/armature/armature_data_store.h"
+#include "engine/particle/particle_system.h"
+#include "engine/scene/layer_color.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/digit_label.h"
+#include "game/run_tables.h"
+#include "game/scene_game.h"
+
+namespace pawsprint {
+namespace {
+
+constexpr engine::Vec2 kCharaStart{-240, 175};
+constexpr float kFirstSegmentX = -370;
+constexpr std::array<int, 5> kSegmentZ = {10, 9, 8, 7, 6};
+
+/// The objects the first screen of each difficulty shows, all on the last segment.
+constexpr std::array<std::array<run::Placement, 2>, run::kDifficultyCount> kStartObjects = {{
+    {{{run::kKindMetalBlock, 0, 150}, run::kNoPlacement}},
+    {{{run::kKindTallEnemy, 220, 150}, {run::kKindTallEnemy, 450, 150}}},
+    {{{run::kKindTallBlock, 345, 150}, run::kNoPlacement}},
+}};
+
+void placePair(const std::array<engine::Sprite*, 2>& pair) {
+  if (pair[0] != nullptr) {
+    pair[0]->setPosition(0, 0);
+    pair[1]->setPosition(run::kBackgroundWidth, 0);
+  }
+}
+
+void restartIfThere(engine::Node& parent, int tag) {
+  if (auto* system = parent.getChildByTag<engine::ParticleSystem>(tag)) {
+    system->start();
+  }
+}
+
+}  // namespace
+
+void SCENEGame::resetGame() {
+  const bool secret = Common::getInstance()->mSecretMode;
+  mResultSkipped = false;
+  mTouchStart.fill({0, 0});
+  mTouchDone.fill(false);
+
+  mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
+  mLife = mLifeMax;
+
+  mAfterEdge = false;
+  mAfterSet = false;
+  mSetStep = run::kNoSet;
+  mLevelCount = 0;
+  mKeepHeightCount = 0;
+  mNoObstacleCount = 0;
+  mNoFishCount = 0;
+  mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
+  const run::Rates rates =
+      secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];
+  mRateFish = rates.fish;
+  mRateHeight = rates.height;
+  mRateObstacle = rates.obstacle;
+
+  mJumpCount = 0;
+  mMeter = 0;
+  mFishCount = 0;
+  mJumpTotal = 0;
+  mSlidingTotal = 0;
+  mAttackTotal = 0;
+  mDeffenseTotal = 0;
+
+  if (auto* weather = mLayerGame->getChildByTag<engine::ParticleSystem>(kTagWeather)) {
+    weather->stop();
+  }
+  restartIfThere(*mCharaNode, kTagLifeLight1);
+  restartIfThere(*mCharaNode, kTagLifeLight2);
+
+  mMeterShown = 0;
+  if (mDlabMeter != nullptr) {
+    mDlabMeter->setString("0");
+  }
+  if (mDlabFish != nullptr) {
+    mDlabFish->setString("0");
+  }
+
+  mJumpState = 0;
+  mJumpRequest = 0;
+  mActionState = 0;
+  mActionRequest = 0;
+
+  placePair(mBgBack);
+  placePair(mBgFront);
+  placePair(mBgSky);
+
+  mCharaNode->setPosition(kCharaStart);
+
+  for (std::size_t i = 0; i < mLayerObjectRoot.size(); ++i) {
+    engine::Layer& segment = *mLayerObjectRoot[i];
+    deleteFieldObject(segment);
+    segment.setPosition(kFirstSegmentX + run::kSegmentWidth * static_cast<float>(i), 0);
+    segment.setLocalZOrder(kSegmentZ[i]);
+  }
+  mFieldHeight = 0;
+  for (const run::Placement& placement : kStartObjects[static_cast<std::size_t>(mGameDifficulty)]) {
+    if (placement.kind != 0) {
+      addFieldObject(placement.kind, *mLayerObjectRoot.back(), {placement.x, placement.y});
+    }
+  }
+}
+
+void SCENEGame::pushViewEnd() {
+  runOpeningCurtain(*this, Screen::Game, [this] { animendPushViewEnd(); });
+}
+
+void SCENEGame::animendPushViewEnd() {
+  removeOpeningCurtain(*this, Screen::Game);
+}
+
+void SCENEGame::pushViewStart() {
+  runClosingCurtain(*this, Screen::Game, [this] { animendPushViewStart(); });
+}
+
+void SCENEGame::animendPushViewStart() {
+  mSoundManager->stopBgm();
+  mSoundManager->loadSoundGame(mSoundType, false);
+  removeClosingCurtain(*this, Screen::Game);
+
+  engine::ArmatureDataStore& store = engine::ArmatureDataStore::instance();
+  if (!mCharaArmatureFile.empty()) {
+    store.removeArmatureFile(mCharaArmatureFile);
+  }
+  store.removeArmatureFile(kEnemyFirstFile);
+  store.removeArmatureFile(kEnemyFile);
+
+  const CustomUserDefault& player = *CustomUserDefault::getInstance();
+  if (!player.getReviewBonus() && player.mTotalPlay >= 10) {
+    Common::getInstance()->mReviewPopupPending = true;
+  }
+  if (auto title = makeScreenScene(Screen::Main)) {
+    replaceScreen(std::move(title));
+  }
+}
+
+}  // namespace pawsprint

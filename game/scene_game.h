@@ -1,0 +1,195 @@
+// The run screen: backgrounds in parallax, five ground segments that scroll and regenerate
+// themselves with obstacles and fish, the cat on its ride, the status display and the pause
+// panel. Its members keep the names the rest of the run's code shares; they are public because
+// the construction, the character, the field objects and the course generator each live in
+// their own file and the run's tests set up exact generator states.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/common.h"
+#include "engine/core/geometry.h"
+#include "engine/scene/scene.h"
+#include "game/particle_files.h"
+
+namespace engine {
+class Armature;
+class DigitLabel;
+class LayerColor;
+class ParticleSystem;
+class Sprite;
+class Widget;
+}  // namespace engine
+
+namespace pawsprint {
+
+class SoundBgm;
+
+class SCENEGame : public engine::Layer {
+ public:
+  // Tags of the screen layer's and mLayerGame's children.
+  static constexpr int kTagLayerGame = 1;
+  static constexpr int kTagPause = 25;
+  static constexpr int kTagSkyFirst = 2;
+  static constexpr int kTagFrontFirst = 4;
+  static constexpr int kTagBackFirst = 6;
+  static constexpr int kTagWeather = 8;
+  static constexpr int kTagLifeLight1 = 9;
+  static constexpr int kTagLifeLight2 = 10;
+  static constexpr int kTagCharaParticle = 11;
+  static constexpr int kTagSegmentFirst = 13;
+  static constexpr int kTagChara = 21;
+  static constexpr int kTagStatus = 22;
+  static constexpr int kTagSpeedUp = 23;
+  static constexpr int kTagResult = 24;
+
+  static constexpr const char* kEnemyFirstFile = "data/pic/ANIMCharaEnemyFirst.ExportJson";
+  static constexpr const char* kEnemyFile = "data/pic/ANIMCharaEnemy.ExportJson";
+
+  /// A scene holding a new run screen.
+  static std::shared_ptr<engine::Scene> createScene();
+  /// The layer factory: a new, initialised run screen, or nullptr.
+  static std::shared_ptr<SCENEGame> create();
+
+  /// Builds the whole screen (backgrounds, weather, course, character, status, pause panel) and
+  /// puts the run to its start state.
+  bool init() override;
+  /// Runs the opening curtain once the screen is on stage.
+  void onEnter() override;
+
+  /// The frame step of a running run: meters, backgrounds, course, speed check. `dt` in seconds.
+  void update(float dt) override;
+
+  // ---- Character (character.cpp) ------------------------------------------------------------
+  /// Builds the character box, its hit boxes, effects and the cat-on-ride armature.
+  void initCharactor();
+  /// Sets the run parameters from the four skill powers (extra jumps, action time, fish, lives).
+  void setCharactorSkillPower(const Common::SkillPowers& powers);
+
+  // ---- Field objects (field_objects.cpp) ----------------------------------------------------
+  /// Adds a field object of `kind` (2-9) at `position` in the segment; returns it (nullptr for
+  /// another kind).
+  engine::Node* addFieldObject(int kind, engine::Node& segment, engine::Vec2 position);
+  /// Removes every object of the segment, never its ground.
+  void deleteFieldObject(engine::Node& segment);
+
+  // ---- Course (course_generator.cpp, level.cpp) ---------------------------------------------
+  /// Moves one background picture at `factor` of the run's speed; a missing pair does nothing.
+  void updateBgLoop(engine::Sprite* sprite, float factor, float dt);
+  /// Scrolls one segment and regenerates it once it has left the screen on the left.
+  void updatelayerObjectRoot(engine::Node& segment, float dt);
+  /// The speed check: every 50 m (at the start speed) the rates move, every fifth the speed.
+  void updateLevel();
+
+  // ---- Flow (flow.cpp) ----------------------------------------------------------------------
+  /// Puts every run value, the course and the backgrounds to their start state.
+  void resetGame();
+  /// The opening curtain; its end removes it.
+  void pushViewEnd();
+  void animendPushViewEnd();
+  /// The closing curtain back to the title.
+  void pushViewStart();
+  /// Releases the run's sounds and animation files and opens the title.
+  void animendPushViewStart();
+
+  /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
+  /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
+  engine::Rect hitBoxInLayerGame(const engine::Node& box) const;
+  /// The run's particle files, read once each.
+  ParticleFiles& particleFiles() { return mParticleFiles; }
+
+  // ---- Members --------------------------------------------------------------------------------
+  SoundBgm* mSoundManager = nullptr;
+  int mSoundType = 0;
+  int mGameDifficulty = 0;
+  bool mFlagTapJump = false;
+  bool mFlagTenkouEffect = false;
+  bool mFlagCharaEffect = false;
+  std::array<int, 4> mFlickLength{};  // Up, Right, Down, Left
+  int mBgQuality = 0;
+  engine::ParticleSystem* mParticleSliding = nullptr;
+  engine::ParticleSystem* mParticleFishGet = nullptr;
+  bool mResultSkipped = false;
+  engine::Layer* mLayerGame = nullptr;
+  std::array<engine::Sprite*, 2> mBgFront{};
+  std::array<engine::Sprite*, 2> mBgBack{};
+  std::array<engine::Sprite*, 2> mBgSky{};
+  engine::Armature* mCharaArmature = nullptr;
+  engine::LayerColor* mCharaNode = nullptr;
+  std::array<engine::Layer*, 5> mLayerObjectRoot{};
+  engine::Sprite* mSpeedUpSign = nullptr;
+  engine::Widget* mLayoutPause = nullptr;
+  int mMaxMeterBefore = 0;
+  int mCatfoodBefore = 0;
+  engine::DigitLabel* mDlabMeter = nullptr;
+  engine::DigitLabel* mDlabFish = nullptr;
+  std::array<engine::Vec2, 10> mTouchStart{};
+  std::array<bool, 10> mTouchDone{};
+  float mJumpSpeed = 0;
+  float mJumpGravity = 0;
+  float mFallGravity = 0;
+  float mActionTime = 0;
+  float mSpeed = 0;
+  float mSpeedStart = 0;
+  float mFishBonusRate = 1;
+  float mCharaBottomPrev = 0;
+  int mJumpState = 0;
+  int mJumpRequest = 0;
+  float mJumpTime = 0;
+  float mJumpRequestTime = 0;
+  int mJumpMax = 1;
+  int mJumpCount = 0;
+  float mJumpBaseY = 0;
+  int mActionState = 0;
+  int mActionRequest = 0;
+  float mActionTimer = 0;
+  int mLifeMax = 1;
+  int mLife = 1;
+  bool mAfterEdge = false;
+  bool mAfterSet = false;
+  int mLevelCount = 0;
+  int mSetStep = -1;
+  int mSetVariant = 0;
+  int mFieldHeight = 0;
+  int mKeepHeightCount = 0;
+  int mNoObstacleCount = 0;
+  int mNoFishCount = 0;
+  int mLevelMeterNext = 0;
+  int mRateFish = 0;
+  int mRateHeight = 0;
+  int mRateObstacle = 0;
+  float mMeter = 0;
+  int mFishCount = 0;
+  int mJumpTotal = 0;
+  int mSlidingTotal = 0;
+  int mAttackTotal = 0;
+  int mDeffenseTotal = 0;
+  std::string mCharaArmatureFile;
+
+ private:
+  /// The three object slots of the segment being regenerated: true where something stands.
+  using Slots = std::array<bool, 3>;
+
+  void createBackgrounds();
+  void createWeather();
+  void createStatusAndPause();
+  void createSegments();
+  void warmUp();
+
+  // The generator's steps for one recycled segment (course_generator.cpp).
+  float placeStepPiece(engine::Node& segment, Slots& slots);
+  void placeSetStep(engine::Node& segment);
+  float placeRandomSegment(engine::Node& segment, Slots& slots);
+  float rollHeight(bool due);
+  void placeObstacle(engine::Node& segment, float newHeight, Slots& slots);
+  void placeFishGroup(engine::Node& segment, const Slots& slots);
+  void showSpeedUpSign();
+  void showMeter();
+
+  ParticleFiles mParticleFiles;
+  int mMeterShown = -1;  // the distance the label shows, so it is set only when it changes
+};
+
+}  // namespace pawsprint
