@@ -164,7 +164,8 @@ def build_equip_layout(dest, lang):
             layout.image("imgExpSound", EXP_SOUND_SPECS[0].picture(lang), (410, 100))]),
         layout.button("btnSoundRight", ARROW_RIGHT.pictures(), (1640, 390), tag=12),
     ])
-    root = layout.panel("layerEquip", size=(2048, 1536), children=[panel])
+    # The panel covers the menu: its root takes the touches that miss the panel's buttons.
+    root = layout.panel("layerEquip", size=(2048, 1536), touch=True, children=[panel])
     layout.write(dest, root, layout_widgets("UIMainEquip"))
 
 
@@ -189,7 +190,7 @@ def build_difficulty_layout(dest, lang):
         layout.button("btnTutorial", TUTORIAL.pictures(lang), (850, 290), tag=8),
         layout.button("btnSecret", SECRET.pictures(), (1590, 190)),
     ])
-    root = layout.panel("layerDifficult", size=(2048, 1536), children=[panel])
+    root = layout.panel("layerDifficult", size=(2048, 1536), touch=True, children=[panel])
     layout.write(dest, root, layout_widgets("UIMainGameDifficult"))
 
 

@@ -1,0 +1,165 @@
+// The title screen, hub of the game: the title animation on the first visit after launch, the
+// menu that leads to every other screen, the equipment and difficulty panels that start a run,
+// and the daily login, share and review bonuses. Every layout and popup hangs under one
+// background sprite, `menuBg`; the screen layer holds only it, the frame bands and the curtains.
+//
+// scene_main.cpp: construction, curtains, the title animation, leaving, ranking, trophy list.
+// scene_main_equip.cpp: the equipment and difficulty panels and the secret variant.
+// scene_main_bonus.cpp: the login, share and review bonuses and their popups.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/widget.h"
+#include "menu/title_tables.h"
+
+namespace pawsprint {
+
+class SCENEMain : public engine::Layer {
+ public:
+  /// Tag (and z-order) of `menuBg` in the screen layer.
+  static constexpr int kTagBackground = 1;
+  // Tags of the children of `menuBg`; their z-orders follow below.
+  static constexpr int kTagObject = 2;
+  static constexpr int kTagModeSelect = 3;
+  static constexpr int kTagDifficult = 4;
+  static constexpr int kTagEquip = 5;
+  static constexpr int kTagPopupSecret = 17;
+  static constexpr int kTagPopupTwitter = 18;
+  static constexpr int kTagPopupFacebook = 19;
+  static constexpr int kTagPopupFishBonus = 20;
+  static constexpr int kTagPopupReview = 21;
+  static constexpr int kTagTrophyList = 26;
+  static constexpr int kZPopup = 6;
+  /// The trophy list and the trophy award popups lie above every popup.
+  static constexpr int kZTrophy = 8;
+  // Tags of the review popup's buttons.
+  static constexpr int kTagReviewOk = 22;
+  static constexpr int kTagReviewYes = 23;
+  static constexpr int kTagReviewNo = 24;
+
+  /// A scene holding a new title layer.
+  static std::shared_ptr<engine::Scene> createScene();
+  /// The layer factory: a new, initialised title layer, or nullptr.
+  static std::shared_ptr<SCENEMain> create();
+
+  bool init() override;
+  /// Reads the title-animation flag again and opens the curtain.
+  void onEnter() override;
+
+  // ---- Curtains and the title animation -------------------------------------------------------
+  /// The opening curtain and the title music.
+  void pushViewEnd();
+  /// The curtain has gone: the title animation on the first visit, else the bonuses at once.
+  void animendPushViewEnd();
+  /// The logo has landed: its sound, the menu, then the login bonus.
+  void animendMoveTitle();
+  /// The closing curtain, behind the touch blocker.
+  void pushViewStart();
+  /// The screen is covered: releases what it loaded, saves and opens the next screen.
+  void animendPushViewStart();
+
+  // ---- Menu buttons (act on touch-ended only) ---------------------------------------------------
+  void btnactEquip(engine::Widget* sender, engine::TouchEventType type);
+  /// Leaves for the screen of the button's tag (menu and difficulty buttons).
+  void btnactScreenTransition(engine::Widget* sender, engine::TouchEventType type);
+  /// Sends every non-zero record to the ranking, then opens it.
+  void btnactRanking(engine::Widget* sender, engine::TouchEventType type);
+  void btnactTrophy(engine::Widget* sender, engine::TouchEventType type);
+  void btnactTrophyBack(engine::Widget* sender, engine::TouchEventType type);
+
+  // ---- Equipment and difficulty panels ---------------------------------------------------------
+  void btnactEqBack(engine::Widget* sender, engine::TouchEventType type);
+  void btnactEqNext(engine::Widget* sender, engine::TouchEventType type);
+  void btnactEqSelectChara(engine::Widget* sender, engine::TouchEventType type);
+  void btnactEqSelectRide(engine::Widget* sender, engine::TouchEventType type);
+  void btnactEqSelectBgm(engine::Widget* sender, engine::TouchEventType type);
+  void btnactEqSelectSound(engine::Widget* sender, engine::TouchEventType type);
+  void btnactDifBack(engine::Widget* sender, engine::TouchEventType type);
+  void btnactDifSecret(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupSecretYes(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupSecretNo(engine::Widget* sender, engine::TouchEventType type);
+  void animendEquipBack();
+  void animendEquipNext();
+  void animendDifBack();
+  /// Shows `equipChara` running on `equipRide` with their skill rows; equips both in memory.
+  void changeCharaEquipArm();
+  /// Shows music pack `equipBgm`; equips it in memory.
+  void changeBgmEquipPng();
+  /// Shows sound pack `equipSound`; equips it in memory.
+  void changeSoundEquipPng();
+
+  // ---- Bonuses ----------------------------------------------------------------------------------
+  /// Pays the day's login bonus (once per calendar date) and re-arms the share bonus on a new day.
+  void checkLoginBonus();
+  /// Pays the share bonus and shows it; does nothing unless exactly one flag is true.
+  void openFishBonusPopup(bool twitter, bool facebook);
+  void btnactTwitter(engine::Widget* sender, engine::TouchEventType type);
+  void btnactFacebook(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupTwitterYes(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupTwitterNo(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupTwitterOk(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupFacebookYes(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupFacebookNo(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupFacebookOk(engine::Widget* sender, engine::TouchEventType type);
+  void btnactPopupFishBonusOk(engine::Widget* sender, engine::TouchEventType type);
+  /// Any button of the review request (told apart by tag).
+  void btnactPopupReview(engine::Widget* sender, engine::TouchEventType type);
+  /// Opens the review request (the run asked for it).
+  void openReviewPopup();
+
+  bool titleAnimationPending = false;      // the title animation plays when the curtain has opened
+  int transitionTag = 0;                   // tag of the button that started the closing curtain
+  int equipChara = 0;                      // the cat on show
+  int equipRide = 0;                       // the ride on show
+  int equipBgm = 0;                        // the music pack on show
+  int equipSound = 0;                      // the sound pack on show
+  engine::Sprite* menuBg = nullptr;        // parent of every layout and popup
+  engine::Widget* layoutObject = nullptr;  // the cats and the logo
+  engine::Widget* layoutDifficult = nullptr;  // the difficulty panel
+  engine::Widget* layoutEquip = nullptr;      // the equipment panel
+  std::string loadedArmatureFile;             // armature file of the preview; empty when none
+  bool bgmPreviewPlaying = false;             // a music pack's run music plays as a preview
+
+ private:
+  /// Which of the two share services a share popup serves.
+  enum class Service { Twitter, Facebook };
+  using Handler = void (SCENEMain::*)(engine::Widget*, engine::TouchEventType);
+
+  /// A popup button's press: calls `handler` with the button `button` of the popup of `tag`.
+  std::function<void()> popupPress(int tag, const char* button, Handler handler);
+
+  engine::Widget* modeSelect() const;
+  void wireModeSelect(engine::Widget& layout);
+  void wireEquip(engine::Widget& layout);
+  void wireDifficult(engine::Widget& layout);
+  void fillBestDistances(engine::Widget& layout) const;
+  void startTitleAnimation();
+  /// Leaves the title for the screen that `transitionTag` names.
+  void openNextScreen();
+
+  /// Whether a panel slide is under way (its buttons wait for it to end).
+  bool panelSliding() const;
+  void slidePanel(engine::Widget& layout, const char* panelName, engine::Vec2 from, engine::Vec2 to,
+                  void (SCENEMain::*then)());
+  void endBgmPreview();
+  void selectOwnedItem(title_tables::EquipKind kind, const engine::Widget& sender);
+  int& equipped(title_tables::EquipKind kind);
+  bool owns(title_tables::EquipKind kind, int item) const;
+  void replaceWithSprite(engine::Node& holder, const std::string& name, const std::string& picture,
+                         float scale, engine::Vec2 anchor);
+
+  void openSharePopup(Service service);
+  void shareYes(Service service);
+  void shareOk(Service service);
+  static int shareTag(Service service);
+  std::string pickShareText(Service service) const;
+  void showFukidashi(bool shown);
+  void payFish(int fish);
+};
+
+}  // namespace pawsprint
