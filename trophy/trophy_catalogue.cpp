@@ -36,6 +36,9 @@ static_assert(totalFishBonus() == 73'700, "the trophies pay 73,700 fish in all")
 }  // namespace
 
 bool isTrophyDue(int id, const CustomUserDefault& data, bool secretMode) {
+  if (static_cast<unsigned>(id) >= kTrophies.size()) {
+    return false;
+  }
   const Trophy& trophy = kTrophies[static_cast<std::size_t>(id)];
   const int threshold = trophy.threshold;
   switch (trophy.condition) {

@@ -100,7 +100,7 @@ constexpr std::string_view trophyKey(int id) {
 }
 
 /// Whether the condition of trophy `id` (0-46) holds for `data` now; `secretMode` is the
-/// secret variant's switch at the time of the check.
+/// secret variant's switch at the time of the check. False for any other id.
 bool isTrophyDue(int id, const CustomUserDefault& data, bool secretMode);
 
 }  // namespace pawsprint

@@ -91,6 +91,8 @@ engine::Widget* openTrophyList(engine::Node& parent, int zOrder,
     back->addTouchEventListener(std::move(onBack));
   }
   list->setPosition(0, 0);
+  // One list at a time: a second opening (a double tap) replaces the first.
+  parent.removeChildByTag(kTrophyListTag, true);
   engine::Widget* opened = list.get();
   parent.addChild(std::move(list), zOrder, kTrophyListTag);
   return opened;

@@ -20,7 +20,8 @@ inline constexpr float kTrophyRowScale = 0.8f;
 
 /// Opens the list over `parent` at `zOrder` with tag kTrophyListTag: plays the decision sound,
 /// loads and fills a fresh copy (Common::changeLayoutTrophy) and gives its back button
-/// `onBack`, which hears every phase of the touch (the screens act on Ended). Returns the list.
+/// `onBack`, which hears every phase of the touch (the screens act on Ended). A list already
+/// open there is replaced. Returns the list.
 engine::Widget* openTrophyList(engine::Node& parent, int zOrder,
                                engine::Widget::TouchEventCallback onBack);
 

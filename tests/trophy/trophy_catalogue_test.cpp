@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <limits>
 #include <string_view>
 
 #include "tests/trophy/trophy_fixture.h"
@@ -184,8 +184,10 @@ TEST_F(TrophyCatalogueTest, BonusesSumTo73700AndIdsOutsideTheCatalogueGiveNothin
   EXPECT_EQ(sum, 73'700);
   EXPECT_EQ(pawsprint::Common::getTropyFishBonus(45), 100);
   EXPECT_EQ(pawsprint::Common::getTropyFishBonus(46), 9000);
+  data().mTotalPlay = 1;
   for (int outside : {47, -1, 1000, std::numeric_limits<int>::min()}) {
     EXPECT_EQ(pawsprint::Common::getTropyFishBonus(outside), 0) << outside;
+    EXPECT_FALSE(due(outside, true)) << outside;
   }
 }
 

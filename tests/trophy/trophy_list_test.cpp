@@ -169,6 +169,13 @@ TEST_F(TrophyListTest, BackClosesTheListAtOnceAndReopeningShowsTrophiesEarnedSin
   expectRow(list, 1, false,
             common().mLanguageJp ? "data/pic/picUITrophy/" : "data/pic/picUITrophy/en/");
 
+  open();  // a second opening replaces the first
+  int lists = 0;
+  for (const auto& child : screen->getChildren()) {
+    lists += child->getTag() == pawsprint::kTrophyListTag;
+  }
+  EXPECT_EQ(lists, 1);
+
   pawsprint::closeTrophyList(*screen);
   pawsprint::closeTrophyList(*screen);  // nothing left to close: harmless
   EXPECT_EQ(screen->getChildByTag(pawsprint::kTrophyListTag), nullptr);
