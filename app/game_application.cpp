@@ -1,5 +1,6 @@
 #include "app/game_application.h"
 
+#include "app/game_screens.h"
 #include "app/scene_first.h"
 #include "app/screen_registry.h"
 #include "core/common.h"
@@ -51,6 +52,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   }
   CustomUserDefault::getInstance();
 
+  registerGameScreens();
   director.runWithScene(SCENEFirst::createScene());
   return true;
 }
