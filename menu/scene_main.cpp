@@ -15,7 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
+#include "engine/ui/widget_search.h"
 #include "menu/button_wiring.h"
+#include "trophy/trophy_list.h"
 
 namespace pawsprint {
 namespace {
@@ -23,7 +25,6 @@ namespace {
 using engine::TouchEventType;
 
 constexpr const char* kBackgroundPicture = "data/pic/picUIMain/MainBg.png";
-constexpr const char* kTrophyListLayout = "data/pic/UITrophy.json";
 
 // The title animation: the right cat at once, the left one 0.2 s later, then the logo drops.
 constexpr double kCatSlideSeconds = 0.5;
@@ -258,20 +259,25 @@ void SCENEMain::btnactTrophy(engine::Widget*, TouchEventType type) {
   if (!ended(type) || menuBg->getChildByTag(kTagTrophyList)) {
     return;
   }
-  SoundBgm::getInstance()->playSoundKettei();
-  auto list = engine::loadLayout(kTrophyListLayout);
-  Common::getInstance()->changeLayoutTrophy(*list);
-  wireButton(*list, "btnBack", this, &SCENEMain::btnactTrophyBack);
-  list->setPosition(0, 0);
-  menuBg->addChild(std::move(list), kZTrophy, kTagTrophyList);
+  // Plays the confirm sound, fills a fresh list and places it at (0, 0).
+  openTrophyList(*menuBg, kZTrophy, [this](engine::Widget* sender, TouchEventType phase) {
+    btnactTrophyBack(sender, phase);
+  });
 }
 
 void SCENEMain::btnactTrophyBack(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
-    return;
+  if (ended(type)) {
+    closeTrophyList(*menuBg);  // with the confirm sound
   }
-  SoundBgm::getInstance()->playSoundKettei();
-  menuBg->removeChildByTag(kTagTrophyList, true);
+}
+
+std::function<void()> SCENEMain::popupPress(int tag, const char* button, Handler handler) {
+  return [this, tag, button, handler] {
+    engine::Node* popup = menuBg->getChildByTag(tag);
+    if (engine::Widget* pressed = popup ? engine::searchWidgetByName(*popup, button) : nullptr) {
+      (this->*handler)(pressed, TouchEventType::Ended);
+    }
+  };
 }
 
 }  // namespace pawsprint

@@ -33,7 +33,7 @@ class SCENEMain : public engine::Layer {
   static constexpr int kTagPopupFacebook = 19;
   static constexpr int kTagPopupFishBonus = 20;
   static constexpr int kTagPopupReview = 21;
-  static constexpr int kTagTrophyList = 26;
+  static constexpr int kTagTrophyList = 26;  // kTrophyListTag
   static constexpr int kZPopup = 6;
   /// The trophy list and the trophy award popups lie above every popup.
   static constexpr int kZTrophy = 8;

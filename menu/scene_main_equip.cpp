@@ -403,13 +403,4 @@ void SCENEMain::btnactPopupSecretNo(engine::Widget*, TouchEventType type) {
   }
 }
 
-std::function<void()> SCENEMain::popupPress(int tag, const char* button, Handler handler) {
-  return [this, tag, button, handler] {
-    engine::Node* popup = menuBg->getChildByTag(tag);
-    if (engine::Widget* pressed = popup ? engine::searchWidgetByName(*popup, button) : nullptr) {
-      (this->*handler)(pressed, TouchEventType::Ended);
-    }
-  };
-}
-
 }  // namespace pawsprint
