@@ -249,7 +249,9 @@ def build_background(dest, stage, layers, half, scale):
 # ---------------------------------------------------------------------------------------------
 # Ground and obstacles. Picture coordinates are SVG (y down); boxes are given y-up in the game.
 
-FIELD = Picture(f"{FOLDER}field.png", 765, 945)
+# Six units wider than the ground box: a segment's right edge overlaps the next segment's face
+# outline, so the edge's smoothed pixels blend with ground instead of showing that outline.
+FIELD = Picture(f"{FOLDER}field.png", 771, 945)
 TOGE = Picture(f"{FOLDER}Toge.png", 230, 230)
 TOGE_LONG = Picture(f"{FOLDER}TogeLong.png", 260, 1030)
 BLOCK = Picture(f"{FOLDER}Block.png", 230, 230)
