@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 namespace engine {
 
@@ -23,7 +24,7 @@ void Sequence::start(Node& target) {
 
 double Sequence::step(double seconds) {
   while (current_ < actions_.size()) {
-    const double leftover = actions_[current_]->step(seconds);
+    const double leftover = advance(*actions_[current_], seconds);
     // A callback may have stopped this sequence (its node removed): go no further.
     if (isStopped() || leftover == kRunning) {
       return kRunning;
@@ -57,7 +58,7 @@ double Spawn::step(double seconds) {
   bool allDone = true;
   for (const auto& action : actions_) {
     if (!action->isDone()) {
-      action->step(seconds);
+      advance(*action, seconds);
       if (isStopped()) {
         return kRunning;
       }
@@ -88,7 +89,7 @@ double Repeat::step(double seconds) {
     return seconds;
   }
   while (true) {
-    const double leftover = action_->step(seconds);
+    const double leftover = advance(*action_, seconds);
     if (isStopped() || leftover == kRunning) {
       return kRunning;
     }
@@ -114,6 +115,29 @@ double Repeat::duration() const {
     return times_ == 0 ? kForever : 0;
   }
   return action_->duration() * times_;
+}
+
+TimedAction* currentLeaf(Action& action) {
+  // Exact types only: a subclass may step differently.
+  Action* path = &action;
+  while (true) {
+    if (path->timed_) {
+      return static_cast<TimedAction*>(path);
+    }
+    if (typeid(*path) == typeid(Repeat)) {
+      path = static_cast<Repeat*>(path)->action_.get();
+    } else if (typeid(*path) == typeid(Sequence)) {
+      auto& sequence = static_cast<Sequence&>(*path);
+      path = sequence.current_ < sequence.actions_.size()
+                 ? sequence.actions_[sequence.current_].get()
+                 : nullptr;
+    } else {
+      return nullptr;
+    }
+    if (!path) {
+      return nullptr;
+    }
+  }
 }
 
 namespace easing {

@@ -17,6 +17,8 @@ class Sequence : public Action {
   double duration() const override { return duration_; }
 
  private:
+  friend TimedAction* currentLeaf(Action& action);
+
   std::vector<std::unique_ptr<Action>> actions_;
   std::size_t current_ = 0;
   double duration_ = 0;
@@ -45,10 +47,17 @@ class Repeat : public Action {
   double duration() const override;
 
  private:
+  friend TimedAction* currentLeaf(Action& action);
+
   std::unique_ptr<Action> action_;
   unsigned times_;
   unsigned completed_ = 0;
 };
+
+/// The timed action that `action` is in the middle of when it is a timed action, or a repeat
+/// or sequence (of exactly those types) down to one; nullptr otherwise. Until that action
+/// finishes, stepping it alone is the whole of stepping `action`.
+TimedAction* currentLeaf(Action& action);
 
 namespace easing {
 double sineIn(double t);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/action/action.h"
+#include "engine/action/composite_actions.h"
 #include "engine/input/touch_listener.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/director.h"
@@ -175,11 +176,6 @@ void Node::setLocalZOrder(int zOrder) {
 
 // ---- Geometry ---------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 position) {
-  position_ = position;
-  markTransformDirty();
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
   anchor_ = anchor;
   markTransformDirty();
@@ -195,22 +191,11 @@ void Node::setScale(float scale) {
   setScale(scale, scale);
 }
 
-void Node::setScale(float scaleX, float scaleY) {
-  scaleX_ = scaleX;
-  scaleY_ = scaleY;
-  markTransformDirty();
-}
-
 void Node::setScaleX(float scaleX) {
   setScale(scaleX, scaleY_);
 }
 void Node::setScaleY(float scaleY) {
   setScale(scaleX_, scaleY);
-}
-
-void Node::setRotation(float degrees) {
-  rotation_ = degrees;
-  markTransformDirty();
 }
 
 const Transform& Node::getNodeToParentTransform() const {
@@ -330,26 +315,26 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   }
   action->start(*this);
   Action* started = action.get();
-  actions_.push_back(std::move(action));
+  actions_.push_back({std::move(action), currentLeaf(*started)});
   registerWithDirector();
   return started;
 }
 
 void Node::stopAction(const Action* action) {
   for (auto& running : actions_) {
-    if (running.get() == action) {
-      running->markStopped();
+    if (running.action.get() == action) {
+      running.action->markStopped();
     }
   }
   if (!steppingActions_) {
-    std::erase_if(actions_, [](const auto& a) { return a->isStopped(); });
+    std::erase_if(actions_, [](const RunningAction& a) { return a.action->isStopped(); });
   }
 }
 
 void Node::stopActionByTag(int tag) {
   for (auto& running : actions_) {
-    if (running->tag() == tag && !running->isStopped()) {
-      stopAction(running.get());
+    if (running.action->tag() == tag && !running.action->isStopped()) {
+      stopAction(running.action.get());
       return;
     }
   }
@@ -357,7 +342,7 @@ void Node::stopActionByTag(int tag) {
 
 void Node::stopAllActions() {
   for (auto& running : actions_) {
-    running->markStopped();
+    running.action->markStopped();
   }
   // While the node's actions are being stepped, the one running now must outlive its own step.
   if (!steppingActions_) {
@@ -368,11 +353,7 @@ void Node::stopAllActions() {
 std::size_t Node::getNumberOfRunningActions() const {
   return static_cast<std::size_t>(
       std::count_if(actions_.begin(), actions_.end(),
-                    [](const auto& a) { return !a->isStopped() && !a->isDone(); }));
-}
-
-bool Node::hasActions() const {
-  return !actions_.empty();
+                    [](const RunningAction& a) { return a.action->isActive(); }));
 }
 
 void Node::stepActions(double seconds) {
@@ -380,15 +361,21 @@ void Node::stepActions(double seconds) {
   bool anyFinished = false;
   const std::size_t count = actions_.size();  // actions started now advance from the next frame
   for (std::size_t i = 0; i < count; ++i) {
-    Action& action = *actions_[i];
-    if (!action.isStopped() && !action.isDone()) {
-      action.step(seconds);
+    // By index: a callback may start actions on this node and move the list.
+    Action& action = *actions_[i].action;
+    if (action.isActive()) {
+      TimedAction* leaf = actions_[i].leaf;
+      if (!leaf || !advanceWithoutFinishing(*leaf, seconds)) {
+        // Something ends in this frame: the whole action steps, and carries the leftover on.
+        advance(action, seconds);
+        actions_[i].leaf = action.isActive() ? currentLeaf(action) : nullptr;
+      }
     }
-    anyFinished = anyFinished || action.isStopped() || action.isDone();
+    anyFinished = anyFinished || !action.isActive();
   }
   steppingActions_ = false;
   if (anyFinished || actions_.size() != count) {
-    std::erase_if(actions_, [](const auto& a) { return a->isStopped() || a->isDone(); });
+    std::erase_if(actions_, [](const RunningAction& a) { return !a.action->isActive(); });
   }
 }
 

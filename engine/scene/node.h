@@ -20,6 +20,7 @@
 namespace engine {
 
 class Action;
+class TimedAction;
 class DrawList;
 class TouchListener;
 class MultiTouchListener;
@@ -85,7 +86,10 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- Geometry (design units; rotation in degrees, clockwise) ------------------------------
 
-  void setPosition(Vec2 position);
+  void setPosition(Vec2 position) {
+    position_ = position;
+    markTransformDirty();
+  }
   void setPosition(float x, float y) { setPosition({x, y}); }
   Vec2 getPosition() const { return position_; }
   float getPositionX() const { return position_.x; }
@@ -101,7 +105,11 @@ class Node : public std::enable_shared_from_this<Node> {
   Size getContentSize() const { return contentSize_; }
 
   void setScale(float scale);
-  void setScale(float scaleX, float scaleY);
+  void setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    markTransformDirty();
+  }
   void setScaleX(float scaleX);
   void setScaleY(float scaleY);
   float getScaleX() const { return scaleX_; }
@@ -109,7 +117,10 @@ class Node : public std::enable_shared_from_this<Node> {
   /// The horizontal scale; meaningful when both scales are equal.
   float getScale() const { return scaleX_; }
 
-  void setRotation(float degrees);
+  void setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+  }
   float getRotation() const { return rotation_; }
 
   void setVisible(bool visible) { visible_ = visible; }
@@ -216,7 +227,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Called by the director in the action and step phases of a frame.
   void stepActions(double seconds);
   void runScheduledSteps(double seconds);
-  bool hasActions() const;
+  bool hasActions() const { return !actions_.empty(); }
   bool hasSchedules() const;
   void registerWithDirector();
 
@@ -243,7 +254,13 @@ class Node : public std::enable_shared_from_this<Node> {
 
   bool running_ = false;
 
-  std::vector<std::unique_ptr<Action>> actions_;
+  // A started action and the timed action inside it that the next frames step directly, until
+  // it finishes (see currentLeaf); nullptr when the whole action must be stepped.
+  struct RunningAction {
+    std::unique_ptr<Action> action;
+    TimedAction* leaf = nullptr;
+  };
+  std::vector<RunningAction> actions_;
   bool steppingActions_ = false;
   std::vector<ScheduledStep> schedules_;
   bool runningSchedules_ = false;
