@@ -16,7 +16,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/widget_search.h"
-#include "menu/button_wiring.h"
+#include "menu/title_widgets.h"
 #include "trophy/trophy_list.h"
 
 namespace pawsprint {
@@ -34,10 +34,6 @@ constexpr double kLogoDropSeconds = 0.5;
 constexpr double kLogoSettleSeconds = 0.3;
 constexpr engine::Vec2 kLogoStart{1024, 1500};
 constexpr engine::Vec2 kLogoLanded{1024, 750};
-
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
 
 std::shared_ptr<engine::Widget> loadTitleLayout(std::string_view name) {
   auto layout = engine::loadLayout(Common::getInstance()->getLayoutPath(name));
@@ -193,7 +189,7 @@ void SCENEMain::animendMoveTitle() {
 }
 
 void SCENEMain::btnactScreenTransition(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   transitionTag = sender->getTag();
@@ -242,7 +238,7 @@ void SCENEMain::openNextScreen() {
 }
 
 void SCENEMain::btnactRanking(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -256,7 +252,7 @@ void SCENEMain::btnactRanking(engine::Widget*, TouchEventType type) {
 }
 
 void SCENEMain::btnactTrophy(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || menuBg->getChildByTag(kTagTrophyList)) {
+  if (!touchEnded(type) || menuBg->getChildByTag(kTagTrophyList)) {
     return;
   }
   // Plays the confirm sound, fills a fresh list and places it at (0, 0).
@@ -266,7 +262,7 @@ void SCENEMain::btnactTrophy(engine::Widget*, TouchEventType type) {
 }
 
 void SCENEMain::btnactTrophyBack(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closeTrophyList(*menuBg);  // with the confirm sound
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "menu/popup_fold.h"
 #include "menu/scene_main.h"
+#include "menu/title_widgets.h"
 
 namespace pawsprint {
 namespace {
@@ -23,21 +24,6 @@ using engine::TouchEventType;
 
 constexpr std::array<const char*, 6> kShareTexts{"imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
                                                  "imgExpFbGame", "imgExpThank",  "imgExpWait"};
-
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
-void setVisibleByName(const engine::Node& layout, const char* name, bool visible) {
-  if (engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, name)) {
-    widget->setVisible(visible);
-  }
-}
-
-bool isVisibleByName(const engine::Node& layout, const char* name) {
-  const engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, name);
-  return widget && widget->isVisible();
-}
 
 }  // namespace
 
@@ -76,9 +62,9 @@ void SCENEMain::checkLoginBonus() {
         {.ok = popupPress(kTagPopupFishBonus, "btnPopupOk", &SCENEMain::btnactPopupFishBonusOk)});
     setVisibleByName(*popup, "imgExpBonus", false);
     for (const title_tables::LoginStep& each : title_tables::kLoginSteps) {
-      setVisibleByName(*popup, std::string(each.picture).c_str(), false);
+      setVisibleByName(*popup, each.picture, false);
     }
-    setVisibleByName(*popup, std::string(paid.picture).c_str(), true);
+    setVisibleByName(*popup, paid.picture, true);
     payFish(paid.fish);
     player.mTimePlay = static_cast<int>(common.getCurrentTime());
     player.mLoginBonusType = step;
@@ -93,7 +79,7 @@ void SCENEMain::checkLoginBonus() {
 }
 
 void SCENEMain::btnactPopupFishBonusOk(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundGameFish(0);
@@ -108,7 +94,7 @@ void SCENEMain::openFishBonusPopup(bool twitter, bool facebook) {
       *menuBg, "UIPopupFishBonus", kZPopup, kTagPopupFishBonus,
       {.ok = popupPress(kTagPopupFishBonus, "btnPopupOk", &SCENEMain::btnactPopupFishBonusOk)});
   for (const title_tables::LoginStep& each : title_tables::kLoginSteps) {
-    setVisibleByName(*popup, std::string(each.picture).c_str(), false);
+    setVisibleByName(*popup, each.picture, false);
   }
   payFish(title_tables::kShareBonusFish);
   CustomUserDefault& player = *CustomUserDefault::getInstance();
@@ -200,49 +186,49 @@ void SCENEMain::shareOk(Service service) {
 }
 
 void SCENEMain::btnactTwitter(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     openSharePopup(Service::Twitter);
   }
 }
 
 void SCENEMain::btnactFacebook(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     openSharePopup(Service::Facebook);
   }
 }
 
 void SCENEMain::btnactPopupTwitterYes(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     shareYes(Service::Twitter);
   }
 }
 
 void SCENEMain::btnactPopupFacebookYes(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     shareYes(Service::Facebook);
   }
 }
 
 void SCENEMain::btnactPopupTwitterNo(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closeTitlePopup(*menuBg, kTagPopupTwitter);
   }
 }
 
 void SCENEMain::btnactPopupFacebookNo(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closeTitlePopup(*menuBg, kTagPopupFacebook);
   }
 }
 
 void SCENEMain::btnactPopupTwitterOk(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     shareOk(Service::Twitter);
   }
 }
 
 void SCENEMain::btnactPopupFacebookOk(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     shareOk(Service::Facebook);
   }
 }
@@ -274,7 +260,7 @@ void SCENEMain::openReviewPopup() {
 }
 
 void SCENEMain::btnactPopupReview(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type) || !sender) {
+  if (!touchEnded(type) || !sender) {
     return;
   }
   CustomUserDefault& player = *CustomUserDefault::getInstance();

@@ -13,10 +13,10 @@
 #include "engine/armature/armature_data_store.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/widget_search.h"
-#include "menu/button_wiring.h"
 #include "menu/owned_item_cycle.h"
 #include "menu/popup_fold.h"
 #include "menu/scene_main.h"
+#include "menu/title_widgets.h"
 
 namespace pawsprint {
 namespace {
@@ -37,16 +37,6 @@ constexpr const char* kSkillRows[] = {"imgUpDown01", "imgUpDown02", "imgUpDown03
 constexpr float kBgmDiskScale = 0.565f;
 constexpr float kSoundIconScale = 0.65f;
 constexpr float kPreviewDrop = 20;  // the running cat stands a little below the stage's centre
-
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
-void setVisibleByName(const engine::Node& layout, const char* name, bool visible) {
-  if (engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, name)) {
-    widget->setVisible(visible);
-  }
-}
 
 }  // namespace
 
@@ -138,7 +128,7 @@ void SCENEMain::slidePanel(engine::Widget& layout, const char* panelName, engine
 }
 
 void SCENEMain::btnactEquip(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || panelSliding()) {
+  if (!touchEnded(type) || panelSliding()) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -157,7 +147,7 @@ void SCENEMain::endBgmPreview() {
 }
 
 void SCENEMain::btnactEqBack(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || panelSliding()) {
+  if (!touchEnded(type) || panelSliding()) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -170,7 +160,7 @@ void SCENEMain::animendEquipBack() {
 }
 
 void SCENEMain::btnactEqNext(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || panelSliding()) {
+  if (!touchEnded(type) || panelSliding()) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -185,7 +175,7 @@ void SCENEMain::animendEquipNext() {
 }
 
 void SCENEMain::btnactDifBack(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || panelSliding()) {
+  if (!touchEnded(type) || panelSliding()) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -262,25 +252,25 @@ void SCENEMain::selectOwnedItem(EquipKind kind, const engine::Widget& sender) {
 }
 
 void SCENEMain::btnactEqSelectChara(engine::Widget* sender, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     selectOwnedItem(EquipKind::Chara, *sender);
   }
 }
 
 void SCENEMain::btnactEqSelectRide(engine::Widget* sender, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     selectOwnedItem(EquipKind::Ride, *sender);
   }
 }
 
 void SCENEMain::btnactEqSelectBgm(engine::Widget* sender, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     selectOwnedItem(EquipKind::Bgm, *sender);
   }
 }
 
 void SCENEMain::btnactEqSelectSound(engine::Widget* sender, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     selectOwnedItem(EquipKind::Sound, *sender);
   }
 }
@@ -367,7 +357,7 @@ void SCENEMain::changeSoundEquipPng() {
 // ---- Secret variant -----------------------------------------------------------------------------
 
 void SCENEMain::btnactDifSecret(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || menuBg->getChildByTag(kTagPopupSecret)) {
+  if (!touchEnded(type) || menuBg->getChildByTag(kTagPopupSecret)) {
     return;
   }
   // Opening the popup plays the confirm sound.
@@ -380,7 +370,7 @@ void SCENEMain::btnactDifSecret(engine::Widget*, TouchEventType type) {
 }
 
 void SCENEMain::btnactPopupSecretYes(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   Common& common = *Common::getInstance();
@@ -398,7 +388,7 @@ void SCENEMain::btnactPopupSecretYes(engine::Widget*, TouchEventType type) {
 }
 
 void SCENEMain::btnactPopupSecretNo(engine::Widget*, TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closeTitlePopup(*menuBg, kTagPopupSecret);
   }
 }

@@ -1,7 +1,9 @@
-// Connecting a layout's buttons to a screen's handlers by name, as every panel of the title does.
+// The title's dealings with its layouts' widgets by name: wiring buttons to the screen's handlers
+// and showing or hiding texts, as every panel and popup of the title does.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/widget_util.h"
 #include "engine/ui/widget.h"
@@ -26,6 +28,24 @@ engine::Widget* wireButton(const engine::Node& layout, std::string name, Screen*
         (screen->*handler)(sender, type);
       });
   return button;
+}
+
+/// Whether a button's touch event is the one the title's handlers act on.
+inline bool touchEnded(engine::TouchEventType type) {
+  return type == engine::TouchEventType::Ended;
+}
+
+/// Shows or hides the widget `name` below `layout`, if it has one.
+inline void setVisibleByName(const engine::Node& layout, std::string_view name, bool visible) {
+  if (engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, std::string(name))) {
+    widget->setVisible(visible);
+  }
+}
+
+/// Whether the widget `name` below `layout` exists and is visible.
+inline bool isVisibleByName(const engine::Node& layout, std::string_view name) {
+  const engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, std::string(name));
+  return widget && widget->isVisible();
 }
 
 }  // namespace pawsprint
