@@ -99,9 +99,9 @@ TEST_F(TitleBonus, ASecondVisitTheSameDayPaysNothingAndKeepsTheShareBonusTaken) 
 TEST_F(TitleBonus, ANewDayReArmsTheShareBonusAndShowsTheBubble) {
   loginBonusTakenToday();
   player().setAdvertiseBonus(true);
-  openTitle();
-  EXPECT_FALSE(fukidashiShown());
   setToday(2026, 12, 6);
+  openTitle();
+  EXPECT_FALSE(fukidashiShown());  // taken yesterday: hidden until the curtain has gone
   advance(menu_testing::kCurtainSeconds);
   EXPECT_FALSE(player().getAdvertiseBonus());
   EXPECT_TRUE(fukidashiShown());

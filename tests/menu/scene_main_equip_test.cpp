@@ -139,6 +139,13 @@ TEST_F(EquipPanel, CatArrowsShowOnlyOwnedCatsAndWrapAround) {
     EXPECT_EQ(preview()->getCurrentAnimationName(), "Run");
     EXPECT_EQ(effectsPlayed("data/sound/SeKettei.wav"), 1);
   }
+  // With a third cat the two arrows part ways.
+  player().setBuyChara(true, 4);
+  tapWidget(*title->layoutEquip, "btnCharaRight");
+  EXPECT_EQ(title->equipChara, 4);
+  tapWidget(*title->layoutEquip, "btnCharaLeft");
+  tapWidget(*title->layoutEquip, "btnCharaLeft");
+  EXPECT_EQ(title->equipChara, 8);
 }
 
 TEST_F(EquipPanel, SkillRowsFollowTheCatAndRide) {
