@@ -47,6 +47,7 @@ class SCENEMain : public engine::Layer {
   /// The layer factory: a new, initialised title layer, or nullptr.
   static std::shared_ptr<SCENEMain> create();
 
+  /// Builds the background, the frame bands and every layout; wires the buttons.
   bool init() override;
   /// Reads the title-animation flag again and opens the curtain.
   void onEnter() override;
@@ -64,27 +65,43 @@ class SCENEMain : public engine::Layer {
   void animendPushViewStart();
 
   // ---- Menu buttons (act on touch-ended only) ---------------------------------------------------
+  /// START: slides the equipment panel in.
   void btnactEquip(engine::Widget* sender, engine::TouchEventType type);
   /// Leaves for the screen of the button's tag (menu and difficulty buttons).
   void btnactScreenTransition(engine::Widget* sender, engine::TouchEventType type);
   /// Sends every non-zero record to the ranking, then opens it.
   void btnactRanking(engine::Widget* sender, engine::TouchEventType type);
+  /// Opens the trophy list over the menu.
   void btnactTrophy(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the trophy list.
   void btnactTrophyBack(engine::Widget* sender, engine::TouchEventType type);
 
   // ---- Equipment and difficulty panels ---------------------------------------------------------
+  /// Ends a music preview and slides the equipment panel out to the mode select.
   void btnactEqBack(engine::Widget* sender, engine::TouchEventType type);
+  /// Ends a music preview and slides on to the difficulty panel.
   void btnactEqNext(engine::Widget* sender, engine::TouchEventType type);
+  /// The previous (tag 7) or next (tag 6) owned cat.
   void btnactEqSelectChara(engine::Widget* sender, engine::TouchEventType type);
+  /// The previous (tag 9) or next (tag 8) owned ride.
   void btnactEqSelectRide(engine::Widget* sender, engine::TouchEventType type);
+  /// The previous (tag 11) or next (tag 10) owned music pack, previewed.
   void btnactEqSelectBgm(engine::Widget* sender, engine::TouchEventType type);
+  /// The previous (tag 13) or next (tag 12) owned sound pack, previewed by its jump sound.
   void btnactEqSelectSound(engine::Widget* sender, engine::TouchEventType type);
+  /// Slides the difficulty panel out and the equipment panel back in.
   void btnactDifBack(engine::Widget* sender, engine::TouchEventType type);
+  /// Asks whether to switch the secret variant on (or off).
   void btnactDifSecret(engine::Widget* sender, engine::TouchEventType type);
+  /// Switches the secret variant; switching it on runs the trophy award check.
   void btnactPopupSecretYes(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the secret popup, changing nothing.
   void btnactPopupSecretNo(engine::Widget* sender, engine::TouchEventType type);
+  /// The equipment panel has slid out: hides it.
   void animendEquipBack();
+  /// The equipment panel has slid out: the difficulty panel slides in.
   void animendEquipNext();
+  /// The difficulty panel has slid out: the equipment panel slides back in.
   void animendDifBack();
   /// Shows `equipChara` running on `equipRide` with their skill rows; equips both in memory.
   void changeCharaEquipArm();
@@ -98,14 +115,23 @@ class SCENEMain : public engine::Layer {
   void checkLoginBonus();
   /// Pays the share bonus and shows it; does nothing unless exactly one flag is true.
   void openFishBonusPopup(bool twitter, bool facebook);
+  /// Asks whether to share the game on Twitter.
   void btnactTwitter(engine::Widget* sender, engine::TouchEventType type);
+  /// Asks whether to share the game on Facebook.
   void btnactFacebook(engine::Widget* sender, engine::TouchEventType type);
+  /// Posts a share text on Twitter; the popup turns into its answer.
   void btnactPopupTwitterYes(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the Twitter popup.
   void btnactPopupTwitterNo(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the answer; a share not yet paid today pays the share bonus.
   void btnactPopupTwitterOk(engine::Widget* sender, engine::TouchEventType type);
+  /// Posts a share text on Facebook; the popup turns into its answer.
   void btnactPopupFacebookYes(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the Facebook popup.
   void btnactPopupFacebookNo(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the answer; a share not yet paid today pays the share bonus.
   void btnactPopupFacebookOk(engine::Widget* sender, engine::TouchEventType type);
+  /// Closes the fish-bonus popup with the fish sound.
   void btnactPopupFishBonusOk(engine::Widget* sender, engine::TouchEventType type);
   /// Any button of the review request (told apart by tag).
   void btnactPopupReview(engine::Widget* sender, engine::TouchEventType type);
