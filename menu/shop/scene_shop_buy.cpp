@@ -1,0 +1,137 @@
+// Buying: the popup asks before the fish are spent (or says there are not enough), the purchase
+// pays through the counter helper, marks the item owned, saves and answers with the award check.
+#include "core/common.h"
+#include "core/counter.h"
+#include "core/custom_user_default.h"
+#include "core/sound_bgm.h"
+#include "core/widget_util.h"
+#include "engine/action/actions.h"
+#include "engine/ui/widget_search.h"
+#include "menu/shop/scene_shop.h"
+#include "menu/shop/screen_buttons.h"
+
+namespace pawsprint {
+namespace {
+
+using engine::TouchEventType;
+
+constexpr double kPopupFoldSeconds = 0.2;
+constexpr const char* kPopupPanel = "layerPopupBg";
+constexpr std::array<const char*, 5> kPopupWidgets{"btnPopupYes", "btnPopupNo", "btnPopupOk",
+                                                   "imgExpShopFish", "imgExpShopFishNG"};
+
+bool ended(TouchEventType type) {
+  return type == TouchEventType::Ended;
+}
+
+}  // namespace
+
+void SCENEShop::wirePopup(engine::Widget& layout) {
+  screen_buttons::wire(layout, "btnPopupYes", this, &SCENEShop::btnactPopupBuy);
+  screen_buttons::wire(layout, "btnPopupNo", this, &SCENEShop::btnactPopupCancel);
+  screen_buttons::wire(layout, "btnPopupOk", this, &SCENEShop::btnactPopupCancel);
+}
+
+void SCENEShop::showPopupWidgets(std::initializer_list<const char*> shown) {
+  for (const char* name : kPopupWidgets) {
+    if (engine::Widget* widget = engine::searchWidgetByName(*popupBuy, name)) {
+      widget->setVisible(false);
+    }
+  }
+  for (const char* name : shown) {
+    if (engine::Widget* widget = WidgetUtil::getChildByNameRecursion(popupBuy, name)) {
+      widget->setVisible(true);
+      widget->setEnabled(true);
+    }
+  }
+}
+
+void SCENEShop::btnactDetailBuy(engine::Widget*, TouchEventType type) {
+  if (!ended(type) || !inputEnabled || !btnItemBuy || !btnItemBuy->isVisible()) {
+    return;
+  }
+  inputEnabled = false;
+  SoundBgm::getInstance()->playSoundKettei();
+  popupBuy->setVisible(true);
+  if (CustomUserDefault::getInstance()->mCurrentCatfood < getIntPay(selectedItemIndex)) {
+    showPopupWidgets({"btnPopupOk", "imgExpShopFishNG"});
+  } else {
+    showPopupWidgets({"btnPopupYes", "btnPopupNo", "imgExpShopFish"});
+  }
+  if (engine::Node* panel = popupBuy->getChildByName(kPopupPanel)) {
+    panel->stopAllActions();
+    panel->setScale(1, 0);
+    panel->runAction(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 1)));
+  }
+}
+
+void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
+  const ShopItem* item = findShopItem(selectedItemIndex);
+  if (!ended(type) || !item) {
+    return;
+  }
+  CustomUserDefault& player = *CustomUserDefault::getInstance();
+  if (player.mCurrentCatfood < item->price) {
+    return;  // the popup offered no Yes for this; never go below zero fish
+  }
+  SoundBgm::getInstance()->playSoundGameFish(0);
+  addToCounter(player.mCurrentCatfood, -item->price);
+  showFish();
+  btnItemBuy->setVisible(false);
+  btnItemBuy->setEnabled(false);
+  if (imgBuyMark) {
+    imgBuyMark->setVisible(true);
+  }
+  switch (item->kind) {
+    case ShopKind::Chara:
+      player.setBuyChara(true, item->number);
+      break;
+    case ShopKind::Ride:
+      player.setBuyRide(true, item->number);
+      break;
+    case ShopKind::Bgm:
+      player.setBuyBgm(true, item->number);
+      break;
+    case ShopKind::Sound:
+      player.setBuySound(true, item->number);
+      break;
+  }
+  player.saveAll();
+  // The shop-collection trophies (and any other now due) slide in over the shop; trophy fish
+  // reach the display too.
+  Common::getInstance()->addLayoutTrophyGet(*shopBg, kZPopup);
+  showFish();
+  sender->setEnabled(false);
+  closeBuyPopup();
+}
+
+void SCENEShop::btnactPopupCancel(engine::Widget*, TouchEventType type) {
+  if (!ended(type)) {
+    return;
+  }
+  SoundBgm::getInstance()->playSoundKettei();
+  closeBuyPopup();
+}
+
+void SCENEShop::closeBuyPopup() {
+  // No button acts during the fold: a second press must not fold it twice.
+  for (const char* name : {"btnPopupYes", "btnPopupNo", "btnPopupOk"}) {
+    if (engine::Widget* button = engine::searchWidgetByName(*popupBuy, name)) {
+      button->setEnabled(false);
+    }
+  }
+  auto done = [this] {
+    popupBuy->setVisible(false);
+    inputEnabled = true;
+  };
+  engine::Node* panel = popupBuy->getChildByName(kPopupPanel);
+  if (!panel) {
+    done();
+    return;
+  }
+  panel->stopAllActions();
+  panel->runAction(engine::sequence(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 0)),
+                                    engine::call(done)));
+}
+
+}  // namespace pawsprint
