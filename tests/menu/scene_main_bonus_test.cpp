@@ -9,7 +9,6 @@
 #include "core/custom_user_default.h"
 #include "core/host_activity.h"
 #include "menu/scene_main.h"
-#include "menu/title_tables.h"
 #include "tests/menu/title_fixture.h"
 
 namespace {
@@ -219,7 +218,6 @@ INSTANTIATE_TEST_SUITE_P(Services, TitleShare,
                          });
 
 TEST_F(TitleBonus, TheShareTextFollowsTheLanguageAndTheDraw) {
-  namespace tables = pawsprint::title_tables;
   struct Case {
     bool languageJp;
     const char* button;
@@ -228,10 +226,22 @@ TEST_F(TitleBonus, TheShareTextFollowsTheLanguageAndTheDraw) {
     std::string_view text;
   };
   const Case cases[] = {
-      {true, "btnTwitter", "openTweetDialog", 3, tables::kJapaneseShareTexts[3]},
-      {true, "btnFacebook", "openFacebookDialog", 9, tables::kJapaneseShareTexts[4]},
-      {false, "btnTwitter", "openTweetDialog", 2, tables::kEnglishTwitterText},
-      {false, "btnFacebook", "openFacebookDialog", 4, tables::kEnglishFacebookText},
+      {true, "btnTwitter", "openTweetDialog", 0,
+       "【無料スマホゲーム】どれだけ走れば、またキミに会えるのだろうか #かけっこタマ "},
+      {true, "btnTwitter", "openTweetDialog", 1,
+       "【無料スマホゲーム】今、走って跳んで殴ってバリアってるネコが熱い！！ #かけっこタマ "},
+      {true, "btnFacebook", "openFacebookDialog", 7,  // 7 modulo 5
+       "【無料スマホゲーム】にゃ、にゃにゃにゃんにゃん。(訳：そう、やらなきゃ損。) #かけっこタマ "},
+      {true, "btnTwitter", "openTweetDialog", 3,
+       "【無料スマホゲーム】アクションが好き、ネコが好きならぜひダウンロード！ #かけっこタマ "},
+      {true, "btnFacebook", "openFacebookDialog", 9,
+       "【無料スマホゲーム】ひたすら走って、走って跳んで、殴ったりするゲームです。 #かけっこタマ "},
+      {false, "btnTwitter", "openTweetDialog", 2,
+       "[Free Game]Very cute cats!! Running, Jumping, Attack, and activating Shields . "
+       "[Smartphone] #PAWSPRINT "},
+      {false, "btnFacebook", "openFacebookDialog", 4,
+       "[Free Game]Very cute cats!! Running, Jumping, Attack, and activating the Shields . "
+       "[Smartphone] #PAWSPRINT "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.button << " jp " << c.languageJp);
