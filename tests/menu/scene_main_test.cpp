@@ -8,8 +8,10 @@
 #include "app/screen_table.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
+#include "engine/core/files.h"
 #include "engine/scene/director.h"
 #include "tests/menu/title_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -245,6 +247,25 @@ TEST_F(TitleScreen, TrophyListOpensOverTheMenuAndItsBackButtonClosesIt) {
   tapWidget(*list, "btnBack");
   frames(1);
   EXPECT_EQ(backgroundChild(SCENEMain::kTagTrophyList), nullptr);
+}
+
+TEST_F(TitleScreen, WithEveryFileMissingItStillOpensPaysAndLeaves) {
+  allowMissingAssets();
+  testing_support::TempFolder empty{"pawsprint-title-empty"};
+  engine::setDataDirectory(empty.path().string());
+  openTitle(true);
+  advance(2.0);  // no logo to drop: the menu and the login bonus follow the curtain at once
+  EXPECT_FALSE(pawsprint::Common::getInstance()->mTitleOpening);
+  EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mCurrentCatfood, 100);
+  // The panels' handlers find nothing to move and still lead on.
+  title->btnactEquip(nullptr, engine::TouchEventType::Ended);
+  title->btnactEqNext(nullptr, engine::TouchEventType::Ended);
+  EXPECT_TRUE(title->layoutDifficult->isVisible());
+  auto easy = engine::Widget::create();
+  easy->setTag(1);
+  title->btnactScreenTransition(easy.get(), engine::TouchEventType::Ended);
+  advance(0.6);
+  EXPECT_EQ(screensOpened[Screen::Game], 1);
 }
 
 }  // namespace
