@@ -1,0 +1,53 @@
+// The story menu: four chapter buttons, each working once its lifetime-distance trophy (4-7)
+// is earned, the lifetime distance, and the way back to the title.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/widget.h"
+
+namespace pawsprint {
+
+class SCENEStory : public engine::Layer {
+ public:
+  static constexpr int kTagLayout = 2;
+  static constexpr int kZLayout = 2;
+  /// Tag of `btnStory01`; chapters 2-4 follow (tag minus 6 is the chapter).
+  static constexpr int kTagFirstChapter = 7;
+  /// Trophy of chapter 1's lifetime distance; chapters 2-4 follow.
+  static constexpr int kFirstChapterTrophy = 4;
+
+  /// A scene holding a new story menu.
+  static std::shared_ptr<engine::Scene> createScene();
+  /// The layer factory: a new, initialised story menu, or nullptr.
+  static std::shared_ptr<SCENEStory> create();
+
+  bool init() override;
+  /// Opens the curtain.
+  void onEnter() override;
+
+  /// Back to the title: closing curtain, then the title without its opening animation.
+  void btnactBack(engine::Widget* sender, engine::TouchEventType type);
+  /// A chapter button: disables every button and closes the curtain without its wait.
+  void btnactStoryStart(engine::Widget* sender, engine::TouchEventType type);
+  /// The curtain covers the screen: records the chapter and opens the comic pages.
+  void btnactStoryStart2();
+
+  void pushViewEnd();
+  void animendPushViewEnd();
+  void pushViewStart();
+  void animendPushViewStart();
+
+  std::array<bool, 4> mChapterUnlocked{};  // trophies 4-7 as the screen was built
+  int mChosenChapterTag = 0;               // tag of the chapter button last pressed (7-10)
+  engine::Widget* mBtnBack = nullptr;
+  std::array<engine::Widget*, 4> mBtnStory{};  // btnStory01 ... btnStory04
+
+ private:
+  /// No button reacts once the screen is being left.
+  void disableButtons();
+};
+
+}  // namespace pawsprint

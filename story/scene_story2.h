@@ -1,0 +1,71 @@
+// The comic pages of one chapter: a tap anywhere turns the page (the shown page slides up and
+// out, the next slides up into view), some turns then play a timed scene of the entering page's
+// panels, and a tap after the last turn returns to the story menu. Only the shown page and the
+// one waiting below exist (chapter 1 also keeps its first page, which returns at its end).
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/widget.h"
+#include "story/story_chapters.h"
+#include "story/story_pages.h"
+
+namespace pawsprint {
+
+class SCENEStory2 : public engine::Layer {
+ public:
+  static constexpr int kTagTapHint = 11;
+  static constexpr int kTagPageButton = 12;
+  /// Seconds the tap hint waits, then fades out.
+  static constexpr double kTapHintWait = 2.0;
+  static constexpr double kTapHintFade = 2.5;
+
+  /// A scene holding the comic pages of `Common::mStoryChapter`.
+  static std::shared_ptr<engine::Scene> createScene();
+  /// The layer factory: a new, initialised comic layer, or nullptr.
+  static std::shared_ptr<SCENEStory2> create();
+
+  bool init() override;
+  /// Preloads the story sounds, opens the curtain and plays the chapter's opening sound.
+  void onEnter() override;
+
+  void pushViewEnd();
+  void animendPushViewEnd();
+  /// Unloads the story sounds and closes the curtain.
+  void pushViewStart();
+  /// The curtain covers the screen: back to the story menu.
+  void animendPushViewStart();
+
+  /// The page-turn handlers of chapters 1-4; only the current chapter's is connected.
+  void btnactStory1(engine::Widget* sender, engine::TouchEventType type);
+  void btnactStory2(engine::Widget* sender, engine::TouchEventType type);
+  void btnactStory3(engine::Widget* sender, engine::TouchEventType type);
+  void btnactStory4(engine::Widget* sender, engine::TouchEventType type);
+
+  /// Adds page `page` of `chapter` at (0, y below), z-order and tag page + 2; nothing for a page
+  /// the chapter does not have.
+  void addStoryPage(int chapter, int page);
+
+  engine::Widget* mPageButton = nullptr;          // covers the screen, takes every tap
+  int mPageCounter = 0;                           // page turns so far
+  int mChapter = 1;                               // 1-4
+  std::array<int, story::kMaxPages> mPageTags{};  // 3 ... 10: tag and z-order of pages 1-8
+  float mYBelow = 0;                              // a page waiting below the screen
+  float mYShown = 0;                              // the page on show
+  float mYAbove = 0;                              // a page that has left
+  engine::Sprite* mTapHint = nullptr;
+
+ private:
+  /// One tap on the page button of the current chapter.
+  void turnPage(engine::TouchEventType type);
+  /// After a turn: removes the page that left (tag), purges the pictures no page uses.
+  void removeLeftPage(int tag);
+  /// The page of `tag`, or nullptr.
+  engine::Node* page(int tag) const { return getChildByTag(tag); }
+  int pageTag(int page) const;
+};
+
+}  // namespace pawsprint
