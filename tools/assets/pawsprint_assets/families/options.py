@@ -12,10 +12,11 @@ from ..raster import render_png
 from ..required import layout_widgets
 from ..ui_kit import ATLASES, ButtonSpec, Picture, PlateSpec, TextSpec, labels, text_labels
 from . import common
+from . import title
 
 FOLDER = "data/pic/picUIOption/"
-BOARD = PlateSpec(f"{FOLDER}OptionBoard.png", 1180, 1000, band=(pal.BLUE, 110), radius=56)
-SIDE_BOARD = PlateSpec(f"{FOLDER}OptionSideBoard.png", 640, 1000, band=(pal.AQUA, 110), radius=56)
+BOARD = PlateSpec(f"{FOLDER}OptionBoard.png", 1180, 940, band=(pal.BLUE, 110), radius=56)
+SIDE_BOARD = PlateSpec(f"{FOLDER}OptionSideBoard.png", 640, 940, band=(pal.AQUA, 110), radius=56)
 POPUP_BOX = PlateSpec(f"{FOLDER}PopupFlickBox.png", 1800, 1100, band=(pal.AQUA, 110), radius=56)
 SLIDER_BAR = Picture(f"{FOLDER}SliderBar.png", 640, 44)
 SLIDER_PROGRESS = Picture(f"{FOLDER}SliderProgress.png", 640, 44)
@@ -113,34 +114,36 @@ def build_option_layout(dest, lang):
     b = {k: v.pictures(lang) for k, v in BUTTONS.items()}
     left = [
         layout.image("imgBoard", BOARD.picture, (60, 40), anchor=(0, 0)),
-        layout.image("imgTitle", t["title"], (650, 980)),
-        layout.image("textBgm", t["bgm"], (110, 830), anchor=(0, 0.5)),
-        slider("sliBgm", (540, 830), 5),
-        layout.image("textSound", t["sound"], (110, 710), anchor=(0, 0.5)),
-        slider("sliSound", (540, 710), 6),
+        layout.image("imgTitle", t["title"], (650, 925)),
+        layout.image("textBgm", t["bgm"], (110, 790), anchor=(0, 0.5)),
+        slider("sliBgm", (540, 790), 5),
+        layout.image("textSound", t["sound"], (110, 670), anchor=(0, 0.5)),
+        slider("sliSound", (540, 670), 6),
     ]
     for i, (key, name, tag) in enumerate((("shake", "cboxShake", 7), ("chara", "cboxChara", 8),
                                           ("tenkou", "cboxTenkou", 9))):
-        y = 580 - 115 * i
+        y = 545 - 115 * i
         left.append(layout.image(f"text{name[4:]}", t[key], (110, y), anchor=(0, 0.5)))
         left.append(checkbox(name, (1080, y), tag, True))
-    left.append(layout.image("textBgQuality", t["quality"], (110, 190), anchor=(0, 0.5)))
+    left.append(layout.image("textBgQuality", t["quality"], (110, 170), anchor=(0, 0.5)))
     for i, (key, name, tag) in enumerate((("bg01", "cboxBg01", 10), ("bg02", "cboxBg02", 11),
                                           ("bg03", "cboxBg03", 12))):
-        x = 560 + 200 * i
-        left.append(checkbox(name, (x, 210), tag, tag == 12))
-        left.append(layout.image(f"text{name[4:]}", t[key], (x, 130)))
+        x = 640 + 180 * i
+        left.append(checkbox(name, (x, 185), tag, tag == 12))
+        left.append(layout.image(f"text{name[4:]}", t[key], (x, 100)))
     right = [
         layout.image("imgSideBoard", SIDE_BOARD.picture, (1320, 40), anchor=(0, 0)),
-        layout.image("imgSideTitle", t["sideTitle"], (1640, 980)),
-        layout.button("btnTestFlick", b["btnTestFlick"], (1640, 800)),
-        layout.button("btnDefault", b["btnDefault"], (1640, 620)),
-        layout.button("btnOtherApp", b["btnOtherApp"], (1640, 450)),
-        layout.button("btnHomepage", b["btnHomepage"], (1640, 310)),
-        layout.button("btnTwitter", b["btnTwitter"], (1640, 170)),
+        layout.image("imgSideTitle", t["sideTitle"], (1640, 925)),
+        layout.button("btnTestFlick", b["btnTestFlick"], (1640, 770)),
+        layout.button("btnDefault", b["btnDefault"], (1640, 595)),
+        layout.button("btnOtherApp", b["btnOtherApp"], (1640, 435)),
+        layout.button("btnHomepage", b["btnHomepage"], (1640, 300)),
+        layout.button("btnTwitter", b["btnTwitter"], (1640, 165)),
     ]
+    # The backdrop of the title, centred on the design area (the layout starts 192 up).
+    backdrop = layout.image("imgOptionBg", title.MAIN_BG, (1024, 768 - 192))
     root = layout.panel("layerOption", size=(2048, 1152), children=[
-        *left, *right, layout.button("btnBack", b["btnBack"], (200, 1080))])
+        backdrop, *left, *right, layout.button("btnBack", b["btnBack"], (200, 1075))])
     layout.write(dest, root, layout_widgets("UIOption"))
 
 
