@@ -7,6 +7,7 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/widget_search.h"
+#include "story/panel_scene.h"
 #include "tests/story/story_fixture.h"
 
 namespace story_testing {
@@ -72,6 +73,9 @@ TEST_F(ComicPages, StartsWithTheFirstPageShownTheSecondBelowAndTheHintFading) {
     EXPECT_EQ(node->getLocalZOrder(), child.z) << "tag " << child.tag;
     EXPECT_EQ(node->getPosition(), child.position) << "tag " << child.tag;
   }
+  const engine::Rect button = pages.mPageButton->getWorldBoundingBox();
+  EXPECT_EQ(button.origin, (engine::Vec2{0, 192})) << "the page button covers the page";
+  EXPECT_EQ(button.size, (engine::Size{2048, 1152}));
   EXPECT_EQ(pages.getChildByTag(5), nullptr);
   EXPECT_EQ(pages.getChildByTag(14), nullptr) << "the opening curtain has gone";
   EXPECT_EQ(pages.mTapHint->getAnchorPoint(), (engine::Vec2{1, 0}));
@@ -289,6 +293,28 @@ TEST_F(ComicPages, AddStoryPageOutsideTheTableAddsNothing) {
   pages.addStoryPage(3, 3);
   EXPECT_EQ(pages.getChildrenCount(), children + 1) << "a page of the table is added";
   EXPECT_EQ(pages.getChildByTag(5)->getPosition(), (engine::Vec2{0, kBelow}));
+}
+
+TEST_F(ComicPages, AChapterOutsideOneToFourShowsChapterOne) {
+  for (int chapter : {0, 5, -1}) {
+    EXPECT_EQ(openChapter(chapter).mChapter, 1) << chapter;
+  }
+}
+
+TEST_F(ComicPages, APageWithoutItsPanelsStillGivesThePageButtonBack) {
+  allowMissingAssets();  // the page is a bare node: every panel lookup misses
+  engine::Scene& scene = runScene();
+  auto page = engine::Node::create();
+  engine::Node& bare = *page;
+  scene.addChild(std::move(page));
+  bool finished = false;
+  pawsprint::story::startPanelScene(bare, pawsprint::story::kScene2C, [&] { finished = true; });
+  advance(8.3);
+  EXPECT_FALSE(finished);
+  advance(0.2);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(bare.getPosition(), (engine::Vec2{0, 0})) << "the moves of missing panels are skipped";
+  EXPECT_EQ(effectsPlayed("data/sound/SeScore.wav"), 1) << "their sounds still play";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "engine/ui/digit_label.h"
@@ -142,6 +143,21 @@ TEST_F(StoryMenu, ATrophyEarnedWhileTheMenuIsOpenShowsTheNextTime) {
   tapWidget(*runningLayer<SCENEStory>(), "btnStory01");
   advance(0.5);
   EXPECT_EQ(screensOpened[Screen::Story2], 1);
+}
+
+TEST_F(StoryMenu, WithoutATitleToReturnToTheMenuOpensAgain) {
+  earnTrophies({4});
+  SCENEStory& menu = openMenu();
+  advance(kCurtainSeconds);
+  pawsprint::clearScreenRegistry();
+  tapWidget(menu, "btnBack");
+  advance(0.6 + kCurtainSeconds);
+  EXPECT_EQ(runningLayer<SCENEStory>(), &menu);
+  EXPECT_EQ(menu.getChildByTag(11), nullptr);
+  EXPECT_EQ(menu.getChildByTag(12), nullptr) << "the opening curtain has been and gone";
+  EXPECT_TRUE(menu.mBtnBack->isEnabled());
+  EXPECT_TRUE(menu.mBtnStory[0]->isEnabled());
+  EXPECT_FALSE(menu.mBtnStory[1]->isEnabled());
 }
 
 }  // namespace

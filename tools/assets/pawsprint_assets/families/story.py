@@ -26,7 +26,10 @@ PAGE_W, PAGE_H = 2048, 1152
 FOLDER = "data/pic/picUIStory/"
 PARTS = f"{FOLDER}parts/"
 TAP_HINT = Picture(f"{FOLDER}tapNext.png", 420, 130)
-PAGE_BUTTON = Picture(f"{FOLDER}pageButton.png", PAGE_W, PAGE_H)
+# The page button's picture is a small transparent one scaled over the page, and the button is
+# fully transparent: it takes every tap without costing a full-screen picture or a draw.
+PAGE_BUTTON = Picture(f"{FOLDER}pageButton.png", 64, 36)
+PAGE_BUTTON_SCALE = PAGE_W // 64
 MENU_BG = Picture(f"{FOLDER}storyMenuBg.png", PAGE_W, PAGE_H)
 PAPER = "#fff8ea"
 GUTTER = "#3a2b3c"
@@ -1144,9 +1147,9 @@ def build_page_button_picture(dest):
 
 
 def build_page_button_layout(dest):
-    root = layout.panel("layerStoryBtn", size=(PAGE_W, PAGE_H), children=[
-        layout.button("btn", ButtonPictures(PAGE_BUTTON, PAGE_BUTTON, PAGE_BUTTON),
-                      (0, 0), anchor=(0, 0))])
+    button = layout._widget("button", "btn", (0, 0), (0, 0), (), normal=PAGE_BUTTON.path,
+                            scale=(PAGE_BUTTON_SCALE, PAGE_BUTTON_SCALE), opacity=0)
+    root = layout.panel("layerStoryBtn", size=(PAGE_W, PAGE_H), children=[button])
     layout.write(dest, root, layout_widgets("UIStoryBtn"))
 
 
