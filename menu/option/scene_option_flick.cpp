@@ -54,6 +54,10 @@ void SCENEOption::buildFlickPopup(engine::Widget& options) {
   engine::ArmatureDataStore::instance().addArmatureFile(file);
   auto cat = engine::Armature::create(Common::getInstance()->getStrRidePath(0));
   cat->setPosition(kTestCharaPosition);
+  // The rest pose shows every effect bone (punch, shield, stars): stand still in the first pose
+  // of the run instead, where the effects are off.
+  cat->play("Run");
+  cat->stop();
   testChara = cat.get();
   popupFlick->addChild(std::move(cat));
 

@@ -71,7 +71,7 @@ TEST_F(OptionTest, WidgetsTakeTheStoredValues) {
     EXPECT_EQ(lengthShown(0), "50");
     EXPECT_EQ(lengthShown(3), "80");
     EXPECT_FALSE(options->popupFlick->isVisible());
-    EXPECT_EQ(options->testChara->getCurrentAnimationName(), "") << "the test cat stands still";
+    EXPECT_FALSE(options->testChara->isPlaying()) << "the test cat stands still";
     EXPECT_EQ(options->testChara->getPosition(), SCENEOption::kTestCharaPosition);
   }
   EXPECT_TRUE(audio.isPreloaded("data/sound/Game/SeFish01.wav"));
@@ -196,7 +196,7 @@ TEST_F(OptionTest, EditedLengthsDecideTheTestFlicks) {
   openFlickPopup();
   const engine::Vec2 start = testPoint();
   flick(start, start + engine::Vec2{0, 250});
-  EXPECT_EQ(catAction(), "") << "250 up is short of 300";
+  EXPECT_EQ(catAction(), "Run") << "250 up is short of 300";
   for (int i = 0; i < 3; ++i) {
     pressInPopup("btnFlickUpDown");
   }
@@ -213,7 +213,7 @@ TEST_F(OptionTest, TapsJumpOnlyWithTapToJump) {
     openFlickPopup();
     audio.clearCalls();
     tap(testPoint());
-    EXPECT_EQ(catAction(), tapJump ? "Jump" : "");
+    EXPECT_EQ(catAction(), tapJump ? "Jump" : "Run");
     EXPECT_EQ(effectsPlayed(kJumpSound), tapJump ? 1 : 0);
     // A flick acts either way.
     flick(testPoint(), testPoint() + engine::Vec2{0, -200});
@@ -226,7 +226,8 @@ TEST_F(OptionTest, TouchesOutsideThePopupAreNotTestFlicks) {
   audio.clearCalls();
   const engine::Vec2 empty{1024, 1300};
   flick(empty, empty + engine::Vec2{0, -300});
-  EXPECT_EQ(catAction(), "");
+  EXPECT_EQ(catAction(), "Run");
+  EXPECT_FALSE(options->testChara->isPlaying());
   EXPECT_TRUE(audio.calls().empty());
 }
 

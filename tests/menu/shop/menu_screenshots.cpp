@@ -1,7 +1,8 @@
 // Screenshots of the shop and the options for the README, drawn by the desktop renderer without a
-// window: menu_screenshots DATA_DIR OUT_DIR [ja|en]. Writes shop-LANG.png and options-LANG.png
-// (1280 x 720) with a player who owns a few items, the green cat in the shop's detail and the
-// options as stored at first run.
+// window: menu_screenshots DATA_DIR OUT_DIR [ja|en] [popups]. Writes shop-LANG.png and
+// options-LANG.png (1280 x 720) for a player who owns a few items, with the green cat in the
+// shop's detail and the options as stored at first run; "popups" adds the buy popup and the
+// flick popup (shop-buy-LANG.png, options-flick-LANG.png) for review.
 #include <SDL.h>
 
 #include <cstdio>
@@ -82,10 +83,23 @@ int main(int argc, char** argv) {
   tapWidget(*shop.itemLists[0], "btnGreen");
   runFrames(20);
   bool saved = shoot(*canvas, out + "/shop-" + language + ".png");
+  const bool popups = argc > 4 && std::string(argv[4]) == "popups";
+  if (popups) {
+    tapWidget(*shop.detailLayout, "btnItemBuy");
+    runFrames(20);
+    saved = shoot(*canvas, out + "/shop-buy-" + language + ".png") && saved;
+  }
 
   auto optionScene = pawsprint::SCENEOption::createScene();
   director.replaceScene(std::move(optionScene));
   runFrames(30);
   saved = shoot(*canvas, out + "/options-" + language + ".png") && saved;
+  if (popups) {
+    const auto& options = dynamic_cast<const pawsprint::SCENEOption&>(
+        *director.getRunningScene()->getChildren().front());
+    tapWidget(*options.getChildByTag(pawsprint::SCENEOption::kTagOptionLayout), "btnTestFlick");
+    runFrames(2);
+    saved = shoot(*canvas, out + "/options-flick-" + language + ".png") && saved;
+  }
   return saved ? 0 : 1;
 }
