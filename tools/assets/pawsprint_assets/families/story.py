@@ -694,13 +694,15 @@ def l01_01():
     w, h = FULL[2], FULL[3]
 
     def backdrop(x, y, kw, kh):
-        return (road(x, y, kw, kh) + chapter_badge(x + kw / 2, y + 200, 1)
-                + bandit(x + kw * 0.86, y + kh * 0.66, 90, right=True) + sack(x + kw * 0.9, y + kh * 0.56, 60)
-                + basket(x + kw * 0.12, y + kh * 0.9, 160, full=False))
+        return road(x, y, kw, kh) + chapter_badge(x + kw / 2, y + 200, 1) + tree(x + 170, y + kh * 0.64, 380)
 
-    cats = Part("_chara", (w * 0.22, h * 0.3, 1000, 720), lambda pw, ph: (
-        cat("white", pw * 0.32, ph - 10, 560) + cat("chatora", pw * 0.68, ph - 10, 520)
-        + mark(pw * 0.32, 110, 150, "!") + mark(pw * 0.7, 150, 130, "!")))
+    # Shown only when the page returns: the cats, their empty basket and the bandits far ahead.
+    cats = Part("_chara", (0, 0, w, h), lambda pw, ph: (
+        cat("white", pw * 0.38, ph * 0.96, 560) + cat("chatora", pw * 0.62, ph * 0.97, 520)
+        + mark(pw * 0.38, ph * 0.38, 150, "!") + mark(pw * 0.62, ph * 0.42, 130, "!")
+        + basket(pw * 0.16, ph * 0.92, 170, full=False)
+        + bandit(pw * 0.86, ph * 0.66, 90, right=True) + bandit(pw * 0.92, ph * 0.65, 84, right=True)
+        + sack(pw * 0.95, ph * 0.56, 60) + dust(pw * 0.82, ph * 0.64, 20)))
     return LayoutPage("01_01", [], "koma01", FULL, backdrop, [cats])
 
 
@@ -1157,13 +1159,15 @@ def build_tap_hint(dest):
     w, h = TAP_HINT.size
     doc = svg.Svg(w, h)
     doc.add(svg.rect(10, 10, w - 20, h - 30, pal.WHITE, rx=(h - 30) / 2, width=6, opacity=0.95))
-    # Wordless: a paw tapping a page corner, so both languages read it.
-    doc.add(svg.path(f"M {w - 150} {h - 30} L {w - 30} {h - 30} L {w - 30} 40 Z", pal.CREAM, width=6))
-    doc.add(svg.path(f"M {w - 150} {h - 30} Q {w - 100} {h - 60} {w - 30} 40", "none", width=4))
-    doc.add(common.paw(150, h / 2 - 6, 1.2, pal.ORANGE))
+    # Wordless, so both languages read it: a paw taps, and the pages move up.
+    cy = (h - 20) / 2 + 5
+    doc.add(common.paw(150, cy + 6, 0.95, pal.ORANGE))
+    for dx, dy, ex, ey in ((-62, -6, -80, -14), (-50, -34, -64, -48), (62, -6, 80, -14), (50, -34, 64, -48)):
+        doc.add(svg.line(150 + dx, cy + dy, 150 + ex, cy + ey, stroke=pal.ORANGE, width=6))
     for i in range(3):
-        doc.add(svg.polygon([(230 + i * 36, h / 2 - 26), (256 + i * 36, h / 2 - 6), (230 + i * 36, h / 2 + 14)],
-                            pal.ORANGE, width=4))
+        x = 250 + i * 52
+        doc.add(svg.polygon([(x - 22, cy + 16), (x, cy - 14), (x + 22, cy + 16)], pal.ORANGE, width=4,
+                            opacity=0.5 + 0.25 * i))
     render_png(doc, dest)
 
 
