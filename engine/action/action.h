@@ -4,8 +4,12 @@
 // 0.3 s + 0.3 s stepped at 1/60 s ends in frame 36 exactly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
+
+#include "engine/action/action_pool.h"
 
 namespace engine {
 
@@ -19,6 +23,19 @@ class Action {
 
   virtual ~Action() = default;
 
+  /// Actions live in the action pool (action_pool.h): one node's actions side by side.
+  static void* operator new(std::size_t bytes) { return action_pool::allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    action_pool::release(block, bytes);
+  }
+  /// Over-aligned actions come from the global allocator.
+  static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+    return ::operator new(bytes, alignment);
+  }
+  static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept {
+    ::operator delete(block, bytes, alignment);
+  }
+
   /// Binds the action to `target` and captures its starting state. Called again by repeats.
   virtual void start(Node& target);
   /// Advances by `seconds`; returns the time left over once finished, or kRunning.
@@ -31,7 +48,8 @@ class Action {
   void setTag(int tag) { tag_ = tag; }
   int tag() const { return tag_; }
 
-  /// Set when the action was stopped; a composite action stops advancing at once.
+  /// Set when the action was stopped (Node::stopAction and its kin stop a running action; marking
+  /// one by hand is for composites); a composite action stops advancing at once.
   bool isStopped() const { return (state_ & kStopped) != 0; }
   void markStopped() { state_ |= kStopped; }
   bool isDone() const { return (state_ & kDone) != 0; }

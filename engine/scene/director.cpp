@@ -77,6 +77,7 @@ void Director::stepActions(double seconds) {
   // cleared from their slot and the list is closed up afterwards.
   const std::size_t count = actionNodes_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    prefetchActionsAhead(i, count);
     if (Node* node = actionNodes_[i]) {
       node->stepActions(seconds);
       if (!node->hasActions() && actionNodes_[i] == node) {
@@ -85,6 +86,23 @@ void Director::stepActions(double seconds) {
     }
   }
   compact(actionNodes_, &Node::actionSlot_);
+}
+
+void Director::prefetchActionsAhead(std::size_t index, std::size_t count) const {
+  // Far enough ahead that each stage has arrived before the next one reads it, near enough
+  // that nothing is pushed out again before its node steps.
+  constexpr std::size_t kNodeAhead = 12;
+  constexpr std::size_t kListAhead = 8;
+  constexpr std::size_t kLeavesAhead = 4;
+  if (index + kNodeAhead < count && actionNodes_[index + kNodeAhead]) {
+    actionNodes_[index + kNodeAhead]->prefetchNode();
+  }
+  if (index + kListAhead < count && actionNodes_[index + kListAhead]) {
+    actionNodes_[index + kListAhead]->prefetchActionList();
+  }
+  if (index + kLeavesAhead < count && actionNodes_[index + kLeavesAhead]) {
+    actionNodes_[index + kLeavesAhead]->prefetchLeaves();
+  }
 }
 
 void Director::runSteps(double seconds) {

@@ -81,6 +81,7 @@ class Director {
 
   void applyPendingScene();
   void stepActions(double seconds);
+  void prefetchActionsAhead(std::size_t index, std::size_t count) const;
   void runSteps(double seconds);
   void releaseRemoved();
   static void compact(std::vector<Node*>& nodes, int Node::*slot);

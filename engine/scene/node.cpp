@@ -30,6 +30,24 @@ std::uint64_t nextArrival() {
 
 constexpr std::string_view kUpdateKey = "\x01update";
 
+// 0 to 3 when `degrees` is a whole number of quarter turns (clockwise), -1 otherwise. Whole
+// degrees are tested in integers, so the common turning node pays no division.
+int quarterTurn(float degrees) {
+  constexpr float kWholeDegreesLimit = 1 << 30;
+  if (std::fabs(degrees) < kWholeDegreesLimit) {
+    const auto whole = static_cast<std::int32_t>(degrees);
+    if (static_cast<float>(whole) != degrees || whole % 90 != 0) {
+      return -1;
+    }
+    return ((whole / 90) % 4 + 4) % 4;
+  }
+  const float quarterTurns = degrees / 90.0f;  // every float this large is whole
+  if (!std::isfinite(quarterTurns) || quarterTurns != std::floor(quarterTurns)) {
+    return -1;
+  }
+  return static_cast<int>(std::fmod(quarterTurns, 4.0f) + 4.0f) % 4;
+}
+
 }  // namespace
 
 Node::Node() = default;
@@ -204,12 +222,10 @@ const Transform& Node::getNodeToParentTransform() const {
     float cosine = 1;
     float sine = 0;
     if (rotation_ != 0) {
-      const float quarterTurns = rotation_ / 90.0f;
-      if (quarterTurns == std::floor(quarterTurns)) {
+      const int quarter = quarterTurn(rotation_);
+      if (quarter >= 0) {
         // Exact for quarter turns, so a band turned by 180 stays axis-aligned and on its edge.
         constexpr float kCosines[] = {1, 0, -1, 0};
-        const auto quarter =
-            static_cast<std::size_t>(((static_cast<long>(quarterTurns) % 4) + 4) % 4);
         cosine = kCosines[quarter];
         sine = kCosines[(quarter + 3) % 4];
       } else {
@@ -315,7 +331,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   }
   action->start(*this);
   Action* started = action.get();
-  actions_.push_back({std::move(action), currentLeaf(*started)});
+  actions_.push_back({std::move(action), started->isActive() ? currentLeaf(*started) : nullptr});
   registerWithDirector();
   return started;
 }
@@ -324,6 +340,7 @@ void Node::stopAction(const Action* action) {
   for (auto& running : actions_) {
     if (running.action.get() == action) {
       running.action->markStopped();
+      running.leaf = nullptr;
     }
   }
   if (!steppingActions_) {
@@ -343,6 +360,7 @@ void Node::stopActionByTag(int tag) {
 void Node::stopAllActions() {
   for (auto& running : actions_) {
     running.action->markStopped();
+    running.leaf = nullptr;
   }
   // While the node's actions are being stepped, the one running now must outlive its own step.
   if (!steppingActions_) {
@@ -362,20 +380,57 @@ void Node::stepActions(double seconds) {
   const std::size_t count = actions_.size();  // actions started now advance from the next frame
   for (std::size_t i = 0; i < count; ++i) {
     // By index: a callback may start actions on this node and move the list.
+    if (TimedAction* leaf = actions_[i].leaf; leaf && advanceWithoutFinishing(*leaf, seconds)) {
+      // A leaf is kept only while its action runs (stopping clears it), so the action itself
+      // need not be read: in a steady frame only the leaves are.
+      anyFinished = anyFinished || !actions_[i].leaf;
+      continue;
+    }
+    // Something ends in this frame: the whole action steps and carries the leftover on.
     Action& action = *actions_[i].action;
     if (action.isActive()) {
-      TimedAction* leaf = actions_[i].leaf;
-      if (!leaf || !advanceWithoutFinishing(*leaf, seconds)) {
-        // Something ends in this frame: the whole action steps, and carries the leftover on.
-        advance(action, seconds);
-        actions_[i].leaf = action.isActive() ? currentLeaf(action) : nullptr;
-      }
+      advance(action, seconds);
+      actions_[i].leaf = action.isActive() ? currentLeaf(action) : nullptr;
     }
     anyFinished = anyFinished || !action.isActive();
   }
   steppingActions_ = false;
   if (anyFinished || actions_.size() != count) {
     std::erase_if(actions_, [](const RunningAction& a) { return !a.action->isActive(); });
+  }
+}
+
+namespace {
+
+// Asks for the cache lines of [begin, begin + bytes) ahead of their use; never faults.
+void prefetch(const void* begin, std::size_t bytes) {
+  const auto* bytesAt = static_cast<const char*>(begin);
+  constexpr std::size_t kLine = 64;
+  for (std::size_t offset = 0; offset < bytes; offset += kLine) {
+    __builtin_prefetch(bytesAt + offset);
+  }
+  __builtin_prefetch(bytesAt + bytes - 1);
+}
+
+}  // namespace
+
+void Node::prefetchNode() const {
+  // From the start of the node to the end of what a frame reads (see the member order).
+  prefetch(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&parent_) -
+                                          reinterpret_cast<const char*>(this)));
+}
+
+void Node::prefetchActionList() const {
+  if (!actions_.empty()) {
+    prefetch(actions_.data(), actions_.size() * sizeof(RunningAction));
+  }
+}
+
+void Node::prefetchLeaves() const {
+  for (const RunningAction& running : actions_) {
+    if (running.leaf) {
+      prefetch(running.leaf, sizeof(TimedAction) + 16);
+    }
   }
 }
 
@@ -513,6 +568,10 @@ void Node::visitChildren(DrawList& list, const Transform& toWorld, float opacity
 
 void Node::updateWorldTransforms(const Transform& parentToWorld) {
   worldTransform_ = parentToWorld * getNodeToParentTransform();
+  // Siblings often lie apart in memory: ask for all of them before walking down the first.
+  for (const auto& child : children_) {
+    child->prefetchNode();
+  }
   for (const auto& child : children_) {
     child->updateWorldTransforms(worldTransform_);
   }

@@ -228,44 +228,51 @@ class Node : public std::enable_shared_from_this<Node> {
   void stepActions(double seconds);
   void runScheduledSteps(double seconds);
   bool hasActions() const { return !actions_.empty(); }
+  // The director walks its nodes in turn and asks for what the next ones will read, in three
+  // stages, each relying on the one before having arrived: the node, its list of actions, the
+  // timed actions that list points at.
+  void prefetchNode() const;
+  void prefetchActionList() const;
+  void prefetchLeaves() const;
   bool hasSchedules() const;
   void registerWithDirector();
 
-  Node* parent_ = nullptr;
-  std::vector<std::shared_ptr<Node>> children_;
-  std::uint64_t arrival_ = 0;
-  int zOrder_ = 0;
-  int tag_ = kInvalidTag;
-  std::string name_;
-
-  Vec2 position_;
-  Vec2 anchor_;
-  Size contentSize_;
-  float scaleX_ = 1;
-  float scaleY_ = 1;
-  float rotation_ = 0;
-  bool visible_ = true;
-  std::uint8_t opacity_ = 255;
-  Color3 color_;
-
-  mutable Transform localTransform_;
-  mutable bool transformDirty_ = true;
-  Transform worldTransform_;
-
-  bool running_ = false;
+  // What a moving node reads and writes in every frame comes first and together, so the
+  // actions, the transform and the walk down the tree touch as few cache lines as they can.
 
   // A started action and the timed action inside it that the next frames step directly, until
-  // it finishes (see currentLeaf); nullptr when the whole action must be stepped.
+  // it finishes (see currentLeaf); nullptr when the whole action must be stepped. Set only while
+  // the action runs: stopping an action through the node clears it.
   struct RunningAction {
     std::unique_ptr<Action> action;
     TimedAction* leaf = nullptr;
   };
   std::vector<RunningAction> actions_;
+  Vec2 position_;
+  float scaleX_ = 1;
+  float scaleY_ = 1;
+  float rotation_ = 0;
+  mutable bool transformDirty_ = true;
   bool steppingActions_ = false;
-  std::vector<ScheduledStep> schedules_;
+  bool visible_ = true;
+  std::uint8_t opacity_ = 255;
+  Vec2 anchor_;
+  Size contentSize_;
+  mutable Transform localTransform_;
+  Transform worldTransform_;
+  std::vector<std::shared_ptr<Node>> children_;
+  Node* parent_ = nullptr;
+
+  std::uint64_t arrival_ = 0;
+  int zOrder_ = 0;
+  int tag_ = kInvalidTag;
+  std::string name_;
+  Color3 color_;
+  bool running_ = false;
   bool runningSchedules_ = false;
   int actionSlot_ = -1;  // index in the director's list of nodes with actions
   int stepSlot_ = -1;    // index in the director's list of nodes with steps
+  std::vector<ScheduledStep> schedules_;
 
   std::vector<std::shared_ptr<TouchListener>> touchListeners_;
   std::vector<std::shared_ptr<MultiTouchListener>> multiTouchListeners_;
