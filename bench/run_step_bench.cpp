@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "engine/scene/layer_color.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
 #include "game/scene_game.h"
@@ -59,8 +60,9 @@ pawsprint::SCENEGame* runningGame(int difficulty) {
   auto scene = pawsprint::SCENEGame::createScene();
   auto* game = dynamic_cast<pawsprint::SCENEGame*>(scene->getChildByName("SCENEGame"));
   engine::Director::instance().runWithScene(std::move(scene));
+  // The course runs by itself: the cat floats out of reach, so its collision pass meets nothing.
   game->mActionState = 1;
-  game->mJumpState = 1;
+  game->mCharaNode->setPosition(320, 100000);
   return game;
 }
 

@@ -6,6 +6,7 @@
 #include "core/widget_util.h"
 #include "engine/armature/armature_data_store.h"
 #include "engine/core/random.h"
+#include "engine/input/touch_listener.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
@@ -62,6 +63,13 @@ bool SCENEGame::init() {
   setName(std::string(elementsOf(Screen::Game).className));
   // What the previous screen left in the caches would only crowd out the run's pictures.
   engine::Director::instance().purgeCachedData();
+
+  auto touches = engine::MultiTouchListener::create();
+  touches->onTouchesBegan = [this](const auto& list) { onTouchesBegan(list); };
+  touches->onTouchesMoved = [this](const auto& list) { onTouchesMoved(list); };
+  touches->onTouchesEnded = [this](const auto& list) { onTouchesEnded(list); };
+  touches->onTouchesCancelled = [this](const auto& list) { onTouchesEnded(list); };
+  addTouchListener(std::move(touches));
 
   const Common& common = *Common::getInstance();
   const CustomUserDefault& player = *CustomUserDefault::getInstance();
@@ -159,17 +167,27 @@ void SCENEGame::createStatusAndPause() {
                                                       : "data/pic/UIGameStatus.json");
   mDlabMeter = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabMeter");
   mDlabFish = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabFish");
-  WidgetUtil::getChildByNameRecursion(status.get(), "btnPause");
+  connectButton(status.get(), "btnPause", &SCENEGame::btnactPause);
   status->setPosition(kStatusPosition);
   mLayerGame->addChild(std::move(status), kZStatus, kTagStatus);
 
   auto pause = engine::loadLayout(common.getLayoutPath("UIGamePause"));
-  WidgetUtil::getChildByNameRecursion(pause.get(), "btnPauseBackMain");
-  WidgetUtil::getChildByNameRecursion(pause.get(), "btnPauseEnd");
+  connectButton(pause.get(), "btnPauseBackMain", &SCENEGame::btnactPauseBackMain);
+  connectButton(pause.get(), "btnPauseEnd", &SCENEGame::btnactPauseCancel);
   pause->setPosition(0, 0);
   pause->setVisible(false);
   mLayoutPause = pause.get();
   addChild(std::move(pause), kZPause, kTagPause);
+}
+
+void SCENEGame::connectButton(engine::Node* layout, const char* name,
+                              void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType)) {
+  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(layout, name)) {
+    button->addTouchEventListener(
+        [this, handler](engine::Widget* sender, engine::TouchEventType type) {
+          (this->*handler)(sender, type);
+        });
+  }
 }
 
 void SCENEGame::createSegments() {
@@ -222,6 +240,7 @@ void SCENEGame::update(float dt) {
   for (engine::Layer* segment : mLayerObjectRoot) {
     updatelayerObjectRoot(*segment, dt);
   }
+  updateCharactor(dt);
   updateLevel();
 }
 

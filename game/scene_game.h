@@ -9,9 +9,14 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "app/screen_registry.h"
 #include "core/common.h"
 #include "engine/core/geometry.h"
+#include "engine/input/touch.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/widget.h"
 #include "game/particle_files.h"
 
 namespace engine {
@@ -27,7 +32,7 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class SCENEGame : public engine::Layer {
+class SCENEGame : public engine::Layer, public BackgroundPausable {
  public:
   // Tags of the screen layer's and mLayerGame's children.
   static constexpr int kTagLayerGame = 1;
@@ -40,6 +45,7 @@ class SCENEGame : public engine::Layer {
   static constexpr int kTagLifeLight2 = 10;
   static constexpr int kTagCharaParticle = 11;
   static constexpr int kTagSegmentFirst = 13;
+  static constexpr int kTagOpeningEnemyFirst = 18;  // 18, 19, 20
   static constexpr int kTagChara = 21;
   static constexpr int kTagStatus = 22;
   static constexpr int kTagSpeedUp = 23;
@@ -83,16 +89,49 @@ class SCENEGame : public engine::Layer {
   /// The speed check: every 50 m (at the start speed) the rates move, every fifth the speed.
   void updateLevel();
 
+  // ---- Gestures (gestures.cpp) ----------------------------------------------------------------
+  /// Records where each finger (ids 0-9) went down and opens it for a flick.
+  void onTouchesBegan(const std::vector<engine::Touch>& touches);
+  /// Turns the first threshold a finger passes into its jump or action request.
+  void onTouchesMoved(const std::vector<engine::Touch>& touches);
+  /// A finger lifted (or cancelled) without a flick: a tap-jump when the option is on.
+  void onTouchesEnded(const std::vector<engine::Touch>& touches);
+
+  // ---- Motion and collisions (character_motion.cpp) -----------------------------------------
+  /// The cat's step: vertical motion, collisions, hits, running off edges, requests. `dt` in s.
+  void updateCharactor(float dt);
+  /// Shakes the play area for 0.25 s, dying down; `strong` for a hit.
+  void shakeDisplay(bool strong);
+
   // ---- Flow (flow.cpp) ----------------------------------------------------------------------
   /// Puts every run value, the course and the backgrounds to their start state.
   void resetGame();
-  /// The opening curtain; its end removes it.
+  /// The opening curtain; its end removes it and starts the opening.
   void pushViewEnd();
   void animendPushViewEnd();
+  /// The opening: three enemy cats race across, then the cat jumps in and the run starts.
+  void animInit();
+  void animendInit();
+  void animendInit2();
+  /// The revival after a fatal hit while a life remains: 3.2 s behind a white-out.
+  void rebirthChara();
+  /// Pauses everything and shows the pause panel, unless the result is up.
+  void showPause() override;
+  /// The status display's pause button.
+  void btnactPause(engine::Widget* sender, engine::TouchEventType type);
+  /// The pause panel's resume button.
+  void btnactPauseCancel(engine::Widget* sender, engine::TouchEventType type);
+  /// The pause panel's (and the result's) way back to the title.
+  void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
   /// The closing curtain back to the title.
   void pushViewStart();
   /// Releases the run's sounds and animation files and opens the title.
   void animendPushViewStart();
+
+  // ---- Result (result.cpp) --------------------------------------------------------------------
+  /// The end of a run: adds it to the player's records, pays the fish, saves and sends the
+  /// ranking boards.
+  void showResult();
 
   /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
   /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
@@ -187,6 +226,13 @@ class SCENEGame : public engine::Layer {
   void placeFishGroup(engine::Node& segment, const Slots& slots);
   void showSpeedUpSign();
   void showMeter();
+  void handleHit();
+  void startAction(int action);
+  void land(float top);
+  void resetCourseBehindWhiteOut();
+  void endRevival();
+  void connectButton(engine::Node* layout, const char* name,
+                     void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType));
 
   ParticleFiles mParticleFiles;
   int mMeterShown = -1;  // the distance the label shows, so it is set only when it changes

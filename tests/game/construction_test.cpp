@@ -208,7 +208,7 @@ TEST_F(ConstructionTest, TheWarmUpLeavesNothingOnTheCourseButLoadedFiles) {
 
 TEST_F(ConstructionTest, TheFrameStepMovesTheCourseAndCountsTruncatedMeters) {
   pawsprint::SCENEGame& run = build({.quality = 0});
-  run.mActionState = 1;
+  scrollOnly();
   // 49.99 m: 4249 units at 820 per second.
   const float dt = 4249.0f / 820.0f / 100;
   for (int i = 0; i < 100; ++i) {

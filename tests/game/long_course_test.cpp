@@ -41,7 +41,7 @@ TEST_P(LongCourseTest, TenThousandSegmentsKeepTheCourseRules) {
   const CourseCase& c = GetParam();
   engine::seedRandom(static_cast<std::uint64_t>(1000 + c.difficulty * 10 + (c.secret ? 1 : 0)));
   pawsprint::SCENEGame& run = build({.difficulty = c.difficulty, .secret = c.secret});
-  run.mActionState = 1;
+  scrollOnly();
   const bool everySegmentChanges = c.difficulty == 2 || c.secret;
 
   std::vector<float> speeds = {run.mSpeed};
@@ -124,7 +124,7 @@ TEST_F(SteadyCourseTest, TenMinutesOfCourseLoadNoFile) {
     SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
     pawsprint::SCENEGame& run = build(
         {.difficulty = difficulty, .weather = true, .charaEffect = true, .cat = 8, .ride = 5});
-    run.mActionState = 1;
+    scrollOnly();
     const std::size_t pictures = engine::PictureCache::instance().loadCount();
     const std::size_t particles = run.particleFiles().readCount();
     for (int frame = 0; frame < 10 * 60 * 60; ++frame) {

@@ -7,6 +7,7 @@
 #include "core/custom_user_default.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
+#include "engine/scene/layer_color.h"
 #include "game/run_tables.h"
 
 namespace testing_support {
@@ -31,6 +32,11 @@ pawsprint::SCENEGame& RunScreenTest::build(const RunSetup& setup) {
   game = dynamic_cast<pawsprint::SCENEGame*>(scene->getChildByName("SCENEGame"));
   engine::Director::instance().runWithScene(std::move(scene));
   return *game;
+}
+
+void RunScreenTest::scrollOnly() {
+  game->mActionState = pawsprint::run::kRunning;
+  game->mCharaNode->setPosition(pawsprint::run::kCharaX, 100000);
 }
 
 engine::Node& RunScreenTest::recycle(int index, std::vector<std::uint32_t> script) {

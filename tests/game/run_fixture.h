@@ -43,6 +43,10 @@ class RunScreenTest : public GameHarness {
   /// from the generator state as it stands, drawing `script` first. Returns the segment.
   engine::Node& recycle(int index, std::vector<std::uint32_t> script = {});
 
+  /// Lets the course run by itself: the run counts as started and the cat floats far above the
+  /// course, so that its collision pass runs every frame and meets nothing.
+  void scrollOnly();
+
   /// The field objects of `segment`, sorted by position then kind (the ground left out).
   static std::vector<PlacedObject> objectsOn(const engine::Node& segment);
   /// How many times the audio heard `text` (an AudioCall text, e.g. "playEffect ... once").

@@ -96,7 +96,7 @@ TEST_F(SteadyFrameTest, OnlyRecyclingAndSpeedRisesAllocate) {
   for (const int difficulty : {0, 1, 2}) {
     SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
     pawsprint::SCENEGame& run = build({.difficulty = difficulty, .quality = 2});
-    run.mActionState = 1;
+    scrollOnly();
     int steadyFrames = 0;
     int allocatingFrames = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {

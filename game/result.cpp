@@ -1,0 +1,56 @@
+// The end of a run: what it adds to the player's records, saved at once so that nothing of the
+// run is lost whatever happens next, and the ranking boards.
+#include <cstdlib>
+
+#include "core/counter.h"
+#include "core/custom_user_default.h"
+#include "core/native_lobi.h"
+#include "engine/ui/digit_label.h"
+#include "game/scene_game.h"
+
+namespace pawsprint {
+namespace {
+
+/// The integer a digit label shows (0 for none).
+int shownNumber(const engine::DigitLabel* label) {
+  return label != nullptr ? std::atoi(label->getString().c_str()) : 0;
+}
+
+}  // namespace
+
+void SCENEGame::showResult() {
+  CustomUserDefault& player = *CustomUserDefault::getInstance();
+  const bool secret = Common::getInstance()->mSecretMode;
+  const int meters = shownNumber(mDlabMeter);
+  const int fish = shownNumber(mDlabFish);
+  int& best = (secret ? player.mMaxMeterSecret
+                      : player.mMaxMeter)[static_cast<std::size_t>(mGameDifficulty)];
+  mMaxMeterBefore = best;
+  mCatfoodBefore = player.mCurrentCatfood;
+
+  addToCounter(player.mTotalScore, meters);
+  if (meters > best) {
+    best = meters;
+  }
+  const int gained = static_cast<int>(static_cast<float>(fish) * mFishBonusRate);
+  addToCounter(player.mCurrentCatfood, gained);
+  addToCounter(player.mTotalCatfood, gained);
+  addToCounter(player.mTotalPlay, 1);
+  addToCounter(player.mTotalJump, mJumpTotal);
+  addToCounter(player.mTotalSliding, mSlidingTotal);
+  addToCounter(player.mTotalAttack, mAttackTotal);
+  addToCounter(player.mTotalDeffense, mDeffenseTotal);
+  player.saveAll();
+
+  const std::array<int, 9> boards = {
+      player.mMaxMeter[0],       player.mMaxMeter[1],       player.mMaxMeter[2],
+      player.mMaxMeterSecret[0], player.mMaxMeterSecret[1], player.mMaxMeterSecret[2],
+      player.mTotalScore,        player.getTrophyPoint(),   player.mTotalCatfood};
+  for (std::size_t board = 0; board < boards.size(); ++board) {
+    if (boards[board] != 0) {
+      NativeLobi::sendRankingLobi(static_cast<int>(board), boards[board]);
+    }
+  }
+}
+
+}  // namespace pawsprint
