@@ -83,6 +83,15 @@ bool SCENEOption::init() {
   }
 
   flickLength = player.mOptionFlickLength;
+  for (int& length : flickLength) {
+    // Only a damaged store holds a length outside the range; the popup's steps keep to it.
+    if (const int kept = tables::steppedFlickLength(length, 0); kept != length) {
+      engine::log(engine::LogLevel::Warning, "options",
+                  "stored flick length " + std::to_string(length) + " is outside 10-700; using " +
+                      std::to_string(kept));
+      length = kept;
+    }
+  }
   buildFlickPopup(options);
   showFlickLengths();
   SoundBgm::getInstance()->loadSoundGame(0, true);

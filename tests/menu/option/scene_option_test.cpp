@@ -77,6 +77,17 @@ TEST_F(OptionTest, WidgetsTakeTheStoredValues) {
   EXPECT_TRUE(audio.isPreloaded("data/sound/Game/SeFish01.wav"));
 }
 
+TEST_F(OptionTest, StoredLengthsOutsideTheRangeAreBroughtIntoIt) {
+  player().mOptionFlickLength = {0, 5000, -3, 700};
+  openOptions();
+  EXPECT_EQ(options->flickLength, (std::array<int, 4>{10, 700, 10, 700}));
+  EXPECT_EQ(lengthShown(1), "700");
+  press("btnBack");
+  advance(kLeaveSeconds);
+  CustomUserDefault::resetInstanceForTesting();
+  EXPECT_EQ(player().mOptionFlickLength, (std::array<int, 4>{10, 700, 10, 700}));
+}
+
 TEST_F(OptionTest, SlidersSetTheVolumesWhileTheyMove) {
   openOptions();
   audio.clearCalls();
