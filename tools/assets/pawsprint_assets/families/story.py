@@ -1026,7 +1026,7 @@ CHAPTERS = (
     ("white", "第1話", "Chapter 1", "さかなが消えた！", "The Stolen Fish"),
     ("chatora", "第2話", "Chapter 2", "追いかけろ！", "The Chase"),
     ("aqua", "第3話", "Chapter 3", "どろぼうのアジト", "The Hideout"),
-    ("pink", "第4話", "Chapter 4", "おかえり、さかな", "The Fish Come Home"),
+    ("white", "第4話", "Chapter 4", "おかえり、さかな", "The Fish Come Home"),
 )
 CARD = (440, 640)
 
@@ -1110,7 +1110,7 @@ def build_meter_label(dest, lang):
     render_png(doc, dest)
 
 
-METER_PLATE = PlateSpec(f"{FOLDER}meterPlate.png", 1300, 150, fill=pal.WHITE, radius=60)
+METER_PLATE = PlateSpec(f"{FOLDER}meterPlate.png", 1500, 150, fill=pal.WHITE, radius=60)
 METER_UNIT = Picture(f"{FOLDER}labelMeterUnit.png", 90, 100)
 
 
@@ -1136,7 +1136,7 @@ def build_menu_layout(dest, lang):
         pictures = ButtonPictures(card_picture(i, lang, "normal"), card_picture(i, lang, "pressed"),
                                              card_picture(i, lang, "disabled"))
         children.append(layout.button(f"btnStory{i + 1:02d}", pictures, (284 + i * 493, 560), tag=7 + i))
-    children.append(layout.image("imgMeterPlate", METER_PLATE.picture, (1024, 130)))
+    children.append(layout.image("imgMeterPlate", METER_PLATE.picture, (1100, 130)))
     children.append(layout.image("imgMeterTotal", meter_label(lang), (1180, 130), anchor=(1, 0.5)))
     children.append(layout.digit_label("dlabMeter", ATLASES["NumberMedium"], (1700, 130), anchor=(1, 0.5)))
     children.append(layout.image("imgMeterUnit", METER_UNIT, (1705, 130), anchor=(0, 0.5)))
