@@ -935,13 +935,21 @@ def l04_06():
         for i, bx in enumerate((0.2, 0.36)):
             out += bandit(x + w * bx, y + h * 0.95, 300 - i * 20, rotate=-5) + sweat(x + w * bx + 70, y + h * 0.5, 30)
         out += bandit(x + w * 0.62, y + h * 0.95, 340, crown=True)
-        out += svg.path(f"M {x + w * 0.95} {y + h * 0.2} q -40 40 0 80 q 40 40 0 80", "none", stroke=pal.WHITE, width=10)
+        # Far away on the hill, the cats' home: something good is cooking.
+        hx, hy = x + w * 0.9, y + h * 0.6
+        out += svg.rect(hx - 70, hy - 90, 140, 90, pal.CREAM, width=6)
+        out += svg.polygon([(hx - 90, hy - 88), (hx, hy - 160), (hx + 90, hy - 88)], pal.RED, width=6)
+        out += svg.rect(hx + 30, hy - 170, 26, 50, pal.BROWN, width=5)
+        out += svg.rect(hx - 20, hy - 55, 40, 55, pal.BROWN, width=5)
+        for i in range(3):
+            out += svg.path(f"M {hx + 43 - i * 40} {hy - 190} q -30 -30 0 -60 q 30 -30 0 -60", "none",
+                            stroke="#ffb35c", width=10, opacity=0.8)
         return out
 
     parts = [
-        Part("_akubi", (kw * 0.5, kh * 0.12, 320, 260), lambda pw, ph: bubble(
-            10, 10, pw - 20, ph - 60, (pw * 0.3, ph - 5), zzz(pw * 0.3, ph * 0.55, 60))),
-        Part("_kiduki", (kw * 0.5, kh * 0.05, 520, 360), lambda pw, ph: (
+        Part("_akubi", (kw * 0.62, kh * 0.3, 320, 260), lambda pw, ph: bubble(
+            10, 10, pw - 20, ph - 60, (pw * 0.15, ph - 5), zzz(pw * 0.3, ph * 0.55, 60))),
+        Part("_kiduki", (kw * 0.52, kh * 0.22, 520, 360), lambda pw, ph: (
             mark(pw * 0.3, ph / 2, 220, "!")
             + "".join(svg.path(f"M {pw * 0.55 + i * 60} {ph * 0.7} q 30 -40 0 -80 q -30 -40 0 -80", "none", stroke="#ffb35c", width=12)
                       for i in range(3)))),
