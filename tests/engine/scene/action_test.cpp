@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ranges>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/action/actions.h"
 #include "engine/scene/director.h"
@@ -226,6 +232,140 @@ TEST_F(ActionTest, ScheduledStepsRunAfterActionsAndOnceStepsFireAfterTheirDelay)
   advance(5);
   EXPECT_EQ(once, 1);
   EXPECT_FALSE(node->isScheduled("later"));
+}
+
+// A timed action that calls `onHalf` once when it passes the middle of its time.
+class HalfwayAction : public engine::TimedAction {
+ public:
+  HalfwayAction(double seconds, int& updates, std::function<void()> onHalf)
+      : TimedAction(seconds), updates_(updates), onHalf_(std::move(onHalf)) {}
+  void update(double progress) override {
+    ++updates_;
+    if (progress >= 0.5 && onHalf_) {
+      std::exchange(onHalf_, nullptr)();
+    }
+  }
+
+ private:
+  int& updates_;  // outside: the action is freed once stopped
+  std::function<void()> onHalf_;
+};
+
+TEST_F(ActionTest, LoopsInTheMiddleOfATimedActionStopHoweverTheyAreStopped) {
+  // A steady frame steps only the timed action inside a repeat or sequence; stopping the whole
+  // must still end it at once: between frames, from an action stepped before it in the same
+  // frame, or from inside its own update.
+  struct Case {
+    const char* name;
+    void (*stop)(Node& node, engine::Action* loop);
+  };
+  const Case cases[] = {
+      {"stopAction", [](Node& n, engine::Action* loop) { n.stopAction(loop); }},
+      {"stopActionByTag", [](Node& n, engine::Action*) { n.stopActionByTag(7); }},
+      {"stopAllActions", [](Node& n, engine::Action*) { n.stopAllActions(); }},
+      {"cleanup", [](Node& n, engine::Action*) { n.cleanup(); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool inFrame : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inFrame ? " in the frame" : " between frames"));
+      node->setPosition(0, 0);
+      engine::Action* loop = nullptr;
+      if (inFrame) {
+        // Started first, so it steps first: in frame 30 it stops the loop before the loop steps.
+        node->runAction(
+            engine::sequence(engine::delay(0.5), engine::call([&] { c.stop(*node, loop); })));
+      }
+      loop = node->runAction(engine::repeatForever(
+          engine::sequence(engine::moveBy(1.0, {60, 0}), engine::moveBy(1.0, {-60, 0}))));
+      loop->setTag(7);
+      advance(0.5);
+      if (!inFrame) {
+        c.stop(*node, loop);
+      }
+      const float stoppedAt = inFrame ? 29 : 30;  // one unit a frame
+      EXPECT_NEAR(node->getPositionX(), stoppedAt, 1e-3);
+      advance(0.5);
+      EXPECT_NEAR(node->getPositionX(), stoppedAt, 1e-3);
+      EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+  }
+
+  int halfwayUpdates = 0;
+  node->runAction(engine::repeatForever(engine::sequence(
+      std::make_unique<HalfwayAction>(1.0, halfwayUpdates, [this] { node->stopAllActions(); }))));
+  node->runAction(engine::repeatForever(engine::moveBy(1.0, {60, 0})));
+  node->setPosition(0, 0);
+  advance(0.6);  // past the middle, where it stopped everything
+  const float stoppedAt = node->getPositionX();
+  EXPECT_GT(stoppedAt, 25);
+  const int updates = halfwayUpdates;
+  advance(1.0);
+  EXPECT_EQ(halfwayUpdates, updates);
+  EXPECT_EQ(node->getPositionX(), stoppedAt);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, LoopsKeepTheirTimingOverManyRounds) {
+  // 0.3 s legs at 1/60 s: every round is 36 frames, and the eased leg is at its midpoint and
+  // ends exactly where the closed form says, in the first round as in the hundredth.
+  node->setPosition(0, 0);
+  int rounds = 0;
+  node->runAction(engine::repeatForever(
+      engine::sequence(engine::easeSineInOut(engine::moveBy(0.3, {30, 0})),
+                       engine::moveBy(0.3, {-30, 0}), engine::call([&] { ++rounds; }))));
+  struct Check {
+    int frame;
+    float x;
+    int rounds;
+  };
+  const Check checks[] = {{9, 15, 0},  {18, 30, 0},    {27, 15, 0},     {36, 0, 1},
+                          {45, 15, 1}, {3600, 0, 100}, {3609, 15, 100}, {3618, 30, 100}};
+  int frame = 0;
+  for (const Check& check : checks) {
+    SCOPED_TRACE(check.frame);
+    frames(check.frame - frame);
+    frame = check.frame;
+    EXPECT_NEAR(node->getPositionX(), check.x, 1e-3);
+    EXPECT_EQ(rounds, check.rounds);
+  }
+}
+
+TEST_F(ActionTest, ActionsMadeAndFreedInAnyOrderKeepTheirOwnState) {
+  // Actions share pooled memory: blocks freed by removed nodes serve new actions, and no action
+  // may see another's state. Nodes with actions of several sizes come and go in turns.
+  std::vector<Node*> nodes;
+  const auto addMover = [&](float speed) {
+    auto mover = Node::create();
+    mover->setPosition(0, 0);
+    mover->runAction(engine::moveBy(1.0, {speed, 0}));
+    mover->runAction(engine::repeatForever(engine::sequence(
+        engine::rotateBy(0.25, 90), engine::delay(0.25), engine::rotateBy(0.5, -90))));
+    mover->runAction(engine::spawn(engine::scaleTo(1.0, 2.0f), engine::fadeTo(1.0, 0)));
+    nodes.push_back(mover.get());
+    node->addChild(std::move(mover));
+  };
+  for (int i = 0; i < 64; ++i) {
+    addMover(static_cast<float>(i));
+  }
+  advance(0.5);
+  for (std::size_t i = 0; i < nodes.size(); i += 2) {
+    nodes[i]->removeFromParent();
+  }
+  for (int i = 0; i < 32; ++i) {
+    addMover(static_cast<float>(100 + i));
+  }
+  advance(1.0);
+  for (Node* mover : node->getChildren() | std::views::transform(&std::shared_ptr<Node>::get)) {
+    SCOPED_TRACE(mover->getPositionX());
+    const auto index = std::find(nodes.begin(), nodes.end(), mover) - nodes.begin();
+    const float speed =
+        index < 64 ? static_cast<float>(index) : static_cast<float>(index - 64 + 100);
+    EXPECT_NEAR(mover->getPositionX(), speed, 1e-3);
+    EXPECT_NEAR(mover->getScaleX(), 2.0f, 1e-5);
+    EXPECT_EQ(mover->getOpacity(), 0);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u);
+  }
+  EXPECT_EQ(node->getChildrenCount(), 64u);
 }
 
 }  // namespace

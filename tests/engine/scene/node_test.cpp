@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/draw_list.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
@@ -104,6 +106,48 @@ TEST(NodeGeometry, WorldBoxOfARotatedScaledAnchoredGrandchild) {
   EXPECT_NEAR(back.x, 0, 1e-3);
   EXPECT_NEAR(back.y, 0, 1e-3);
   engine::Director::instance().reset();
+}
+
+TEST(NodeGeometry, QuarterTurnsAreExactAndOtherAnglesAreNot) {
+  // A quarter turn must leave the node exactly axis-aligned (it is drawn through the fast path
+  // for unrotated pictures), however many turns it took to get there.
+  struct Case {
+    float degrees;
+    float cosine;
+    float sine;
+  };
+  const Case quarterTurns[] = {
+      {90, 0, 1},
+      {180, -1, 0},
+      {270, 0, -1},
+      {-90, 0, -1},
+      {-180, -1, 0},
+      {450, 0, 1},
+      {720, 1, 0},
+      {-630, 0, 1},
+      {16776990, 0, -1},      // 186411 turns: the largest whole degrees a float holds exactly
+      {754974720.0f, 1, 0},   // 90 * 2^23
+      {3019898880.0f, 1, 0},  // 90 * 2^25, beyond whole-degree integers
+  };
+  for (const Case& c : quarterTurns) {
+    SCOPED_TRACE(c.degrees);
+    auto node = Node::create();
+    node->setRotation(c.degrees);
+    const engine::Transform& t = node->getNodeToParentTransform();
+    EXPECT_EQ(t.a, c.cosine);
+    EXPECT_EQ(t.b, -c.sine);
+    EXPECT_EQ(t.c, c.sine);
+    EXPECT_EQ(t.d, c.cosine);
+  }
+  for (const float degrees : {45.0f, 90.5f, -89.75f, 3.0f, 1000.0f}) {
+    SCOPED_TRACE(degrees);
+    auto node = Node::create();
+    node->setRotation(degrees);
+    const engine::Transform& t = node->getNodeToParentTransform();
+    const double radians = degrees * 3.14159265358979 / 180;
+    EXPECT_NEAR(t.a, std::cos(radians), 1e-3);
+    EXPECT_NEAR(t.c, std::sin(radians), 1e-3);
+  }
 }
 
 class NodeDrawing : public testing_support::HeadlessApp {};
