@@ -2,13 +2,17 @@
 
 #include "app/screen_registry.h"
 #include "game/scene_game.h"
+#include "menu/option/scene_option.h"
 #include "menu/scene_main.h"
+#include "menu/shop/scene_shop.h"
 
 namespace pawsprint {
 
 void registerGameScreens() {
   registerScreen(Screen::Main, [] { return SCENEMain::createScene(); });
   registerScreen(Screen::Game, [] { return SCENEGame::createScene(); });
+  registerScreen(Screen::Shop, [] { return SCENEShop::createScene(); });
+  registerScreen(Screen::Option, [] { return SCENEOption::createScene(); });
 }
 
 }  // namespace pawsprint
