@@ -1,0 +1,73 @@
+#include "tests/game/run_play_fixture.h"
+
+#include "core/widget_util.h"
+#include "engine/scene/director.h"
+#include "game/run_tables.h"
+
+namespace testing_support {
+
+namespace run = pawsprint::run;
+
+pawsprint::SCENEGame& RunPlayTest::startRun(const RunSetup& setup) {
+  build(setup);
+  advance(kUntilRunning);
+  frames(1);
+  EXPECT_EQ(game->mActionState, run::kRunning);
+  return *game;
+}
+
+void RunPlayTest::quietCourse() {
+  for (engine::Layer* segment : game->mLayerObjectRoot) {
+    game->deleteFieldObject(*segment);
+    segment->setPositionY(0);
+  }
+  game->mFieldHeight = 0;
+  game->mRateFish = 0;
+  game->mRateHeight = 0;
+  game->mRateObstacle = 0;
+  game->mKeepHeightCount = 0;
+  game->mNoObstacleCount = 0;
+  game->mNoFishCount = 0;
+  game->mSetStep = run::kNoSet;
+}
+
+engine::Node& RunPlayTest::segmentAhead(int index, float ahead, int height) {
+  const float bodyFront = run::kCharaX + 70 + 90;
+  const float x = bodyFront + ahead - 25;
+  // The others keep their cyclic order around it, so the course stays continuous.
+  for (int offset = -2; offset <= 2; ++offset) {
+    const auto other = static_cast<std::size_t>((index + offset + 5) % 5);
+    game->mLayerObjectRoot[other]->setPositionX(x +
+                                                run::kSegmentWidth * static_cast<float>(offset));
+  }
+  engine::Node& segment = *game->mLayerObjectRoot[static_cast<std::size_t>(index)];
+  segment.setPositionY(static_cast<float>(height));
+  return segment;
+}
+
+void RunPlayTest::flickBy(engine::Vec2 by, int id) {
+  const engine::Vec2 from{1024, 700};
+  touchDown(from, id);
+  touchMove(from + by, id);
+}
+
+void RunPlayTest::tapWidget(const std::string& name) {
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  engine::Widget* widget = pawsprint::WidgetUtil::getChildByNameRecursion(scene, name);
+  ASSERT_NE(widget, nullptr) << name;
+  const engine::Rect box = widget->getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
+}
+
+double RunPlayTest::runUntil(const std::function<bool()>& done, double seconds) {
+  const int limit = static_cast<int>(seconds * 60);
+  for (int frame = 1; frame <= limit; ++frame) {
+    frames(1);
+    if (done()) {
+      return frame / 60.0;
+    }
+  }
+  return -1;
+}
+
+}  // namespace testing_support
