@@ -24,6 +24,7 @@ class SCENEStory : public engine::Layer {
   /// The layer factory: a new, initialised story menu, or nullptr.
   static std::shared_ptr<SCENEStory> create();
 
+  /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;
   /// Opens the curtain.
   void onEnter() override;
@@ -35,9 +36,13 @@ class SCENEStory : public engine::Layer {
   /// The curtain covers the screen: records the chapter and opens the comic pages.
   void btnactStoryStart2();
 
+  /// The opening curtain.
   void pushViewEnd();
+  /// The opening curtain has gone: removes it.
   void animendPushViewEnd();
+  /// The closing curtain of the back button (move 0.3 s, wait 0.3 s).
   void pushViewStart();
+  /// The screen is covered: the title opens, without its opening animation.
   void animendPushViewStart();
 
   std::array<bool, 4> mChapterUnlocked{};  // trophies 4-7 as the screen was built

@@ -28,21 +28,28 @@ class SCENEStory2 : public engine::Layer {
   /// The layer factory: a new, initialised comic layer, or nullptr.
   static std::shared_ptr<SCENEStory2> create();
 
+  /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;
   /// Preloads the story sounds, opens the curtain and plays the chapter's opening sound.
   void onEnter() override;
 
+  /// Preloads the story sounds and opens the curtain with the chapter's sound.
   void pushViewEnd();
+  /// The curtain has gone: removes it.
   void animendPushViewEnd();
   /// Unloads the story sounds and closes the curtain.
   void pushViewStart();
   /// The curtain covers the screen: back to the story menu.
   void animendPushViewStart();
 
-  /// The page-turn handlers of chapters 1-4; only the current chapter's is connected.
+  // The page-turn handlers of chapters 1-4; only the current chapter's is connected.
+  /// Chapter 1's page turn (touch-ended only).
   void btnactStory1(engine::Widget* sender, engine::TouchEventType type);
+  /// Chapter 2's page turn (touch-ended only).
   void btnactStory2(engine::Widget* sender, engine::TouchEventType type);
+  /// Chapter 3's page turn (touch-ended only).
   void btnactStory3(engine::Widget* sender, engine::TouchEventType type);
+  /// Chapter 4's page turn (touch-ended only).
   void btnactStory4(engine::Widget* sender, engine::TouchEventType type);
 
   /// Adds page `page` of `chapter` at (0, y below), z-order and tag page + 2; nothing for a page
