@@ -1,6 +1,5 @@
 #include "tests/game/run_play_fixture.h"
 
-#include "core/widget_util.h"
 #include "engine/scene/director.h"
 #include "game/run_tables.h"
 
@@ -51,9 +50,28 @@ void RunPlayTest::flickBy(engine::Vec2 by, int id) {
   touchMove(from + by, id);
 }
 
+namespace {
+
+// The scene's tree holds layers as well as widgets: search them all.
+engine::Widget* findWidget(const engine::Node& node, const std::string& name) {
+  for (const auto& child : node.getChildren()) {
+    auto* widget = dynamic_cast<engine::Widget*>(child.get());
+    if (widget != nullptr && widget->getName() == name) {
+      return widget;
+    }
+    if (engine::Widget* found = findWidget(*child, name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void RunPlayTest::tapWidget(const std::string& name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  engine::Widget* widget = pawsprint::WidgetUtil::getChildByNameRecursion(scene, name);
+  ASSERT_NE(scene, nullptr);
+  engine::Widget* widget = findWidget(*scene, name);
   ASSERT_NE(widget, nullptr) << name;
   const engine::Rect box = widget->getWorldBoundingBox();
   tap({box.midX(), box.midY()});

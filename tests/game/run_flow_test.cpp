@@ -1,0 +1,192 @@
+// A run's life around the running: the opening and its timing, lives and revivals, the end of
+// the run, the pause panel and the program going to the background.
+#include <gtest/gtest.h>
+
+#include "app/game_application.h"
+#include "core/custom_user_default.h"
+#include "engine/armature/armature.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer_color.h"
+#include "engine/scene/sprite.h"
+#include "game/run_tables.h"
+#include "tests/game/run_play_fixture.h"
+
+namespace {
+
+namespace run = pawsprint::run;
+
+class RunFlowTest : public testing_support::RunPlayTest {
+ protected:
+  /// A tall block right in front of the cat: the next frames hit it.
+  void wallAhead() {
+    engine::Node& segment = segmentAhead(2, 30);
+    game->addFieldObject(run::kKindTallBlock, segment, {0, 150});
+  }
+  bool hit() const { return game->mActionState == run::kHit; }
+};
+
+TEST_F(RunFlowTest, TheOpeningRacesThreeEnemyCatsAcrossAndTheCatJumpsIn) {
+  pawsprint::SCENEGame& game = build();
+  scriptRandom({0, 40, 99});
+  advance(0.3);
+  std::vector<float> starts;
+  for (int tag = 18; tag <= 20; ++tag) {
+    const auto* enemy = game.mLayerGame->getChildByTag<engine::Armature>(tag);
+    ASSERT_NE(enemy, nullptr);
+    starts.push_back(enemy->getPositionX());
+    EXPECT_EQ(enemy->getLocalZOrder(), 13);
+    EXPECT_EQ(enemy->getCurrentAnimationName(), tag == 18 ? "Run" : tag == 19 ? "Run2" : "Run3");
+  }
+  EXPECT_EQ(starts, (std::vector<float>{-300, -260, -102}));
+  EXPECT_EQ(callsContaining("playEffect data/sound/SeEnemyRun"), 1);
+  advance(2.95);
+  EXPECT_NE(game.mLayerGame->getChildByTag(20), nullptr);
+  advance(0.1);
+  EXPECT_EQ(game.mLayerGame->getChildByTag(18), nullptr);
+  EXPECT_EQ(game.mLayerGame->getChildByTag(20), nullptr);
+  EXPECT_EQ(game.mActionState, 0);
+  advance(0.4);
+  EXPECT_EQ(game.mActionState, run::kRunning);
+  EXPECT_EQ(game.mJumpState, run::kOnGround);
+  EXPECT_EQ(game.mCharaNode->getPosition(), (engine::Vec2{320, 175}));
+  EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Run");
+  EXPECT_TRUE(audio.isMusicPlaying());
+  const float meter = game.mMeter;
+  frames(30);
+  EXPECT_GT(game.mMeter, meter);
+}
+
+TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
+  pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});
+  ASSERT_EQ(game.mLife, 3);
+  quietCourse();
+  for (int hitNumber = 1; hitNumber <= 3; ++hitNumber) {
+    SCOPED_TRACE(testing::Message() << "hit " << hitNumber);
+    game.mFishCount = 0;
+    wallAhead();
+    ASSERT_GE(runUntil([&] { return hit(); }, 1), 0);
+    EXPECT_EQ(game.mLife, 3 - hitNumber);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_GT(game.mLayerGame->getNumberOfRunningActions(), 0u);  // the shake
+    EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Damage");
+    if (hitNumber == 3) {
+      break;
+    }
+    const float meter = game.mMeter;
+    segmentAhead(2, 200, 360);  // raised ground that the revival flattens
+    // The revival takes 3.2 s behind a white-out; the course stands still meanwhile.
+    EXPECT_LT(runUntil([&] { return !hit(); }, 3.1), 0);
+    EXPECT_EQ(game.mMeter, meter);
+    EXPECT_NE(game.mLayerGame->getChildByName("layerWhite"), nullptr);
+    ASSERT_GE(runUntil([&] { return !hit(); }, 0.2), 0);
+    EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
+    for (const engine::Layer* segment : game.mLayerObjectRoot) {
+      EXPECT_EQ(segment->getPositionY(), 0);
+      EXPECT_EQ(segment->getChildrenCount(), 1u);
+    }
+    EXPECT_EQ(game.mCharaNode->getPosition(), (engine::Vec2{320, 175}));
+    EXPECT_TRUE(audio.isMusicPlaying());
+    // The meters go on from where they were (the frame that ended the revival ran on).
+    EXPECT_GE(game.mMeter, meter);
+    EXPECT_LT(game.mMeter, meter + 0.2f);
+    quietCourse();
+  }
+  // The last hit records the run at once; no revival follows.
+  const auto& player = *pawsprint::CustomUserDefault::getInstance();
+  EXPECT_EQ(player.mTotalPlay, 1);
+  EXPECT_EQ(player.mMaxMeter[0], static_cast<int>(game.mMeter));
+  EXPECT_GT(player.mMaxMeter[0], 0);
+  // ... and saved it: the record reads back after a restart.
+  const int best = player.mMaxMeter[0];
+  pawsprint::CustomUserDefault::resetInstanceForTesting();
+  EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mTotalPlay, 1);
+  EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mMaxMeter[0], best);
+  advance(5);
+  EXPECT_EQ(game.mActionState, run::kHit);
+  EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
+}
+
+TEST_F(RunFlowTest, TheRunsRecordPaysTheFishWithTheBonusAndSendsTheBoards) {
+  pawsprint::CustomUserDefault& player = *pawsprint::CustomUserDefault::getInstance();
+  player.mCurrentCatfood = 100;
+  pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});  // fish x 8
+  game.mLife = 1;
+  quietCourse();
+  engine::Node& segment = segmentAhead(2, 30);
+  for (const float x : {0.0f, 77.0f, 154.0f}) {
+    game.addFieldObject(run::kKindFish, segment, {x, 160});
+  }
+  game.addFieldObject(run::kKindTallBlock, segment, {300, 150});
+  ASSERT_GE(runUntil([&] { return hit(); }, 2), 0);
+  EXPECT_EQ(game.mFishCount, 3);
+  EXPECT_EQ(game.mCatfoodBefore, 100);
+  EXPECT_EQ(player.mCurrentCatfood, 124);
+  EXPECT_EQ(player.mTotalCatfood, 24);
+  EXPECT_FALSE(host.callsTo("sendRankingLobi").empty());
+}
+
+TEST_F(RunFlowTest, ThePausePanelFreezesEverythingIncludingARevival) {
+  pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});
+  quietCourse();
+  tapWidget("btnPause");
+  EXPECT_TRUE(engine::Director::instance().isPaused());
+  EXPECT_TRUE(game.mLayoutPause->isVisible());
+  const float meter = game.mMeter;
+  advance(2);
+  EXPECT_EQ(game.mMeter, meter);
+  flickBy({0, 300});  // the panel covers the screen: no gesture gets through
+  touchUp({1024, 1000});
+  tapWidget("btnPauseEnd");
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  EXPECT_FALSE(game.mLayoutPause->isVisible());
+  EXPECT_EQ(game.mJumpRequest, 1);
+  frames(2);
+  EXPECT_GT(game.mMeter, meter);
+
+  wallAhead();
+  ASSERT_GE(runUntil([&] { return hit(); }, 1), 0);
+  advance(1);
+  tapWidget("btnPause");
+  advance(10);
+  EXPECT_TRUE(hit());
+  tapWidget("btnPauseEnd");
+  EXPECT_LT(runUntil([&] { return !hit(); }, 2.1), 0);
+  EXPECT_GE(runUntil([&] { return !hit(); }, 0.2), 0);
+}
+
+TEST_F(RunFlowTest, GoingToTheBackgroundOpensThePausePanelUnlessTheResultIsUp) {
+  pawsprint::GameApplication application;
+  for (const bool resultUp : {false, true}) {
+    SCOPED_TRACE(resultUp ? "result up" : "running");
+    pawsprint::SCENEGame& game = startRun();
+    quietCourse();
+    if (resultUp) {
+      game.mLayerGame->addChild(engine::Node::create(), 17, pawsprint::SCENEGame::kTagResult);
+    }
+    application.applicationDidEnterBackground();
+    application.applicationWillEnterForeground();
+    EXPECT_EQ(engine::Director::instance().isPaused(), !resultUp);
+    EXPECT_EQ(game.mLayoutPause->isVisible(), !resultUp);
+    engine::Director::instance().resume();
+  }
+}
+
+TEST_F(RunFlowTest, BackToTheTitleFromThePausePanel) {
+  int titles = 0;
+  pawsprint::registerScreen(pawsprint::Screen::Main, [&] {
+    ++titles;
+    return engine::Scene::create();
+  });
+  pawsprint::CustomUserDefault::getInstance()->mTotalPlay = 10;
+  pawsprint::SCENEGame& game = startRun();
+  quietCourse();
+  tapWidget("btnPause");
+  tapWidget("btnPauseBackMain");
+  EXPECT_EQ(game.mActionState, run::kHit);
+  EXPECT_FALSE(engine::Director::instance().isPaused());
+  advance(0.65);
+  EXPECT_EQ(titles, 1);
+  EXPECT_TRUE(pawsprint::Common::getInstance()->mReviewPopupPending);
+}
+
+}  // namespace
