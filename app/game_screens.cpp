@@ -5,6 +5,8 @@
 #include "menu/option/scene_option.h"
 #include "menu/scene_main.h"
 #include "menu/shop/scene_shop.h"
+#include "story/scene_story.h"
+#include "story/scene_story2.h"
 
 namespace pawsprint {
 
@@ -13,6 +15,8 @@ void registerGameScreens() {
   registerScreen(Screen::Game, [] { return SCENEGame::createScene(); });
   registerScreen(Screen::Shop, [] { return SCENEShop::createScene(); });
   registerScreen(Screen::Option, [] { return SCENEOption::createScene(); });
+  registerScreen(Screen::Story, [] { return SCENEStory::createScene(); });
+  registerScreen(Screen::Story2, [] { return SCENEStory2::createScene(); });
 }
 
 }  // namespace pawsprint
