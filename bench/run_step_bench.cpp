@@ -79,7 +79,12 @@ BENCHMARK(frameStep)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 void directorFrame(benchmark::State& state) {
   Services services;
   pawsprint::SCENEGame* game = runningGame(static_cast<int>(state.range(0)));
-  game->scheduleUpdate();
+  // The curtain, the opening and the jump-in, after which the run schedules its own step.
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    engine::Director::instance().mainLoop(kFrame);
+  }
+  game->mCharaNode->setPosition(320, 100000);
+  game->mJumpState = 0;  // it neither falls nor jumps: the collision pass meets nothing
   for (auto _ : state) {
     engine::Director::instance().mainLoop(kFrame);
   }
