@@ -230,7 +230,8 @@ class Node : public std::enable_shared_from_this<Node> {
   bool hasActions() const { return !actions_.empty(); }
   // The director walks its nodes in turn and asks for what the next ones will read, in three
   // stages, each relying on the one before having arrived: the node, its list of actions, the
-  // timed actions that list points at.
+  // timed actions that list points at. Out of line on purpose: code that only prefetches looks
+  // free of effects to the optimiser, which drops an inlined caller's call to it altogether.
   void prefetchNode() const;
   void prefetchActionList() const;
   void prefetchLeaves() const;
