@@ -1,0 +1,63 @@
+// What every program of the peer comparison shares: the seeded generator that lays the scene out,
+// the command line (N, frames, seed) and the one line the comparison script reads.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace peers {
+
+/// The fixed simulation step every program advances by.
+inline constexpr double kFrame = 1.0 / 60.0;
+
+/// A 32-bit xorshift (13, 17, 5): written the same way in the Lua peers, so layouts agree.
+class Xorshift32 {
+ public:
+  explicit Xorshift32(std::uint32_t seed) : state_(seed == 0 ? 1 : seed) {}
+  /// The next value of the sequence.
+  std::uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  /// A whole number in 0 ... bound - 1.
+  int below(int bound) { return static_cast<int>(next() % static_cast<std::uint32_t>(bound)); }
+
+ private:
+  std::uint32_t state_;
+};
+
+/// The workload's size, length and seed from `program N FRAMES SEED [rotated]`.
+struct Run {
+  int count = 1000;
+  int frames = 70;
+  std::uint32_t seed = 1;
+  bool rotated = false;
+};
+
+/// Reads the command line; missing values keep their defaults.
+inline Run parseRun(int argc, char** argv) {
+  Run run;
+  if (argc > 1) run.count = std::atoi(argv[1]);
+  if (argc > 2) run.frames = std::atoi(argv[2]);
+  if (argc > 3) run.seed = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
+  if (argc > 4) run.rotated = std::string(argv[4]) == "rotated";
+  return run;
+}
+
+/// Wall-clock seconds since an arbitrary start.
+inline double now() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+/// The line scripts/bench-peers reads: the checksum and the mean time of one frame.
+inline void report(double checksum, double seconds, int frames) {
+  std::printf("checksum %.2f ms_per_frame %.4f\n", checksum, seconds * 1000.0 / frames);
+}
+
+}  // namespace peers
