@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/scene/sprite.h"
 #include "game/run_tables.h"
 #include "tests/game/run_fixture.h"
 
@@ -509,6 +510,78 @@ TEST_F(CourseGeneratorTest, ADroughtDuringASetWaitsForAFreeSlot) {
   const engine::Node& segment = recycle(0, {kMiss});
   EXPECT_EQ(objectsOn(segment), (std::vector<PlacedObject>{{4, 245, 150}}));
   EXPECT_EQ(game->mNoFishCount, 8);
+}
+
+}  // namespace
+
+namespace {
+
+struct LevelCase {
+  const char* name;
+  int difficulty;
+  int check;  // the check about to pass
+  float speed;
+  int rateHeight;
+  int rateObstacle;
+  float newSpeed;
+  int newRateHeight;
+  int newRateObstacle;
+  bool sign;
+};
+
+class SpeedCheckTest : public testing_support::RunScreenTest {};
+
+TEST_F(SpeedCheckTest, EachCheckMovesTheRatesAndEveryFifthTheSpeed) {
+  const std::vector<LevelCase> cases = {
+      {"Easy, a check without a rise", 0, 1, 820, 1000, 1500, 820, 1150, 1750, false},
+      {"Normal, a check without a rise", 1, 1, 820, 2000, 2500, 820, 2200, 2800, false},
+      {"rates stop at 10000", 2, 3, 820, 9900, 9800, 820, 10000, 10000, false},
+      {"Easy, the fifth check", 0, 5, 820, 1000, 1500, 955, 500, 800, true},
+      {"Hard, the fifth check", 2, 5, 820, 3000, 3500, 910, 2500, 2800, true},
+      {"Normal, the tenth", 1, 10, 955, 100, 100, 1045, -400, -600, true},
+      {"Hard, the twentieth", 2, 20, 1090, 0, 0, 1135, -500, -700, true},
+      {"reaching the cap shows the sign", 0, 30, 1225, 5000, 5000, 1270, 4500, 4300, true},
+      {"past the cap: no sign, rates rise", 0, 35, 1270, 5000, 5000, 1270, 5150, 5250, false},
+  };
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pawsprint::SCENEGame& run = build({.difficulty = c.difficulty});
+    audio.clearCalls();
+    run.mLevelCount = c.check - 1;
+    run.mLevelMeterNext = 500;
+    run.mMeter = 500.5f;
+    run.mSpeed = c.speed;
+    run.mRateHeight = c.rateHeight;
+    run.mRateObstacle = c.rateObstacle;
+    run.updateLevel();
+    EXPECT_EQ(run.mLevelCount, c.check);
+    EXPECT_EQ(run.mSpeed, c.newSpeed);
+    EXPECT_EQ(run.mRateHeight, c.newRateHeight);
+    EXPECT_EQ(run.mRateObstacle, c.newRateObstacle);
+    EXPECT_EQ(run.mRateFish, 3000);
+    EXPECT_EQ(run.mLevelMeterNext, static_cast<int>(500 + c.newSpeed / 820 * 50));
+    EXPECT_EQ(callsContaining("playEffect data/sound/SeSpeedUp.wav"), c.sign ? 1 : 0);
+    EXPECT_EQ(run.mSpeedUpSign->getNumberOfRunningActions(), c.sign ? 1u : 0u);
+    run.updateLevel();  // not yet at the next check
+    EXPECT_EQ(run.mLevelCount, c.check);
+  }
+}
+
+TEST_F(SpeedCheckTest, TheSignCrossesTheScreenAndWaitsInTheMiddle) {
+  pawsprint::SCENEGame& run = build();
+  advance(0.3);
+  run.mLevelCount = 4;
+  run.mMeter = 51;
+  run.updateLevel();
+  const float width = run.mSpeedUpSign->getContentSize().width;
+  EXPECT_EQ(run.mSpeedUpSign->getPositionX(), 2048);
+  advance(0.4);
+  EXPECT_FLOAT_EQ(run.mSpeedUpSign->getPositionX(), 1024 - width / 2);
+  EXPECT_EQ(run.mSpeedUpSign->getPositionY(), 852);
+  advance(1.0);
+  EXPECT_FLOAT_EQ(run.mSpeedUpSign->getPositionX(), 1024 - width / 2);
+  advance(0.4);
+  EXPECT_FLOAT_EQ(run.mSpeedUpSign->getPositionX(), -width);
 }
 
 }  // namespace

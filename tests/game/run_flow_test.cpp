@@ -5,6 +5,7 @@
 #include "app/game_application.h"
 #include "core/custom_user_default.h"
 #include "engine/armature/armature.h"
+#include "engine/particle/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
@@ -104,6 +105,33 @@ TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
   advance(5);
   EXPECT_EQ(game.mActionState, run::kHit);
   EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
+}
+
+TEST_F(RunFlowTest, EachLostLifePutsOutOneLight) {
+  pawsprint::SCENEGame& game = startRun({.charaEffect = true, .cat = 8, .ride = 5});
+  auto lit = [&](int tag) {
+    return game.mCharaNode->getChildByTag<engine::ParticleSystem>(tag)->isActive();
+  };
+  EXPECT_TRUE(lit(9));
+  EXPECT_TRUE(lit(10));
+  const std::vector<std::pair<bool, bool>> afterHits = {{true, false}, {false, false}};
+  for (const auto& [first, second] : afterHits) {
+    quietCourse();
+    wallAhead();
+    ASSERT_GE(runUntil([&] { return hit(); }, 1), 0);
+    EXPECT_EQ(lit(9), first);
+    EXPECT_EQ(lit(10), second);
+    ASSERT_GE(runUntil([&] { return !hit(); }, 3.3), 0);
+  }
+}
+
+TEST_F(RunFlowTest, TheSecretVariantStartsFastWithEveryRateCertain) {
+  pawsprint::SCENEGame& game = startRun({.difficulty = 1, .secret = true});
+  EXPECT_EQ(game.mSpeed, 1270);
+  EXPECT_EQ(game.mRateHeight, 10000);
+  EXPECT_EQ(game.mRateObstacle, 10000);
+  EXPECT_EQ(objectsOn(*game.mLayerObjectRoot[4]),
+            (std::vector<testing_support::PlacedObject>{{3, 220, 150}, {3, 450, 150}}));
 }
 
 TEST_F(RunFlowTest, TheRunsRecordPaysTheFishWithTheBonusAndSendsTheBoards) {
