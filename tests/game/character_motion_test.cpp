@@ -100,6 +100,32 @@ TEST_F(CharacterMotionTest, FixtureCourses) {
   }
 }
 
+TEST_F(CharacterMotionTest, AFaceHurtsOnlyACatWhoseBottomWasBelowItsTop) {
+  // A segment one level up: its face reaches 305, its surface 355. The cat is falling into it.
+  const std::vector<std::tuple<float, bool, float>> cases = {
+      {320, false, 355},  // bottom between face top and surface: lifted onto the surface
+      {300, true, -1},    // bottom below the face's top: hurt
+  };
+  for (const auto& [height, hurt, standsAt] : cases) {
+    SCOPED_TRACE(testing::Message() << "falling from " << height);
+    pawsprint::SCENEGame& game = startRun();
+    quietCourse();
+    segmentAhead(2, -5, 180);
+    // A cat in mid-fall, as after running off an edge.
+    game.mCharaNode->setPositionY(height);
+    game.mCharaBottomPrev = height;
+    game.mJumpBaseY = height;
+    game.mJumpTime = 0;
+    game.mJumpState = run::kFalling;
+    frames(1);
+    EXPECT_EQ(game.mActionState == run::kHit, hurt);
+    if (!hurt) {
+      EXPECT_EQ(game.mJumpState, run::kOnGround);
+      EXPECT_EQ(game.mCharaNode->getPositionY(), standsAt);
+    }
+  }
+}
+
 TEST_F(CharacterMotionTest, BeatenBrokenAndCollectedObjectsNeverMeetTheCatAgain) {
   pawsprint::SCENEGame& game = startRun({.difficulty = 2});
   quietCourse();
