@@ -309,10 +309,6 @@ inline constexpr std::array<Weather, 3> kWeathers = {{
 }};
 inline constexpr int kWeatherRollRange = 10;
 
-}  // namespace pawsprint::run
-
-namespace pawsprint::run {
-
 /// One object of a scripted set: kind and position in segment coordinates.
 struct Placement {
   int kind;
@@ -353,10 +349,6 @@ inline constexpr int kVariantRollRange = 10;
 inline constexpr std::array<float, 2> kDoubleBlockX = {560, 380};
 inline constexpr float kOnBlockDx = 60;
 inline constexpr float kOnBlockY = 330;
-
-}  // namespace pawsprint::run
-
-namespace pawsprint::run {
 
 // ---- States of the cat ------------------------------------------------------------------------
 

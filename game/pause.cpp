@@ -1,0 +1,46 @@
+// The pause panel: it freezes everything (the opening and a revival included) until the player
+// resumes or leaves for the title.
+#include "core/sound_bgm.h"
+#include "engine/scene/director.h"
+#include "game/run_tables.h"
+#include "game/scene_game.h"
+
+namespace pawsprint {
+
+void SCENEGame::showPause() {
+  if (mLayerGame->getChildByTag(kTagResult) != nullptr) {
+    return;  // the result screen has its own buttons
+  }
+  engine::Director::instance().pause();
+  mLayoutPause->setVisible(true);
+}
+
+void SCENEGame::btnactPause(engine::Widget*, engine::TouchEventType type) {
+  if (type != engine::TouchEventType::Ended) {
+    return;
+  }
+  showPause();
+  mSoundManager->playSoundKettei();
+  mSoundManager->playSoundGameAttack(mSoundType, false);
+}
+
+void SCENEGame::btnactPauseCancel(engine::Widget*, engine::TouchEventType type) {
+  if (type != engine::TouchEventType::Ended) {
+    return;
+  }
+  engine::Director::instance().resume();
+  mSoundManager->playSoundKettei();
+  mLayoutPause->setVisible(false);
+}
+
+void SCENEGame::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type) {
+  if (type != engine::TouchEventType::Ended) {
+    return;
+  }
+  mActionState = run::kHit;  // the run stops advancing
+  engine::Director::instance().resume();
+  mSoundManager->playSoundKettei();
+  pushViewStart();
+}
+
+}  // namespace pawsprint
