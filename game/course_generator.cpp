@@ -39,6 +39,16 @@ const run::StreakLimit& streakLimitAt(int difficulty, float meter) {
 
 }  // namespace
 
+void SCENEGame::resetGeneratorState() {
+  mAfterEdge = false;
+  mAfterSet = false;
+  mSetStep = run::kNoSet;
+  mLevelCount = 0;
+  mKeepHeightCount = 0;
+  mNoObstacleCount = 0;
+  mNoFishCount = 0;
+}
+
 void SCENEGame::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
   if (sprite == nullptr) {
     return;

@@ -52,13 +52,7 @@ void SCENEGame::resetGame() {
   mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
   mLife = mLifeMax;
 
-  mAfterEdge = false;
-  mAfterSet = false;
-  mSetStep = run::kNoSet;
-  mLevelCount = 0;
-  mKeepHeightCount = 0;
-  mNoObstacleCount = 0;
-  mNoFishCount = 0;
+  resetGeneratorState();
   mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];

@@ -55,13 +55,7 @@ void SCENEGame::resetCourseBehindWhiteOut() {
   // The cat holds the first pose of its attack while the screen is white.
   mCharaArmature->play("Attack");
   mCharaArmature->stop();
-  mAfterEdge = false;
-  mAfterSet = false;
-  mSetStep = run::kNoSet;
-  mLevelCount = 0;
-  mKeepHeightCount = 0;
-  mNoObstacleCount = 0;
-  mNoFishCount = 0;
+  resetGeneratorState();
   mCharaNode->setPosition(run::kCharaX, run::kSurfaceAboveSegment);
   mSoundManager->playSoundPeya();
 }

@@ -218,6 +218,8 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void warmUp();
 
   // The generator's steps for one recycled segment (course_generator.cpp).
+  /// Sets, streaks and level checks back to a fresh course's (the rates and speed stay).
+  void resetGeneratorState();
   float placeStepPiece(engine::Node& segment, Slots& slots);
   void placeSetStep(engine::Node& segment);
   float placeRandomSegment(engine::Node& segment, Slots& slots);
