@@ -34,6 +34,15 @@ int firstRunTimePlay() {
   return static_cast<int>(time);
 }
 
+// saveAll writes every flick length and none can be 0, so one present (or a quality other than 0)
+// means the second version's fields were saved even though their creation flag reads false.
+bool storeHoldsSecondVersionData(const engine::SettingsStore& store) {
+  return store.getInt(kBgQualityField.key) != 0 ||
+         std::ranges::any_of(kFlickLengthFields, [&store](const IntField& field) {
+           return store.getInt(field.key) != 0;
+         });
+}
+
 std::string_view token(std::size_t index) {
   return kFlagTokens[index];
 }
@@ -66,6 +75,12 @@ void CustomUserDefault::initialize() {
   } else {
     createFirstVersionDefaults();
     mMakeFirstData = true;
+  }
+  if (!mMakeSecondData && storeHoldsSecondVersionData(store)) {
+    // Defaults here would reset the player's options at the next save.
+    engine::log(engine::LogLevel::Warning, kLogTag,
+                "DF_Make_Second_Data is missing but saved options are present; loading them");
+    mMakeSecondData = true;
   }
   if (mMakeSecondData) {
     loadSecondVersion();
