@@ -109,6 +109,34 @@ TEST_F(ActionTest, EasingPassesThroughItsMidpoints) {
   }
 }
 
+TEST(Easing, SineCurvesMatchTheirClosedFormsToTheLastBitsAndEndExactly) {
+  // The curves use the engine's own sine within 0 to 1: they must agree with the library's
+  // trigonometry to double rounding everywhere, start and end exactly, and fall back outside.
+  struct Curve {
+    const char* name;
+    double (*eased)(double);
+    double (*closedForm)(double);
+  };
+  const Curve curves[] = {
+      {"sine in", engine::easing::sineIn, [](double t) { return 1 - std::cos(t * M_PI / 2); }},
+      {"sine out", engine::easing::sineOut, [](double t) { return std::sin(t * M_PI / 2); }},
+      {"sine in-out", engine::easing::sineInOut,
+       [](double t) { return -0.5 * (std::cos(M_PI * t) - 1); }},
+  };
+  for (const Curve& curve : curves) {
+    SCOPED_TRACE(curve.name);
+    EXPECT_EQ(curve.eased(0), 0);
+    EXPECT_EQ(curve.eased(1), 1);
+    for (int step = 0; step <= 4096; ++step) {
+      const double t = step / 4096.0;
+      ASSERT_NEAR(curve.eased(t), curve.closedForm(t), 1e-15) << "at " << t;
+    }
+    for (const double outside : {-0.25, 1.25, 3.0}) {
+      EXPECT_NEAR(curve.eased(outside), curve.closedForm(outside), 1e-15) << "at " << outside;
+    }
+  }
+}
+
 TEST_F(ActionTest, JumpPeaksAtItsHeightHalfwayThroughAHop) {
   node->setPosition(0, 0);
   node->runAction(engine::jumpTo(1.0, {600, 0}, 200, 1));
