@@ -1,6 +1,7 @@
 // Our engine's node update with the peers' layout: N nodes in an 8-ary tree laid out by the
 // shared xorshift, three running actions each, world transforms top-down every frame. Prints
-// the sum of every node's world origin (x + y) after the frames, and the time per frame.
+// the sum of every node's world origin (x + y) after the checksum frame, and the time per frame.
+#include <algorithm>
 #include <vector>
 
 #include "bench/peers/peer_common.h"
@@ -35,18 +36,29 @@ int main(int argc, char** argv) {
     nodes.push_back(raw);
   }
 
-  const double start = peers::now();
-  for (int frame = 0; frame < run.frames; ++frame) {
+  // The checksum is taken once, on the way, off the clock.
+  const auto sum = [&nodes] {
+    double total = 0;
+    for (const engine::Node* node : nodes) {
+      total += static_cast<double>(node->cachedWorldTransform().tx) +
+               static_cast<double>(node->cachedWorldTransform().ty);
+    }
+    return total;
+  };
+  const int checksumFrame = std::min(run.frames, peers::kTreeChecksumFrame);
+  double checksum = 0;
+  double seconds = 0;
+  double start = peers::now();
+  for (int frame = 1; frame <= run.frames; ++frame) {
     director.mainLoop(peers::kFrame);
     root.updateWorldTransforms(engine::Transform::identity());
+    if (frame == checksumFrame) {
+      seconds += peers::now() - start;
+      checksum = sum();
+      start = peers::now();
+    }
   }
-  const double seconds = peers::now() - start;
-
-  double checksum = 0;
-  for (const engine::Node* node : nodes) {
-    checksum += static_cast<double>(node->cachedWorldTransform().tx) +
-                static_cast<double>(node->cachedWorldTransform().ty);
-  }
+  seconds += peers::now() - start;
   peers::report(checksum, seconds, run.frames);
   director.reset();
   return 0;

@@ -13,6 +13,11 @@ namespace peers {
 /// The fixed simulation step every program advances by.
 inline constexpr double kFrame = 1.0 / 60.0;
 
+/// The node update's checksum is taken after this many frames (1 1/6 s: every timeline is well
+/// away from its turning points, and the first turn is not yet complete, so the engine's growing
+/// rotation and the peers' wrapped one are the same number).
+inline constexpr int kTreeChecksumFrame = 70;
+
 /// A 32-bit xorshift (13, 17, 5): written the same way in the Lua peers, so layouts agree.
 class Xorshift32 {
  public:

@@ -1,6 +1,7 @@
 // The node update with no engine, our floor: the same tree, layout and timelines on plain arrays
 // (the eased move, the rotation and the pulse in closed form from each timeline's clock), then
 // world transforms top-down. Single precision like the engine's transforms, so sums agree.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -53,8 +54,18 @@ int main(int argc, char** argv) {
     node.scale = 1;
   }
 
-  const double start = peers::now();
-  for (int frame = 0; frame < run.frames; ++frame) {
+  const auto sum = [&nodes] {
+    double total = 0;
+    for (const PlainNode& node : nodes) {
+      total += static_cast<double>(node.world.tx) + static_cast<double>(node.world.ty);
+    }
+    return total;
+  };
+  const int checksumFrame = std::min(run.frames, peers::kTreeChecksumFrame);
+  double checksum = 0;
+  double seconds = 0;
+  double start = peers::now();
+  for (int frame = 1; frame <= run.frames; ++frame) {
     for (PlainNode& node : nodes) {
       node.moveTime = std::fmod(node.moveTime + peers::kFrame, 2.0);
       node.spinTime = std::fmod(node.spinTime + peers::kFrame, 2.0);
@@ -79,13 +90,13 @@ int main(int argc, char** argv) {
                        ? local
                        : combine(nodes[static_cast<std::size_t>(node.parent)].world, local);
     }
+    if (frame == checksumFrame) {
+      seconds += peers::now() - start;
+      checksum = sum();
+      start = peers::now();
+    }
   }
-  const double seconds = peers::now() - start;
-
-  double checksum = 0;
-  for (const PlainNode& node : nodes) {
-    checksum += static_cast<double>(node.world.tx) + static_cast<double>(node.world.ty);
-  }
+  seconds += peers::now() - start;
   peers::report(checksum, seconds, run.frames);
   return 0;
 }
