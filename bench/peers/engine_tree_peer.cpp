@@ -1,7 +1,6 @@
 // Our engine's node update with the peers' layout: N nodes in an 8-ary tree laid out by the
 // shared xorshift, three running actions each, world transforms top-down every frame. Prints
 // the sum of every node's world origin (x + y) after the checksum frame, and the time per frame.
-#include <algorithm>
 #include <vector>
 
 #include "bench/peers/peer_common.h"
@@ -45,21 +44,14 @@ int main(int argc, char** argv) {
     }
     return total;
   };
-  const int checksumFrame = std::min(run.frames, peers::kTreeChecksumFrame);
-  double checksum = 0;
-  double seconds = 0;
-  double start = peers::now();
-  for (int frame = 1; frame <= run.frames; ++frame) {
-    director.mainLoop(peers::kFrame);
-    root.updateWorldTransforms(engine::Transform::identity());
-    if (frame == checksumFrame) {
-      seconds += peers::now() - start;
-      checksum = sum();
-      start = peers::now();
-    }
-  }
-  seconds += peers::now() - start;
-  peers::report(checksum, seconds, run.frames);
+  const peers::Measure measure = peers::timeTreeFrames(
+      run,
+      [&] {
+        director.mainLoop(peers::kFrame);
+        root.updateWorldTransforms(engine::Transform::identity());
+      },
+      sum);
+  peers::report(measure.checksum, measure.seconds, run.frames);
   director.reset();
   return 0;
 }

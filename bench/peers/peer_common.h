@@ -60,6 +60,31 @@ inline double now() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+/// What a timed run measured: its checksum and the seconds its frames took.
+struct Measure {
+  double checksum = 0;
+  double seconds = 0;
+};
+
+/// Runs `step` for every frame of `run` and takes `sum` once after the tree's checksum frame (or
+/// the last, if sooner), leaving the sum out of the time.
+template <typename Step, typename Sum>
+Measure timeTreeFrames(const Run& run, Step step, Sum sum) {
+  const int checksumFrame = run.frames < kTreeChecksumFrame ? run.frames : kTreeChecksumFrame;
+  Measure measure;
+  double start = now();
+  for (int frame = 1; frame <= run.frames; ++frame) {
+    step();
+    if (frame == checksumFrame) {
+      measure.seconds += now() - start;
+      measure.checksum = sum();
+      start = now();
+    }
+  }
+  measure.seconds += now() - start;
+  return measure;
+}
+
 /// The line scripts/bench-peers reads: the checksum and the mean time of one frame.
 inline void report(double checksum, double seconds, int frames) {
   std::printf("checksum %.2f ms_per_frame %.4f\n", checksum, seconds * 1000.0 / frames);

@@ -1,7 +1,6 @@
 // The node update with no engine, our floor: the same tree, layout and timelines on plain arrays
 // (the eased move, the rotation and the pulse in closed form from each timeline's clock), then
 // world transforms top-down. Single precision like the engine's transforms, so sums agree.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -61,42 +60,39 @@ int main(int argc, char** argv) {
     }
     return total;
   };
-  const int checksumFrame = std::min(run.frames, peers::kTreeChecksumFrame);
-  double checksum = 0;
-  double seconds = 0;
-  double start = peers::now();
-  for (int frame = 1; frame <= run.frames; ++frame) {
-    for (PlainNode& node : nodes) {
-      node.moveTime = std::fmod(node.moveTime + peers::kFrame, 2.0);
-      node.spinTime = std::fmod(node.spinTime + peers::kFrame, 2.0);
-      node.pulseTime = std::fmod(node.pulseTime + peers::kFrame, 1.0);
-      const double move = node.moveTime;
-      const double offset = move < 1 ? 40 * sineInOut(move) : 40 - 40 * sineInOut(move - 1);
-      node.x = node.baseX + static_cast<float>(offset);
-      node.rotation = static_cast<float>(node.spinTime / 2.0 * 360);
-      const double pulse = node.pulseTime;
-      node.scale =
-          static_cast<float>(pulse < 0.5 ? 1 + 0.2 * pulse / 0.5 : 1.2 - 0.2 * (pulse - 0.5) / 0.5);
-    }
-    for (PlainNode& node : nodes) {
-      const float radians = node.rotation * (std::numbers::pi_v<float> / 180.0f);
-      const float cosine = std::cos(radians);
-      const float sine = std::sin(radians);
-      Affine local{
-          cosine * node.scale, -sine * node.scale, sine * node.scale, cosine * node.scale, 0, 0};
-      local.tx = node.x - (local.a * 10 + local.c * 10);
-      local.ty = node.y - (local.b * 10 + local.d * 10);
-      node.world = node.parent < 0
-                       ? local
-                       : combine(nodes[static_cast<std::size_t>(node.parent)].world, local);
-    }
-    if (frame == checksumFrame) {
-      seconds += peers::now() - start;
-      checksum = sum();
-      start = peers::now();
-    }
-  }
-  seconds += peers::now() - start;
-  peers::report(checksum, seconds, run.frames);
+  const peers::Measure measure = peers::timeTreeFrames(
+      run,
+      [&] {
+        for (PlainNode& node : nodes) {
+          node.moveTime = std::fmod(node.moveTime + peers::kFrame, 2.0);
+          node.spinTime = std::fmod(node.spinTime + peers::kFrame, 2.0);
+          node.pulseTime = std::fmod(node.pulseTime + peers::kFrame, 1.0);
+          const double move = node.moveTime;
+          const double offset = move < 1 ? 40 * sineInOut(move) : 40 - 40 * sineInOut(move - 1);
+          node.x = node.baseX + static_cast<float>(offset);
+          node.rotation = static_cast<float>(node.spinTime / 2.0 * 360);
+          const double pulse = node.pulseTime;
+          node.scale = static_cast<float>(pulse < 0.5 ? 1 + 0.2 * pulse / 0.5
+                                                      : 1.2 - 0.2 * (pulse - 0.5) / 0.5);
+        }
+        for (PlainNode& node : nodes) {
+          const float radians = node.rotation * (std::numbers::pi_v<float> / 180.0f);
+          const float cosine = std::cos(radians);
+          const float sine = std::sin(radians);
+          Affine local{cosine * node.scale,
+                       -sine * node.scale,
+                       sine * node.scale,
+                       cosine * node.scale,
+                       0,
+                       0};
+          local.tx = node.x - (local.a * 10 + local.c * 10);
+          local.ty = node.y - (local.b * 10 + local.d * 10);
+          node.world = node.parent < 0
+                           ? local
+                           : combine(nodes[static_cast<std::size_t>(node.parent)].world, local);
+        }
+      },
+      sum);
+  peers::report(measure.checksum, measure.seconds, run.frames);
   return 0;
 }

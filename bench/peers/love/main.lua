@@ -28,6 +28,22 @@ local function sineInOut(t)
   return -0.5 * (math.cos(math.pi * t) - 1)
 end
 
+-- Runs `step` every frame and takes `sum` once after the checksum frame (or the last, if
+-- sooner), leaving the sum out of the time. Returns the checksum and the seconds.
+local function timeTreeFrames(frames, step, sum)
+  local checksumFrame, checksum, seconds = math.min(frames, TREE_CHECKSUM_FRAME), 0, 0
+  local start = love.timer.getTime()
+  for frame = 1, frames do
+    step()
+    if frame == checksumFrame then
+      seconds = seconds + love.timer.getTime() - start
+      checksum = sum()
+      start = love.timer.getTime()
+    end
+  end
+  return checksum, seconds + love.timer.getTime() - start
+end
+
 local function report(checksum, seconds, frames)
   io.write(string.format("checksum %.2f ms_per_frame %.4f\n", checksum, seconds * 1000 / frames))
   io.stdout:flush()
@@ -76,9 +92,7 @@ local function treeWithTransforms(count, frames, seed)
     end
     return total
   end
-  local checksumFrame, checksum, seconds = math.min(frames, TREE_CHECKSUM_FRAME), 0, 0
-  local start = love.timer.getTime()
-  for frame = 1, frames do
+  local checksum, seconds = timeTreeFrames(frames, function()
     for i = 1, count do
       stepTimelines(nodes[i])
     end
@@ -94,13 +108,7 @@ local function treeWithTransforms(count, frames, seed)
       world:scale(node.scale, node.scale)
       world:translate(-10, -10)
     end
-    if frame == checksumFrame then
-      seconds = seconds + love.timer.getTime() - start
-      checksum = sum()
-      start = love.timer.getTime()
-    end
-  end
-  seconds = seconds + love.timer.getTime() - start
+  end, sum)
   report(checksum, seconds, frames)
 end
 
@@ -114,9 +122,7 @@ local function treeInLua(count, frames, seed)
     end
     return total
   end
-  local checksumFrame, checksum, seconds = math.min(frames, TREE_CHECKSUM_FRAME), 0, 0
-  local start = love.timer.getTime()
-  for frame = 1, frames do
+  local checksum, seconds = timeTreeFrames(frames, function()
     for i = 1, count do
       stepTimelines(nodes[i])
     end
@@ -136,13 +142,7 @@ local function treeInLua(count, frames, seed)
         node.a, node.b, node.c, node.d, node.tx, node.ty = a, b, c, d, tx, ty
       end
     end
-    if frame == checksumFrame then
-      seconds = seconds + love.timer.getTime() - start
-      checksum = sum()
-      start = love.timer.getTime()
-    end
-  end
-  seconds = seconds + love.timer.getTime() - start
+  end, sum)
   report(checksum, seconds, frames)
 end
 
