@@ -63,7 +63,7 @@ class Action {
 
  private:
   friend class TimedAction;
-  friend double advance(Action& action, double seconds);
+  friend double stepAction(Action& action, double seconds);
   friend TimedAction* currentLeaf(Action& action);
 
   static constexpr std::uint8_t kStopped = 1;
@@ -135,7 +135,7 @@ inline double TimedAction::step(double seconds) {
 
 /// Steps `action` by `seconds` as its step() would; composites and nodes call this so that the
 /// common leaf, a timed action, costs one virtual call (its update) instead of two.
-inline double advance(Action& action, double seconds) {
+inline double stepAction(Action& action, double seconds) {
   return action.timed_ ? static_cast<TimedAction&>(action).TimedAction::step(seconds)
                        : action.step(seconds);
 }

@@ -24,7 +24,7 @@ void Sequence::start(Node& target) {
 
 double Sequence::step(double seconds) {
   while (current_ < actions_.size()) {
-    const double leftover = advance(*actions_[current_], seconds);
+    const double leftover = stepAction(*actions_[current_], seconds);
     // A callback may have stopped this sequence (its node removed): go no further.
     if (isStopped() || leftover == kRunning) {
       return kRunning;
@@ -58,7 +58,7 @@ double Spawn::step(double seconds) {
   bool allDone = true;
   for (const auto& action : actions_) {
     if (!action->isDone()) {
-      advance(*action, seconds);
+      stepAction(*action, seconds);
       if (isStopped()) {
         return kRunning;
       }
@@ -89,7 +89,7 @@ double Repeat::step(double seconds) {
     return seconds;
   }
   while (true) {
-    const double leftover = advance(*action_, seconds);
+    const double leftover = stepAction(*action_, seconds);
     if (isStopped() || leftover == kRunning) {
       return kRunning;
     }

@@ -389,7 +389,7 @@ void Node::stepActions(double seconds) {
     // Something ends in this frame: the whole action steps and carries the leftover on.
     Action& action = *actions_[i].action;
     if (action.isActive()) {
-      advance(action, seconds);
+      stepAction(action, seconds);
       actions_[i].leaf = action.isActive() ? currentLeaf(action) : nullptr;
     }
     anyFinished = anyFinished || !action.isActive();
