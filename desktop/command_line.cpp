@@ -1,5 +1,6 @@
 #include "desktop/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -72,6 +73,15 @@ std::variant<Options, std::string> parseCommandLine(
       options.headless = true;
     } else if (argument == "--showcase") {
       options.showcase = true;
+    } else if (argument == "--autoplay") {
+      const auto text = value();
+      if (!text) return needsValue();
+      constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
+      const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), *text);
+      if (found == std::end(kDifficulties)) {
+        return "--autoplay takes easy, normal or hard, not '" + std::string(*text) + "'";
+      }
+      options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
     } else if (argument == "--lang") {
       const auto text = value();
       if (!text) return needsValue();
@@ -132,6 +142,9 @@ std::variant<Options, std::string> parseCommandLine(
   if (!options.headless && options.frames != 0) {
     return "--frames only applies with --headless";
   }
+  if (options.autoplayDifficulty && options.showcase) {
+    return "--autoplay plays the game, not the showcase";
+  }
   if (!options.recordPath.empty() && options.recordPath == options.replayPath) {
     return "--record and --replay must name different files";
   }
@@ -152,6 +165,8 @@ Usage: pawsprint [options]
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
   --showcase             open the engine's showcase scene
+  --autoplay easy|normal|hard
+                         go straight into a run of that difficulty and let the autopilot play
   --record FILE          write every touch and its frame to FILE
   --replay FILE          feed the touches of FILE back at their frames
   --headless             run without a window (needs --frames)

@@ -35,6 +35,8 @@ struct Options {
   std::string recordPath;
   std::string replayPath;
   bool showcase = false;
+  /// With --autoplay: the difficulty (0 Easy, 1 Normal, 2 Hard) the autopilot plays.
+  std::optional<int> autoplayDifficulty;
   /// Window (or offscreen surface) size in pixels.
   int width = 1280;
   int height = 720;

@@ -9,6 +9,7 @@
 
 #include "app/game_application.h"
 #include "core/host_activity.h"
+#include "desktop/autoplay.h"
 #include "desktop/browser_launcher.h"
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
@@ -194,7 +195,20 @@ int runProgram(const Options& options, std::ostream& out) {
     application = pawsprint::startGameApplication();
   }
   application->setCurrentLanguageCode(language);
-  const auto launch = [&application] { return application->applicationDidFinishLaunching(); };
+  std::unique_ptr<Autoplay> autoplay;
+  if (options.autoplayDifficulty) {
+    autoplay = std::make_unique<Autoplay>(*options.autoplayDifficulty);
+    session.setBeforeFrame([&autoplay] { autoplay->beforeFrame(); });
+  }
+  const auto launch = [&application, &autoplay] {
+    if (!application->applicationDidFinishLaunching()) {
+      return false;
+    }
+    if (autoplay) {
+      autoplay->start();
+    }
+    return true;
+  };
   return options.headless ? runHeadless(options, session, launch)
                           : runWindow(options, session, launch);
 }

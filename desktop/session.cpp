@@ -81,6 +81,9 @@ void Session::step() {
     pending_.pop_front();
     deliver(event);
   }
+  if (beforeFrame_) {
+    beforeFrame_();
+  }
   engine::Director& director = engine::Director::instance();
   director.mainLoop(director.getAnimationInterval());
   ++frame_;

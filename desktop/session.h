@@ -35,8 +35,12 @@ class Session {
   /// session's and are ignored here.
   void submit(const std::vector<ScheduledInput>& inputs);
 
-  /// One frame: delivers the inputs due, then runs the director for one animation interval.
+  /// One frame: delivers the inputs due, runs the before-frame hook, then runs the director for
+  /// one animation interval.
   void step();
+
+  /// Called every frame just before the director runs (the autopilot looks and plays here).
+  void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
 
   /// Frames run so far.
   std::uint64_t frame() const { return frame_; }
@@ -53,6 +57,7 @@ class Session {
   std::deque<Pending> pending_;
   std::deque<RecordedEvent> replay_;
   std::unique_ptr<std::ofstream> record_;
+  std::function<void()> beforeFrame_;
 };
 
 }  // namespace desktop

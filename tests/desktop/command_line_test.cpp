@@ -103,13 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--size", "0x100"},
         std::vector<std::string_view>{"--size", "100"}, std::vector<std::string_view>{"--data", ""},
         std::vector<std::string_view>{"--record", "x", "--replay", "x"},
+        std::vector<std::string_view>{"--autoplay", "expert"},
+        std::vector<std::string_view>{"--autoplay"},
+        std::vector<std::string_view>{"--autoplay", "easy", "--showcase"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
+
+TEST(CommandLine, AutoplayNamesItsDifficulty) {
+  const char* const names[] = {"easy", "normal", "hard"};
+  for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    const auto result = parseCommandLine({"--autoplay", names[difficulty]});
+    ASSERT_TRUE(std::holds_alternative<desktop::Options>(result)) << names[difficulty];
+    EXPECT_EQ(std::get<desktop::Options>(result).autoplayDifficulty, difficulty);
+  }
+  EXPECT_FALSE(std::get<desktop::Options>(parseCommandLine({})).autoplayDifficulty);
+}
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = desktop::helpText();
   for (const char* option : {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir",
                              "--headless", "--frames", "--screenshot", "--screenshot-at",
-                             "--record", "--replay", "--showcase", "--size"}) {
+                             "--record", "--replay", "--showcase", "--size", "--autoplay"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

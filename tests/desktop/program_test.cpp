@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/custom_user_default.h"
 #include "desktop/program.h"
+#include "engine/store/file_store.h"
+#include "engine/store/settings_store.h"
 #include "tests/desktop/temporary_folder.h"
 
 namespace {
@@ -93,6 +96,28 @@ TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("splash.png")));
   // A first start writes the first-run player data.
   EXPECT_TRUE(std::filesystem::exists(folder.file("save") + "/save.dat"));
+}
+
+TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
+  const std::string data = std::filesystem::absolute("data").string();
+  const desktop_testing::TemporaryFolder folder;
+  desktop::Options options = headless(folder, 60 * 60);  // a minute: Hard ends well before
+  options.showcase = false;
+  options.dataDirectory = data;
+  options.language = "en";
+  options.autoplayDifficulty = 2;
+  std::ostringstream out;
+  ASSERT_EQ(desktop::runProgram(options, out), 0);
+
+  // The run ended and was recorded: one play in the saved lifetime totals, and some distance.
+  engine::FileStore store(folder.file("save") + "/save.dat");
+  engine::setSettingsStore(&store);
+  pawsprint::CustomUserDefault::resetInstanceForTesting();
+  const pawsprint::CustomUserDefault& player = *pawsprint::CustomUserDefault::getInstance();
+  EXPECT_EQ(player.mTotalPlay, 1);
+  EXPECT_GT(player.mMaxMeter[2], 0);
+  pawsprint::CustomUserDefault::resetInstanceForTesting();
+  engine::setSettingsStore(nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
 #include "game/run_tables.h"
-#include "tests/game/autopilot.h"
+#include "tests/support/autopilot.h"
 #include "tests/game/run_play_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/autopilot.h"
+#include "tests/support/autopilot.h"
 
 #include <algorithm>
 #include <limits>
