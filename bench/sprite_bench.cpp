@@ -8,13 +8,12 @@
 #include <SDL_image.h>
 
 #include <stdlib.h>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <vector>
 
 #include "bench/peers/ball_picture.h"
 #include "bench/peers/peer_common.h"
+#include "bench/peers/sprite_layout.h"
 #include "desktop/headless.h"
 #include "desktop/sdl_handles.h"
 #include "engine/core/files.h"
@@ -25,9 +24,8 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr int kMargin = 32;  // half a sprite: a sprite wraps once it is fully off the edge
+constexpr int kWidth = peers::kCanvasWidth;
+constexpr int kHeight = peers::kCanvasHeight;
 
 // The peers' 64 x 64 picture: a colour ramp inside a disc whose edge fades over one pixel.
 bool writeBall(const std::filesystem::path& file) {
@@ -36,17 +34,6 @@ bool writeBall(const std::filesystem::path& file) {
   if (!surface) return false;
   peers::paintBall(static_cast<unsigned char*>(surface->pixels), surface->pitch);
   return IMG_SavePNG(surface.get(), file.c_str()) == 0;
-}
-
-struct Mover {
-  engine::Sprite* sprite;
-  int x, y, vx, vy, rotation;
-};
-
-int wrap(int value, int size) {
-  if (value < -kMargin) return value + size + 2 * kMargin;
-  if (value > size + kMargin) return value - size - 2 * kMargin;
-  return value;
 }
 
 }  // namespace
@@ -68,21 +55,15 @@ int main(int argc, char** argv) {
   if (!canvas) return 1;
 
   auto scene = engine::Scene::create();
-  peers::Xorshift32 random(run.seed);
-  std::vector<Mover> movers;
-  movers.reserve(static_cast<std::size_t>(run.count));
-  for (int i = 0; i < run.count; ++i) {
+  std::vector<peers::SpriteState> movers = peers::layOutSprites(run);
+  std::vector<engine::Sprite*> sprites;
+  sprites.reserve(movers.size());
+  for (const peers::SpriteState& mover : movers) {
     auto sprite = engine::Sprite::create("data/ball.png");
-    Mover mover{sprite.get(), 0, 0, 0, 0, 0};
-    mover.x = random.below(kWidth);
-    mover.y = random.below(kHeight);
-    mover.vx = random.below(9) - 4;
-    mover.vy = random.below(9) - 4;
-    mover.rotation = run.rotated ? random.below(360) : 0;
-    sprite->setOpacity(static_cast<std::uint8_t>(96 + random.below(160)));
+    sprite->setOpacity(static_cast<std::uint8_t>(mover.opacity));
     sprite->setPosition(static_cast<float>(mover.x), static_cast<float>(mover.y));
     sprite->setRotation(static_cast<float>(mover.rotation));
-    movers.push_back(mover);
+    sprites.push_back(sprite.get());
     scene->addChild(std::move(sprite));
   }
   director.runWithScene(std::move(scene));
@@ -90,23 +71,20 @@ int main(int argc, char** argv) {
   const double start = peers::now();
   for (int frame = 0; frame < run.frames; ++frame) {
     director.mainLoop(peers::kFrame);
-    for (Mover& mover : movers) {
-      mover.x = wrap(mover.x + mover.vx, kWidth);
-      mover.y = wrap(mover.y + mover.vy, kHeight);
-      mover.sprite->setPosition(static_cast<float>(mover.x), static_cast<float>(mover.y));
-      if (run.rotated) {
-        mover.rotation = (mover.rotation + 3) % 360;
-        mover.sprite->setRotation(static_cast<float>(mover.rotation));
-      }
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+      peers::moveSprite(movers[i], run.rotated);
+      sprites[i]->setPosition(static_cast<float>(movers[i].x), static_cast<float>(movers[i].y));
+      if (run.rotated) sprites[i]->setRotation(static_cast<float>(movers[i].rotation));
     }
     canvas->renderer().drawScene(*director.getView());
   }
   const double seconds = peers::now() - start;
 
+  // Read back from the sprites, so the engine's own positions are what agree with the peers.
   double checksum = 0;
-  for (const Mover& mover : movers) {
-    const engine::Vec2 position = mover.sprite->getPosition();
-    checksum += static_cast<double>(position.x) + position.y + mover.sprite->getRotation();
+  for (const engine::Sprite* sprite : sprites) {
+    checksum += static_cast<double>(sprite->getPosition().x) + sprite->getPosition().y +
+                sprite->getRotation();
   }
   peers::report(checksum, seconds, run.frames);
 
