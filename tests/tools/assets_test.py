@@ -67,9 +67,9 @@ def walk(widget, parents=()):
 
 
 def layout_files():
-    for name, spec in DATA["layouts"].items():
+    for name, entry in DATA["layouts"].items():
         yield name, name
-        if spec["twin"]:
+        if entry["twin"]:
             yield name, f"{name}_en"
 
 
@@ -146,7 +146,7 @@ class LayoutTest(unittest.TestCase):
                         self.assertIn(child, names)
 
     def test_trophy_list_rows_and_statistics(self):
-        spec = DATA["layouts"]["UITrophy"]["rows"]
+        entry = DATA["layouts"]["UITrophy"]["rows"]
         root = load_layout("UITrophy")["root"]
         order = list(walk(root))
         rows = {}
@@ -159,11 +159,11 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual(len(rows), DATA["trophyCount"])
         # The search for the statistics' dlabFish must not land in a row.
         self.assertFalse(any(p.get("name", "").startswith("layerTrophy_") for p in first_fish))
-        for row_name in required.expand(spec["name"], DATA):
+        for row_name in required.expand(entry["name"], DATA):
             widget, parents = rows[row_name]
             with self.subTest(row=row_name):
                 names = [c.get("name") for c in widget.get("children", [])]
-                for child in spec["directChildren"]:
+                for child in entry["directChildren"]:
                     self.assertIn(child, names)
                 scroll = [i for i, p in enumerate(parents) if p["type"] == "scrollView"]
                 self.assertTrue(scroll, "rows belong to a scroll view")
@@ -171,14 +171,14 @@ class LayoutTest(unittest.TestCase):
                 # Panels between the scroll view and the row may shift the rows within it.
                 offset = sum(p.get("position", [0, 0])[1] for p in parents[scroll[-1] + 1:])
                 scale = widget.get("scale", [1, 1])[1]
-                self.assertGreaterEqual(inner_height, offset + spec["lastRowY"] + widget["size"][1] * scale)
+                self.assertGreaterEqual(inner_height, offset + entry["lastRowY"] + widget["size"][1] * scale)
 
 
 class ArmatureTest(unittest.TestCase):
     def armature_files(self):
-        for pattern, spec in DATA["armatures"].items():
-            for path, name in required.expand_pairs(pattern, spec["armature"], DATA):
-                yield path, name, spec["loop"]
+        for pattern, entry in DATA["armatures"].items():
+            for path, name in required.expand_pairs(pattern, entry["armature"], DATA):
+                yield path, name, entry["loop"]
 
     def test_armatures_hold_their_animations_with_the_loop_flags(self):
         files = list(self.armature_files())
@@ -257,7 +257,7 @@ class SoundTest(unittest.TestCase):
 
     def test_music_is_mp3_of_the_right_length(self):
         bitrates = {i: b for i, b in enumerate([0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320])}
-        for name, spec in DATA["music"].items():
+        for name, entry in DATA["music"].items():
             with self.subTest(track=name):
                 data = read_bytes(f"data/bgm/{name}.mp3")
                 i = 0
@@ -270,29 +270,29 @@ class SoundTest(unittest.TestCase):
                 if (data[i + 1] >> 3) & 0x3 == 2:
                     bitrate = [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160][data[i + 2] >> 4] * 1000
                 seconds = (len(data) - i) * 8 / bitrate
-                self.assertGreaterEqual(seconds, spec["minSeconds"])
-                if "maxSeconds" in spec:
-                    self.assertLessEqual(seconds, spec["maxSeconds"])
+                self.assertGreaterEqual(seconds, entry["minSeconds"])
+                if "maxSeconds" in entry:
+                    self.assertLessEqual(seconds, entry["maxSeconds"])
 
 
 class PictureTest(unittest.TestCase):
     def test_named_pictures_exist_with_fitting_sizes(self):
-        for path, spec in DATA["pictures"].items():
+        for path, entry in DATA["pictures"].items():
             with self.subTest(picture=path):
                 width, height = picture_size(path)
-                if "size" in spec:
-                    self.assertEqual([width, height], spec["size"])
-                if "minSize" in spec:
-                    self.assertGreaterEqual(width, spec["minSize"][0])
-                    self.assertGreaterEqual(height, spec["minSize"][1])
-                if "maxSize" in spec:
-                    self.assertLessEqual(width, spec["maxSize"][0])
-                    self.assertLessEqual(height, spec["maxSize"][1])
-                for x, y, w, h in spec.get("boxes", []):
+                if "size" in entry:
+                    self.assertEqual([width, height], entry["size"])
+                if "minSize" in entry:
+                    self.assertGreaterEqual(width, entry["minSize"][0])
+                    self.assertGreaterEqual(height, entry["minSize"][1])
+                if "maxSize" in entry:
+                    self.assertLessEqual(width, entry["maxSize"][0])
+                    self.assertLessEqual(height, entry["maxSize"][1])
+                for x, y, w, h in entry.get("boxes", []):
                     self.assertTrue(0 <= x and x + w <= width and 0 <= y and y + h <= height,
                                     f"hit box {(x, y, w, h)} leaves the {width} x {height} picture")
-                if "covers" in spec:
-                    cover = spec["covers"]
+                if "covers" in entry:
+                    cover = entry["covers"]
                     self.assertLessEqual(cover["centreX"] - width / 2, cover["fromX"])
                     self.assertGreaterEqual(cover["centreX"] + width / 2, cover["toX"])
                     self.assertGreaterEqual(height, cover["height"])
