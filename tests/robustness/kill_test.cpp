@@ -1,8 +1,10 @@
 // The desktop program killed at random moments while it plays a replay that saves often. After
-// every kill the save file must hold the last completed save or the one under way (never a
-// broken or empty file), and the program must start again on it. PAWSPRINT_KILLS sets the number
-// of kills (200 unless set; scripts/kill-test runs 10,000), PAWSPRINT_KILL_WORKERS the programs
-// killed side by side.
+// every kill the save file must hold exactly the state of the last save that completed before the
+// kill (a watch on the folder counts the completed saves: each ends in a rename onto the file), or
+// the start state when none did; never a broken or empty file. Then the program must start again
+// on it and leave it as it was. PAWSPRINT_KILLS sets the number of kills (200 unless set;
+// scripts/kill-test runs 10,000), PAWSPRINT_KILL_WORKERS the programs killed side by side, and
+// PAWSPRINT_PROGRAM another program to kill than the one of this build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "engine/store/file_store.h"
 #include "engine/store/settings_file.h"
 #include "tests/robustness/child_process.h"
+#include "tests/robustness/rename_watch.h"
 #include "tests/robustness/saving_replay.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_folder.h"
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 using Entries = engine::MemoryStore::Entries;
 using robustness::ChildEnd;
 using robustness::ChildProcess;
+using robustness::RenameWatch;
 
 constexpr std::uint64_t kSeed = 4242;
 constexpr int kDefaultKills = 200;
@@ -67,7 +70,7 @@ Entries withoutLoginTime(Entries entries) {
 struct WorkerReport {
   int kills = 0;
   int endedBeforeKill = 0;
-  std::vector<int> leftState;  // kills that left each state of the reference list
+  std::vector<int> leftState;  // kills after no save, one save, two... completed
   std::vector<std::string> failures;
 };
 
@@ -89,25 +92,35 @@ class KillTest : public testing_support::GameHarness {
             "en"};
   }
 
-  // The index of `file`'s entries in the reference list, or a description of what is wrong.
-  std::variant<std::size_t, std::string> examine(const fs::path& folder) const {
+  // What is wrong with the folder after `completed` saves of the replay; empty when nothing.
+  std::string examine(const fs::path& folder, int completed) const {
     for (const auto& item : fs::directory_iterator(folder)) {
       if (item.path().filename().string().find(".damaged") != std::string::npos) {
         return "a file was set aside: " + item.path().filename().string();
       }
     }
     const fs::path save = folder / "save.dat";
-    if (!fs::exists(save)) return std::string("the save file is gone");
+    if (!fs::exists(save)) return "the save file is gone";
     const engine::SettingsFileContent content = engine::readSettingsFile(readBytes(save));
     if (!content.entries) return "the save file is unreadable: " + content.problem;
-    if (content.entries->empty()) return std::string("the save file is empty");
-    const Entries found = withoutLoginTime(*content.entries);
-    const auto match = std::find(reference_.begin(), reference_.end(), found);
-    if (match == reference_.end()) return std::string("the save holds no state the game saved");
+    if (content.entries->empty()) return "the save file is empty";
+    // The program saves once more as it ends: the state of its last save again.
+    if (completed < 0 || static_cast<std::size_t>(completed) > reference_.size()) {
+      return std::to_string(completed) + " saves completed, more than the replay makes";
+    }
+    const std::size_t expected = std::min<std::size_t>(completed, reference_.size() - 1);
+    if (withoutLoginTime(*content.entries) != reference_[expected]) {
+      const auto match =
+          std::find(reference_.begin(), reference_.end(), withoutLoginTime(*content.entries));
+      return "after " + std::to_string(completed) + " completed saves the file holds " +
+             (match == reference_.end()
+                  ? std::string("no state the game saved")
+                  : "the state of save " + std::to_string(match - reference_.begin()));
+    }
     // The store itself must take it as it is.
     engine::FileStore store(save.string());
-    if (!store.setAsidePath().empty()) return std::string("the file store set the save aside");
-    return static_cast<std::size_t>(match - reference_.begin());
+    if (!store.setAsidePath().empty()) return "the file store set the save aside";
+    return {};
   }
 
   std::string restartOn(const fs::path& folder) const {
@@ -138,6 +151,11 @@ class KillTest : public testing_support::GameHarness {
         // Whatever a previous kill left beside it (a temporary file) stays: a real start meets it.
         writeBytes(folder / "save.dat", startBytes_);
         const std::chrono::microseconds delay(moment(random));
+        RenameWatch watch(folder.string());
+        if (!watch.valid()) {
+          report.failures.push_back("cannot watch " + folder.string());
+          return;
+        }
         ChildProcess child(program_, replayArguments(folder), (folder / "run.log").string());
         if (!child.started()) {
           report.failures.push_back("cannot start " + program_);
@@ -154,12 +172,10 @@ class KillTest : public testing_support::GameHarness {
           continue;
         }
         ++report.kills;
-        const auto examined = examine(folder);
-        std::string problem;
-        if (const auto* what = std::get_if<std::string>(&examined)) {
-          problem = *what;
-        } else {
-          ++report.leftState[std::get<std::size_t>(examined)];
+        const int completed = watch.renamesOnto("save.dat");
+        std::string problem = examine(folder, completed);
+        if (problem.empty()) {
+          ++report.leftState[std::min<std::size_t>(completed, report.leftState.size() - 1)];
           problem = restartOn(folder);
         }
         if (!problem.empty()) {
@@ -181,13 +197,15 @@ class KillTest : public testing_support::GameHarness {
     return fs::temp_directory_path() / ("pawsprint-kill-failures-" + std::to_string(::getpid()));
   }
 
-  std::string program_ = PAWSPRINT_PROGRAM;
+  std::string program_ =
+      std::getenv("PAWSPRINT_PROGRAM") ? std::getenv("PAWSPRINT_PROGRAM") : PAWSPRINT_PROGRAM;
   std::string dataFolder_;
   testing_support::TempFolder workFolder_{"pawsprint-kill"};
   fs::path replayPath_;
   robustness::SavingReplay replay_;
   std::string startBytes_;
-  std::vector<Entries> reference_;  // the start, then every saved state, without the login time
+  // The start, then the state of each save in order, without the login time.
+  std::vector<Entries> reference_;
   std::chrono::microseconds referenceRun_{0};
 };
 
@@ -220,13 +238,18 @@ TEST_F(KillTest, EveryKillLeavesASaveTheProgramStartsOn) {
   fs::create_directories(whole);
   writeBytes(whole / "save.dat", startBytes_);
   const auto began = std::chrono::steady_clock::now();
-  ChildProcess run(program_, replayArguments(whole), (whole / "run.log").string());
-  ASSERT_EQ(run.wait().exitStatus, 0) << "see " << (whole / "run.log");
+  int wholeSaves = -1;
+  {
+    RenameWatch watch(whole.string());
+    ASSERT_TRUE(watch.valid());
+    ChildProcess run(program_, replayArguments(whole), (whole / "run.log").string());
+    ASSERT_EQ(run.wait().exitStatus, 0) << "see " << (whole / "run.log");
+    wholeSaves = watch.renamesOnto("save.dat");
+  }
   referenceRun_ = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - began);
-  const auto examined = examine(whole);
-  if (!std::holds_alternative<std::size_t>(examined) ||
-      std::get<std::size_t>(examined) != reference_.size() - 1) {
+  const std::string problem = examine(whole, wholeSaves);
+  if (!problem.empty()) {
     fs::create_directories(failureFolder());
     fs::copy(workFolder_.path(), failureFolder(), fs::copy_options::recursive);
     for (std::size_t i = 0; i < replay_.saves.size(); ++i) {
@@ -234,10 +257,10 @@ TEST_F(KillTest, EveryKillLeavesASaveTheProgramStartsOn) {
                  *engine::writeSettingsFile(replay_.saves[i]));
     }
   }
-  ASSERT_EQ(std::get_if<std::size_t>(&examined) ? *std::get_if<std::size_t>(&examined) : 0,
-            reference_.size() - 1)
-      << "the program's run did not end in the replay's last save; its folder and the replay are "
-      << "in " << failureFolder();
+  ASSERT_EQ(wholeSaves, static_cast<int>(replay_.saves.size()) + 1)
+      << "the program did not save as often as the planned replay";
+  ASSERT_EQ(problem, "") << "the program's run differs from the planned replay; its folder, the "
+                         << "replay and the planned saves are in " << failureFolder();
 
   const int target = fromEnvironment("PAWSPRINT_KILLS", kDefaultKills);
   const int workerCount =
@@ -266,7 +289,7 @@ TEST_F(KillTest, EveryKillLeavesASaveTheProgramStartsOn) {
   std::cout << "kills survived: " << survived << " of " << kills << " (" << workerCount
             << " side by side; a whole replay takes " << referenceRun_.count() / 1000 << " ms, "
             << replay_.frames << " frames; " << endedFirst << " runs ended before their kill)\n"
-            << "kills that left the start and each of the " << replay_.saves.size() << " saves:";
+            << "kills after 0, 1, 2 ... " << replay_.saves.size() << " completed saves:";
   for (const int count : leftState) std::cout << ' ' << count;
   std::cout << '\n';
   RecordProperty("kills", kills);

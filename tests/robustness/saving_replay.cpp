@@ -23,7 +23,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 class SnapshotStore : public engine::MemoryStore {
  public:
   bool flush() override {
-    if (saves.empty() || saves.back() != entries()) saves.push_back(entries());
+    saves.push_back(entries());
     return MemoryStore::flush();
   }
   std::vector<Entries> saves;
