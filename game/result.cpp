@@ -5,11 +5,16 @@
 #include "core/counter.h"
 #include "core/custom_user_default.h"
 #include "core/native_lobi.h"
+#include "engine/action/actions.h"
 #include "engine/ui/digit_label.h"
 #include "game/scene_game.h"
+#include "trophy/fish_gain.h"
 
 namespace pawsprint {
 namespace {
+
+/// Seconds between the fatal hit and the result screen: the cat's fall plays out.
+constexpr double kResultDelaySeconds = 3.0;
 
 /// The integer a digit label shows (0 for none).
 int shownNumber(const engine::DigitLabel* label) {
@@ -32,7 +37,7 @@ void SCENEGame::showResult() {
   if (meters > best) {
     best = meters;
   }
-  const int gained = static_cast<int>(static_cast<float>(fish) * mFishBonusRate);
+  const int gained = fishGained(fish, mFishBonusRate);
   addToCounter(player.mCurrentCatfood, gained);
   addToCounter(player.mTotalCatfood, gained);
   addToCounter(player.mTotalPlay, 1);
@@ -51,6 +56,21 @@ void SCENEGame::showResult() {
       NativeLobi::sendRankingLobi(static_cast<int>(board), boards[board]);
     }
   }
+
+  runAction(engine::sequence(engine::delay(kResultDelaySeconds),
+                             engine::call([this] { showResult2(); })));
+}
+
+int SCENEGame::resultMeters() const {
+  return shownNumber(mDlabMeter);
+}
+
+int SCENEGame::resultFish() const {
+  return shownNumber(mDlabFish);
+}
+
+int SCENEGame::resultFishGained() const {
+  return fishGained(resultFish(), mFishBonusRate);
 }
 
 }  // namespace pawsprint

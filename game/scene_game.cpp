@@ -223,7 +223,22 @@ void SCENEGame::onEnter() {
 
 void SCENEGame::update(float dt) {
   if (mActionState == 7) {
-    return;  // the hit is being handled, or the run was left: the course stands still
+    // The hit is being handled, the result counts up, or the run was left: the course stands
+    // still.
+    switch (mJumpState) {
+      case 8:
+        showScore();
+        break;
+      case 9:
+        showFish();
+        break;
+      case 10:
+        showFishBonus();
+        break;
+      default:
+        break;
+    }
+    return;
   }
   mMeter += mSpeed * dt * run::kMetersPerUnit;
   showMeter();

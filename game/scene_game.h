@@ -129,9 +129,44 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void animendPushViewStart();
 
   // ---- Result (result.cpp) --------------------------------------------------------------------
-  /// The end of a run: adds it to the player's records, pays the fish, saves and sends the
-  /// ranking boards.
+  /// The end of a run: adds it to the player's records, pays the fish, saves, sends the
+  /// ranking boards and builds the result screen 3 s later.
   void showResult();
+  /// The award check and the result screen over the frozen course; the count-up follows.
+  void showResult2();
+  /// One step of the distance count-up (phase 8).
+  void showScore();
+  /// One step of the fish count-up (phase 9).
+  void showFish();
+  /// One step of the fish-bonus count-up (phase 10).
+  void showFishBonus();
+  /// After the distance: the new-record stamp or a short pause, then the fish.
+  void showResult3();
+  /// After the fish: the fish-bonus stamp, or the end.
+  void showResult4();
+  /// The end of the count-up: the fish held, trophy bonuses included.
+  void endGameResult();
+  /// The result's skip button, on touch began: every final value at once.
+  void btnactResultSkip(engine::Widget* sender, engine::TouchEventType type);
+  /// The result's retry button: a fresh run in this screen, behind a curtain.
+  void btnactRetry(engine::Widget* sender, engine::TouchEventType type);
+  /// The result's ranking button: the host's ranking screen.
+  void btnactRanking(engine::Widget* sender, engine::TouchEventType type);
+  /// The result's trophy button: the trophy list over the result.
+  void btnactTrophy(engine::Widget* sender, engine::TouchEventType type);
+  /// The trophy list's back button.
+  void btnactTrophyBack(engine::Widget* sender, engine::TouchEventType type);
+
+  // ---- Sharing a result (share.cpp) -------------------------------------------------------------
+  /// The result's share buttons: a yes/no popup for the service.
+  void btnactTwitter(engine::Widget* sender, engine::TouchEventType type);
+  void btnactFacebook(engine::Widget* sender, engine::TouchEventType type);
+  /// The popup's yes: the message goes to the host's share dialog, then the popup folds.
+  void btnactTwitterYes(engine::Widget* sender, engine::TouchEventType type);
+  void btnactFacebookYes(engine::Widget* sender, engine::TouchEventType type);
+  /// The popup's no: it folds.
+  void btnactTwitterNo(engine::Widget* sender, engine::TouchEventType type);
+  void btnactFacebookNo(engine::Widget* sender, engine::TouchEventType type);
 
   /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
   /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
@@ -235,6 +270,17 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void endRevival();
   void connectButton(engine::Node* layout, const char* name,
                      void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType));
+  // The result screen's parts (result_screen.cpp, result_buttons.cpp).
+  engine::Widget* resultLayout() const;
+  engine::DigitLabel* resultLabel(const char* name) const;
+  engine::Widget* resultWidget(const char* name) const;
+  int resultMeters() const;
+  int resultFish() const;
+  int resultFishGained() const;
+  void showStamp(const char* name, int nextPhase, bool takeBest);
+  void retryBehindCurtain();
+  void openSharePopup(bool twitter);
+  void postShare(bool twitter);
 
   ParticleFiles mParticleFiles;
   int mMeterShown = -1;  // the distance the label shows, so it is set only when it changes
