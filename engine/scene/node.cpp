@@ -230,7 +230,9 @@ const Transform& Node::getNodeToParentTransform() const {
         sine = kCosines[(quarter + 3) % 4];
       } else {
         // Single precision is all a float transform keeps, at half the cost of double.
-        const float radians = rotation_ * (std::numbers::pi_v<float> / 180.0f);
+        // A looping turn lets the angle grow without end; only its place in the circle counts,
+        // and taking it first keeps the float's precision for the sine.
+        const float radians = std::fmod(rotation_, 360.0f) * (std::numbers::pi_v<float> / 180.0f);
         cosine = std::cos(radians);
         sine = std::sin(radians);
       }

@@ -150,6 +150,18 @@ TEST(NodeGeometry, QuarterTurnsAreExactAndOtherAnglesAreNot) {
   }
 }
 
+TEST(NodeGeometry, ALoopingTurnKeepsItsPrecisionAfterManyRounds) {
+  // A rotation that has grown for minutes of a looping turn points where its angle within the
+  // circle says, to float precision (a sine of the raw angle in radians would be off by degrees).
+  auto grown = Node::create();
+  grown->setRotation(360.0f * 5000 + 30.5f);
+  auto fresh = Node::create();
+  fresh->setRotation(30.5f);
+  EXPECT_NEAR(grown->getNodeToParentTransform().a, fresh->getNodeToParentTransform().a, 1e-6);
+  EXPECT_NEAR(grown->getNodeToParentTransform().c, fresh->getNodeToParentTransform().c, 1e-6);
+  EXPECT_EQ(grown->getRotation(), 360.0f * 5000 + 30.5f);  // the angle itself is kept as set
+}
+
 class NodeDrawing : public testing_support::HeadlessApp {};
 
 TEST_F(NodeDrawing, OpacityMultipliesIntoDescendantsButAColourLayersFillDoesNot) {
