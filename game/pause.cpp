@@ -1,5 +1,6 @@
 // The pause panel: it freezes everything (the opening and a revival included) until the player
 // resumes or leaves for the title.
+#include "app/screen_table.h"
 #include "core/sound_bgm.h"
 #include "engine/scene/director.h"
 #include "game/run_tables.h"
@@ -34,8 +35,9 @@ void SCENEGame::btnactPauseCancel(engine::Widget*, engine::TouchEventType type) 
 }
 
 void SCENEGame::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended) {
-    return;
+  if (type != engine::TouchEventType::Ended ||
+      getChildByTag(elementsOf(Screen::Game).closingCurtain.tag) != nullptr) {
+    return;  // the result's retry (or a first tap) is closing the curtain already
   }
   mActionState = run::kHit;  // the run stops advancing
   engine::Director::instance().resume();

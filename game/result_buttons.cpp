@@ -26,8 +26,8 @@ static_assert(kScreenElements[2].screen == Screen::Game);
 }  // namespace
 
 void SCENEGame::btnactRetry(engine::Widget* sender, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended) {
-    return;
+  if (type != engine::TouchEventType::Ended || getChildByTag(retryCurtainSlot().tag) != nullptr) {
+    return;  // a curtain is closing already: this retry's or the way to the title
   }
   mSoundManager->playSoundKettei();
   if (sender != nullptr) {

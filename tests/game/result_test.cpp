@@ -292,6 +292,27 @@ TEST_F(ResultTest, TheTitleButtonLeavesForTheTitle) {
   EXPECT_EQ(titles, 1);
 }
 
+TEST_F(ResultTest, OnceACurtainClosesTheOtherWayOnIsClosed) {
+  int titles = 0;
+  pawsprint::registerScreen(pawsprint::Screen::Main, [&] {
+    ++titles;
+    return engine::Scene::create();
+  });
+  for (const bool retryFirst : {true, false}) {
+    SCOPED_TRACE(retryFirst ? "retry, then title" : "title, then retry");
+    pawsprint::SCENEGame& game = endRun({.meters = 5});
+    ASSERT_TRUE(untilPhase(8));
+    tapWidget(retryFirst ? "btnRetry" : "btnGameOverBackMain");
+    tapWidget(retryFirst ? "btnGameOverBackMain" : "btnRetry");
+    advance(1);
+    EXPECT_EQ(titles, retryFirst ? 0 : 1);
+    if (retryFirst) {
+      EXPECT_EQ(result(), nullptr);
+      EXPECT_GE(runUntil([&] { return game.mActionState == run::kRunning; }, 4), 0);
+    }
+  }
+}
+
 TEST_F(ResultTest, RankingAndTheTrophyListOpenFromTheResult) {
   pawsprint::SCENEGame& game = endRun({.meters = 5});
   ASSERT_TRUE(untilPhase(8));
