@@ -158,14 +158,17 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void btnactTrophyBack(engine::Widget* sender, engine::TouchEventType type);
 
   // ---- Sharing a result (share.cpp) -------------------------------------------------------------
-  /// The result's share buttons: a yes/no popup for the service.
+  /// The result's Twitter button: asks in a yes/no popup whether to tweet the result.
   void btnactTwitter(engine::Widget* sender, engine::TouchEventType type);
+  /// The result's Facebook button: asks in a yes/no popup whether to post the result.
   void btnactFacebook(engine::Widget* sender, engine::TouchEventType type);
-  /// The popup's yes: the message goes to the host's share dialog, then the popup folds.
+  /// The Twitter popup's yes: the message goes to the host's tweet dialog, the popup folds.
   void btnactTwitterYes(engine::Widget* sender, engine::TouchEventType type);
+  /// The Facebook popup's yes: the message goes to the host's Facebook dialog, the popup folds.
   void btnactFacebookYes(engine::Widget* sender, engine::TouchEventType type);
-  /// The popup's no: it folds.
+  /// The Twitter popup's no: it folds without posting.
   void btnactTwitterNo(engine::Widget* sender, engine::TouchEventType type);
+  /// The Facebook popup's no: it folds without posting.
   void btnactFacebookNo(engine::Widget* sender, engine::TouchEventType type);
 
   /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's

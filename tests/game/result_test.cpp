@@ -256,7 +256,9 @@ TEST_F(ResultTest, TheSkipActsAsSoonAsTheTouchBegins) {
 // ---- The ways on -------------------------------------------------------------------------------
 
 TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
-  pawsprint::SCENEGame& game = endRun({.meters = 80, .fish = 2}, {.difficulty = 2});
+  pawsprint::SCENEGame& game =
+      endRun({.meters = 80, .fish = 2}, {.difficulty = 2, .secret = true, .cat = 8, .ride = 5});
+  const std::string cat = game.mCharaArmatureFile;
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
   ASSERT_TRUE(untilPhase(8));
   tapWidget("btnSkip");
@@ -273,8 +275,11 @@ TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
   EXPECT_GE(runUntil([&] { return game.mActionState == run::kRunning; }, kUntilRunning + 0.2), 0);
   EXPECT_EQ(engine::Director::instance().getRunningScene(), scene);
   EXPECT_EQ(game.mGameDifficulty, 2);
+  EXPECT_EQ(game.mSpeed, run::kSpeedSecret);  // still the secret variant
+  EXPECT_EQ(game.mCharaArmatureFile, cat);
+  EXPECT_EQ(game.mLife, 3);  // the cat's lives are back
   EXPECT_EQ(player().mTotalPlay, 1);
-  EXPECT_EQ(player().mMaxMeter[2], 80);
+  EXPECT_EQ(player().mMaxMeterSecret[2], 80);
   frames(30);
   EXPECT_GT(game.mMeter, 0);
 }
