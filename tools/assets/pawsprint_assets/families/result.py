@@ -17,6 +17,8 @@ BOARD_SECRET = PlateSpec(f"{FOLDER}ResultBoardSecret.png", 1340, 900, band=(pal.
 NEKO = Picture(f"{FOLDER}ResultNeko.png", 470, 580)
 BUBBLE_SIZE = (440, 230)
 STAMP_SIZE = (380, 170)
+STAMP_X = 1140  # the stamps' column at the board's right edge
+DIGITS_RIGHT = 880  # where the result's numbers end
 
 BUTTONS = {
     "btnRetry": ButtonSpec(FOLDER, "btnRetry", 480, 170, "orange", labels("もういちど", "RETRY"), icon="retry"),
@@ -75,19 +77,20 @@ def build_result(dest, lang, secret):
                                         ("fish", 430, "dlabResultFish", large, False),
                                         ("total", 320, "dlabCurrentFish", medium, False)):
         rows.append(layout.image(f"img_{key}", t[key], (80, y), anchor=(0, 0.5)))
-        rows.append(layout.digit_label(name, atlas, (1060, y), anchor=(1, 0.5), text="0"))
+        # The numbers end left of the stamps' column, so that a stamp never hides them.
+        rows.append(layout.digit_label(name, atlas, (DIGITS_RIGHT, y), anchor=(1, 0.5), text="0"))
         if meters:
-            rows.append(layout.image(f"imgMeter_{key}", t["meter"], (1110, y - 4)))
+            rows.append(layout.image(f"imgMeter_{key}", t["meter"], (DIGITS_RIGHT + 50, y - 4)))
         else:
-            rows.append(layout.image(f"imgFish_{key}", common.FISH_ICON, (1110, y)))
+            rows.append(layout.image(f"imgFish_{key}", common.FISH_ICON, (DIGITS_RIGHT + 50, y)))
     tags = [layout.image(name, Picture(f"{FOLDER}{name[3:]}.png", 300, 90), (190, 830))
             for name in DIFFICULTY_TAGS]
     board_panel = layout.panel("layerResultBoard", position=(520, 40), size=board.picture.size, children=[
         layout.image("imgResultBoard", board.picture, (0, 0), anchor=(0, 0)),
         layout.image("imgResultTitle", t["title"], (670, 832)),
         *tags, *rows,
-        layout.image("imgNewRecord", stamp("NewRecord", lang), (1120, 640), opacity=0),
-        layout.image("imgFishBonus", stamp("FishBonus", lang), (1120, 420), opacity=0),
+        layout.image("imgNewRecord", stamp("NewRecord", lang), (STAMP_X, 640), opacity=0),
+        layout.image("imgFishBonus", stamp("FishBonus", lang), (STAMP_X, 420), opacity=0),
         layout.button("btnRetry", BUTTONS["btnRetry"].pictures(lang), (330, 160)),
         layout.button("btnGameOverBackMain", BUTTONS["btnGameOverBackMain"].pictures(lang), (840, 160)),
     ])
