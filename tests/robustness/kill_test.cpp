@@ -16,16 +16,18 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
 
 #include "core/custom_user_default.h"
 #include "core/player_data_tables.h"
+#include "core/scrambled_value.h"
 #include "engine/store/file_store.h"
 #include "engine/store/settings_file.h"
 #include "tests/robustness/child_process.h"
@@ -117,10 +119,21 @@ class KillTest : public testing_support::GameHarness {
                   ? std::string("no state the game saved")
                   : "the state of save " + std::to_string(match - reference_.begin()));
     }
+    if (expected == 0 ? *content.entries != start_ : !loginTimeIsOfThisTest(*content.entries)) {
+      return "the time of the login bonus is not the one saved";
+    }
     // The store itself must take it as it is.
     engine::FileStore store(save.string());
     if (!store.setAsidePath().empty()) return "the file store set the save aside";
     return {};
+  }
+
+  // The login bonus of the replay was paid while this test ran.
+  bool loginTimeIsOfThisTest(const Entries& entries) const {
+    const auto found = entries.find(pawsprint::player_data::kTimePlayField.key);
+    const auto* text = found == entries.end() ? nullptr : std::get_if<std::string>(&found->second);
+    const std::optional<int> time = text ? pawsprint::unscrambleInt(*text) : std::nullopt;
+    return time && *time >= testBegan_ && *time <= std::time(nullptr) + 1;
   }
 
   std::string restartOn(const fs::path& folder) const {
@@ -204,6 +217,8 @@ class KillTest : public testing_support::GameHarness {
   fs::path replayPath_;
   robustness::SavingReplay replay_;
   std::string startBytes_;
+  std::time_t testBegan_ = std::time(nullptr);
+  Entries start_;
   // The start, then the state of each save in order, without the login time.
   std::vector<Entries> reference_;
   std::chrono::microseconds referenceRun_{0};
@@ -221,6 +236,7 @@ TEST_F(KillTest, EveryKillLeavesASaveTheProgramStartsOn) {
   player.mTimePlay = static_cast<int>(std::time(nullptr)) - 10 * 24 * 3600;
   ASSERT_TRUE(player.saveAll());
   const Entries start = store.entries();
+  start_ = start;
   startBytes_ = *engine::writeSettingsFile(start);
   writeBytes(workFolder_.path() / "start.dat", startBytes_);
   pawsprint::CustomUserDefault::resetInstanceForTesting();
