@@ -53,8 +53,19 @@ class HostBridge {
   static bool parseSignature(std::string_view signature, std::vector<Parameter>& parameters);
   static bool fits(const std::vector<Parameter>& parameters, const HostArguments& arguments);
 
-  std::map<Key, Registered, std::less<>> methods_;
-  std::set<Key, std::less<>> reportedMissing_;
+  // Orders owned keys and looked-up views alike, element by element (clang's library cannot
+  // compare a tuple of strings with a tuple of views through std::less<>).
+  struct KeyOrder {
+    using is_transparent = void;
+    template <typename Left, typename Right>
+    bool operator()(const Left& left, const Right& right) const {
+      return KeyView(std::get<0>(left), std::get<1>(left), std::get<2>(left)) <
+             KeyView(std::get<0>(right), std::get<1>(right), std::get<2>(right));
+    }
+  };
+
+  std::map<Key, Registered, KeyOrder> methods_;
+  std::set<Key, KeyOrder> reportedMissing_;
 };
 
 /// The bridge the game calls through: the one installed by the host, else an empty bridge.
