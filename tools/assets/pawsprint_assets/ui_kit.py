@@ -167,7 +167,7 @@ def build_button(dest, w, h, style_name, label, lang, state, icon_kind, label_si
 
 @dataclass(frozen=True)
 class ButtonSpec:
-    """A button of the game: its files follow from the spec, so layouts and the registry agree."""
+    """A button of the game: its files follow from the piece, so layouts and the registry agree."""
     folder: str
     name: str
     width: int

@@ -113,5 +113,5 @@ def register(registry):
     registry.add(POPUP_SMALL_BG.path, build_plate, *POPUP_SMALL_BG.size, pal.CREAM, 56, (pal.AQUA, 120))
     registry.add(NO_TOUCH, build_no_touch)
     register_atlases(registry)
-    for spec in (BUTTON_YES, BUTTON_NO, BUTTON_OK):
-        spec.register(registry)
+    for piece in (BUTTON_YES, BUTTON_NO, BUTTON_OK):
+        piece.register(registry)

@@ -183,8 +183,8 @@ def build_difficulty_layout(dest, lang):
     panel = layout.panel("layerDifficultBg", position=(174, 100), size=(1700, 1180), children=[
         *_board(t["titleDifficult"]),
         layout.button("btnBack", BACK.pictures(), (110, 1105)),
-        *[layout.button(name, spec.pictures(lang), (x, 760), tag=tag)
-          for (name, spec), x, tag in zip(DIFFICULTY.items(), (330, 850, 1370), (1, 2, 3))],
+        *[layout.button(name, piece.pictures(lang), (x, 760), tag=tag)
+          for (name, piece), x, tag in zip(DIFFICULTY.items(), (330, 850, 1370), (1, 2, 3))],
         _scores("layerHighScore", "", None, t["textBest"]),
         _scores("layerHighScoreSecret", "Secret", False, t["textSecretBest"]),
         layout.button("btnTutorial", TUTORIAL.pictures(lang), (850, 290), tag=8),
@@ -204,9 +204,9 @@ def register(registry):
     for name, (ja, en, fill, second) in SKILL_LABELS.items():
         registry.add(skill_label(name, "ja").path, build_label, ja, "ja", fill, second)
         registry.add(skill_label(name, "en").path, build_label, en, "en", fill, second)
-    for spec in (*EXP_BGM, *EXP_SOUND_SPECS, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
+    for piece in (*EXP_BGM, *EXP_SOUND_SPECS, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
                  *DIFFICULTY.values(), TUTORIAL, SECRET):
-        spec.register(registry)
+        piece.register(registry)
     for lang, suffix in (("ja", ""), ("en", "_en")):
         registry.add(f"data/pic/UIMainEquip{suffix}.json", build_equip_layout, lang)
         registry.add(f"data/pic/UIMainGameDifficult{suffix}.json", build_difficulty_layout, lang)

@@ -48,8 +48,8 @@ def build_pause(dest, lang):
 
 
 def register(registry):
-    for spec in (STATUS_PLATE, STATUS_PLATE_SECRET, PAUSE_BOX, PAUSE, RESUME, TO_TITLE, METER, SECRET, PAUSE_TITLE):
-        spec.register(registry)
+    for piece in (STATUS_PLATE, STATUS_PLATE_SECRET, PAUSE_BOX, PAUSE, RESUME, TO_TITLE, METER, SECRET, PAUSE_TITLE):
+        piece.register(registry)
     registry.add("data/pic/UIGameStatus.json", build_status, False)
     registry.add("data/pic/UIGameStatusSecret.json", build_status, True)
     registry.add("data/pic/UIGamePause.json", build_pause, "ja")

@@ -31,13 +31,13 @@ STAGE_TIME = {"City": "Morning", "Mountain": "Night", "Metal": "Evening"}
 
 def sky_shapes(name):
     """Discs of the sky (clouds, sun or moon, stars) in panorama coordinates, y from the top."""
-    spec = SKIES[name]
+    piece = SKIES[name]
     rng = random.Random(f"sky-{name}")
     discs = []
-    colour, radius, x, y = spec["sun"]
-    discs.append((x, y, radius + 22, spec["shade"]))
+    colour, radius, x, y = piece["sun"]
+    discs.append((x, y, radius + 22, piece["shade"]))
     discs.append((x, y, radius, colour))
-    if spec["stars"]:
+    if piece["stars"]:
         for _ in range(140):
             discs.append((rng.uniform(0, PERIOD), rng.uniform(20, 700), rng.choice((3, 4, 5)), "#fff8d8"))
     for i in range(9):
@@ -46,10 +46,10 @@ def sky_shapes(name):
         size = rng.uniform(0.7, 1.25)
         puffs = [(-90, 10, 55), (-30, -25, 72), (45, -10, 64), (100, 15, 48), (0, 25, 60)]
         for dx, dy, r in puffs:
-            discs.append((cx + dx * size, cy + dy * size + 8, r * size + 8, spec["shade"]))
+            discs.append((cx + dx * size, cy + dy * size + 8, r * size + 8, piece["shade"]))
         for dx, dy, r in puffs:
-            discs.append((cx + dx * size, cy + dy * size, r * size, spec["cloud"]))
-    return spec["stops"], discs
+            discs.append((cx + dx * size, cy + dy * size, r * size, piece["cloud"]))
+    return piece["stops"], discs
 
 
 def build_sky_jpeg(dest, name, half):

@@ -79,19 +79,19 @@ DRUMS = {
 }
 
 
-def compose(spec):
+def compose(piece):
     """(loop length in seconds, [(start, samples)]) of one track."""
-    rng = random.Random(spec["seed"])
+    rng = random.Random(piece["seed"])
     render = Renderer()
-    beat = 60.0 / spec["bpm"]
-    bar = beat * spec["beats"]
+    beat = 60.0 / piece["bpm"]
+    bar = beat * piece["beats"]
     bars = max(8, int(math.ceil(LOOP_SECONDS / bar / 4)) * 4)
-    eighths = spec["beats"] * 2
-    scale = MODES[spec["mode"]]
+    eighths = piece["beats"] * 2
+    scale = MODES[piece["mode"]]
 
     def degree_note(degree, octave=0):
         octave += degree // len(scale)
-        return spec["root"] + scale[degree % len(scale)] + 12 * octave
+        return piece["root"] + scale[degree % len(scale)] + 12 * octave
 
     # Two four-bar phrases, arranged A A B A'.
     phrases = []
@@ -99,42 +99,42 @@ def compose(spec):
         notes, position = [], rng.randrange(0, 5)
         for b in range(4):
             for e in range(eighths):
-                if rng.random() < spec["density"] or e == 0:
+                if rng.random() < piece["density"] or e == 0:
                     position = max(-2, min(9, position + rng.choice((-2, -1, -1, 0, 1, 1, 2))))
                     length = rng.choice((1, 1, 2, 2, 3)) if e < eighths - 1 else 1
                     notes.append((b * eighths + e, position, length))
         phrases.append(notes)
     arrangement = [0, 0, 1, 0] * (bars // 16 + 1)
     parts = []
-    lead_volume = {"square": 0.16, "saw": 0.16, "triangle": 0.3, "sine": 0.32}[spec["lead"]]
-    bass_volume = {"square": 0.14, "saw": 0.16, "triangle": 0.34, "sine": 0.4}[spec["bass"]]
+    lead_volume = {"square": 0.16, "saw": 0.16, "triangle": 0.3, "sine": 0.32}[piece["lead"]]
+    bass_volume = {"square": 0.14, "saw": 0.16, "triangle": 0.34, "sine": 0.4}[piece["bass"]]
     for section in range(bars // 4):
         notes = phrases[arrangement[section]]
         start = section * 4 * bar
         for index, position, length in notes:
             if section == 3 and arrangement[section] == 0:
                 position += 2 if index % eighths == 0 else 0
-            chord = spec["chords"][(index // eighths) % len(spec["chords"])]
+            chord = piece["chords"][(index // eighths) % len(piece["chords"])]
             midi = degree_note(position + chord, 1)
             parts.append((start + index * beat / 2,
-                          render.note(spec["lead"], midi, length * beat / 2 * 0.95, lead_volume)))
+                          render.note(piece["lead"], midi, length * beat / 2 * 0.95, lead_volume)))
     for b in range(bars):
-        chord = spec["chords"][b % len(spec["chords"])]
+        chord = piece["chords"][b % len(piece["chords"])]
         t0 = b * bar
-        for e in range(0, eighths, 2 if spec["drums"] != "chip" else 1):
-            midi = degree_note(chord, -1) + (7 if (e // 2) % 2 and spec["drums"] in ("funk", "rock") else 0)
-            parts.append((t0 + e * beat / 2, render.note(spec["bass"], midi, beat * 0.45, bass_volume)))
+        for e in range(0, eighths, 2 if piece["drums"] != "chip" else 1):
+            midi = degree_note(chord, -1) + (7 if (e // 2) % 2 and piece["drums"] in ("funk", "rock") else 0)
+            parts.append((t0 + e * beat / 2, render.note(piece["bass"], midi, beat * 0.45, bass_volume)))
         # A soft pad of the chord's third and fifth every bar.
         for offset in (2, 4):
             parts.append((t0, render.note("pluck", degree_note(chord + offset), bar * 0.9, 0.08, release=0.3)))
-        for eighth, drum in DRUMS[spec["drums"]](spec["beats"]):
+        for eighth, drum in DRUMS[piece["drums"]](piece["beats"]):
             if eighth < eighths:
                 parts.append((t0 + eighth * beat / 2, render.drum(drum)))
     return bars * bar, parts
 
 
-def render_loop(spec):
-    length, parts = compose(spec)
+def render_loop(piece):
+    length, parts = compose(piece)
     samples = au.mix(length, parts)
     n = int(length * au.RATE)
     # Notes that ring past the end come back in at the start: a seamless loop.

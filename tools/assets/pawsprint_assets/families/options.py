@@ -185,8 +185,8 @@ def register(registry):
     registry.add(CHECK_BOX.path, build_check_part, "box")
     registry.add(CHECK_MARK.path, build_check_part, "mark")
     registry.add(TEST_AREA.path, build_test_area)
-    for spec in (*TEXTS.values(), *BUTTONS.values(), STEP_UP, STEP_DOWN, DETAIL, DETAIL_ON, EXP_FLICK):
-        spec.register(registry)
+    for piece in (*TEXTS.values(), *BUTTONS.values(), STEP_UP, STEP_DOWN, DETAIL, DETAIL_ON, EXP_FLICK):
+        piece.register(registry)
     for lang, suffix in (("ja", ""), ("en", "_en")):
         registry.add(f"data/pic/UIOption{suffix}.json", build_option_layout, lang)
         registry.add(f"data/pic/UIPopupOptionFlick{suffix}.json", build_flick_layout, lang)

@@ -97,8 +97,8 @@ def build_popup(dest, name, lang):
 
 def register(registry):
     BOX.register(registry)
-    for spec in (*TITLES.values(), *TEXTS.values(), BUTTON_RATE, BUTTON_LATER):
-        spec.register(registry)
+    for piece in (*TITLES.values(), *TEXTS.values(), BUTTON_RATE, BUTTON_LATER):
+        piece.register(registry)
     for name in CONTENT:
         registry.add(f"data/pic/{name}.json", build_popup, name, "ja")
         registry.add(f"data/pic/{name}_en.json", build_popup, name, "en")

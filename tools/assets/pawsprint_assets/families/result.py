@@ -111,8 +111,8 @@ def build_result(dest, lang, secret):
 
 
 def register(registry):
-    for spec in (BOARD, BOARD_SECRET, *BUTTONS.values(), *TEXTS.values()):
-        spec.register(registry)
+    for piece in (BOARD, BOARD_SECRET, *BUTTONS.values(), *TEXTS.values()):
+        piece.register(registry)
     registry.add(NEKO.path, art.build_cat_picture, "white", *NEKO.size, False)
     for name, (text, colour) in DIFFICULTY_TAGS.items():
         registry.add(f"{FOLDER}{name[3:]}.png", build_tag, text, colour)

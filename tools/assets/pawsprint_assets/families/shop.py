@@ -222,8 +222,8 @@ def _root(name, width=410):
 def build_head_layout(dest, lang):
     children = [layout.image("imgColumn", COLUMN.picture, (10, 192), anchor=(0, 0)),
                 layout.button("btnPopView", BACK.pictures(lang), (205, 1250), tag=1)]
-    for name, spec in TABS.items():
-        children.append(layout.button(name, spec.pictures(lang), (205, TAB_Y[name]), tag=TAB_TAGS[name]))
+    for name, piece in TABS.items():
+        children.append(layout.button(name, piece.pictures(lang), (205, TAB_Y[name]), tag=TAB_TAGS[name]))
     children.append(layout.image("imgSelected", TAB_MARK, (205, TAB_Y["btnChara"])))
     layout.write(dest, _root("layerShopHead")(children), layout_widgets("UIShopItemHead"))
 
@@ -316,9 +316,9 @@ def register(registry):
     registry.add(ITEM_MARK_SHORT.path, build_ring, *ITEM_MARK_SHORT.size, pal.YELLOW, 40)
     for lang in ("ja", "en"):
         registry.add(owned_picture(lang).path, build_owned, lang)
-    for spec in (*EXPLANATIONS, EXPLAIN_DEFAULT, *TABS.values(), BACK, BUY, PAGE_NEXT, PAGE_PREV,
+    for piece in (*EXPLANATIONS, EXPLAIN_DEFAULT, *TABS.values(), BACK, BUY, PAGE_NEXT, PAGE_PREV,
                  *TEXTS.values()):
-        spec.register(registry)
+        piece.register(registry)
     for name, (items, size, _, _) in LISTS.items():
         kind = {"UIShopItemChara": "cat", "UIShopItemRide": "ride", "UIShopItemBgm": "bgm",
                 "UIShopItemSound": "sound"}[name]

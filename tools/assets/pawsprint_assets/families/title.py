@@ -67,5 +67,5 @@ def register(registry):
         suffix = "" if lang == "ja" else "_en"
         registry.add(f"data/pic/UIMainObject{suffix}.json", build_object_layout, lang)
         registry.add(f"data/pic/UIMainModeSelect{suffix}.json", build_mode_select_layout, lang)
-    for spec in BUTTONS.values():
-        spec.register(registry)
+    for piece in BUTTONS.values():
+        piece.register(registry)

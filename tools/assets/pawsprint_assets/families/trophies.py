@@ -195,7 +195,7 @@ def register(registry):
     registry.add(mini_path("Unlock", "en"), build_mini, "???", "en", None)
     registry.add(CUP_ON.path, build_cup, True)
     registry.add(CUP_OFF.path, build_cup, False)
-    for spec in (ROW, HEADER, GET_PLATE, BACK, TITLE, *STAT_TEXTS.values()):
-        spec.register(registry)
+    for piece in (ROW, HEADER, GET_PLATE, BACK, TITLE, *STAT_TEXTS.values()):
+        piece.register(registry)
     registry.add("data/pic/UITrophy.json", build_list)
     registry.add("data/pic/UITrophyGet.json", build_award)
