@@ -2,7 +2,7 @@
 // animations, and a few slightly broken ones. Usage: armature_seeds <folder>
 #include <string>
 
-#include "fuzz/armature/seed_writer.h"
+#include "fuzz/seed_writer.h"
 
 int main(int argc, char** argv) {
   const fuzz_seeds::Seeds seeds = {

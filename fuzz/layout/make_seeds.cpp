@@ -1,18 +1,11 @@
 // Writes the seed corpus of the layout fuzzer: layouts of every widget type, valid and slightly
 // broken, naming the pictures the fuzzer provides. Usage: layout_seeds <folder>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "fuzz/seed_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::vector<std::pair<const char*, std::string>> seeds = {
+  const fuzz_seeds::Seeds seeds = {
       {"example.json", R"({
   "format": "pawsprint-layout", "version": 1,
   "root": {
@@ -67,15 +60,5 @@ int main(int argc, char** argv) {
        }()},
       {"other-version.json", R"({"format": "pawsprint-layout", "version": 2, "root": {}})"},
   };
-  const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
-  for (const auto& [name, text] : seeds) {
-    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return fuzz_seeds::writeSeeds(argc, argv, seeds);
 }

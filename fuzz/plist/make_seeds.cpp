@@ -2,7 +2,7 @@
 // valid one and a few slightly broken ones. Usage: plist_seeds <folder>
 #include <string>
 
-#include "fuzz/armature/seed_writer.h"
+#include "fuzz/seed_writer.h"
 
 int main(int argc, char** argv) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";

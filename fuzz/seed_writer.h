@@ -1,5 +1,5 @@
 // Writes a seed corpus of named text files: the body of each fuzzer's seed program, so that no
-// seed file is kept in the repository. Shared by the armature and plist fuzzers.
+// seed file is kept in the repository. Shared by every reader's fuzzer.
 #pragma once
 
 #include <cstdio>
