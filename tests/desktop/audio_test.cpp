@@ -9,7 +9,7 @@
 
 #include "desktop/sdl_audio.h"
 #include "engine/core/files.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class MixerAudio : public ::testing::Test {
     ASSERT_NE(audio, nullptr) << "the dummy audio driver should open (SDL_AUDIODRIVER=dummy)";
   }
 
-  desktop_testing::TemporaryFolder folder;
+  testing_support::TempFolder folder;
   std::unique_ptr<desktop::SdlAudio> audio;
 };
 

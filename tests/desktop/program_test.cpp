@@ -10,11 +10,11 @@
 #include "desktop/program.h"
 #include "engine/store/file_store.h"
 #include "engine/store/settings_store.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-desktop::Options headless(const desktop_testing::TemporaryFolder& folder, int frames) {
+desktop::Options headless(const testing_support::TempFolder& folder, int frames) {
   desktop::Options options;
   options.headless = true;
   options.frames = frames;
@@ -27,7 +27,7 @@ desktop::Options headless(const desktop_testing::TemporaryFolder& folder, int fr
 }
 
 TEST(Program, TakesEachScreenshotAtItsTimeAndTheLastFrame) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 30);
   options.screenshotsAt = {{0, folder.file("start.png")},
                            {0.25, folder.file("quarter.png")},
@@ -51,7 +51,7 @@ TEST(Program, HelpPrintsAndRunsNothing) {
 }
 
 TEST(Program, RefusesAReplayItCannotRead) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 1);
   options.replayPath = folder.file("missing.record");
   std::ostringstream out;
@@ -65,7 +65,7 @@ TEST(Program, RefusesAReplayItCannotRead) {
 }
 
 TEST(Program, FailsWhenAScreenshotCannotBeWritten) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 1);
   options.screenshot = folder.file("no/such/folder/shot.png");
   std::ostringstream out;
@@ -73,7 +73,7 @@ TEST(Program, FailsWhenAScreenshotCannotBeWritten) {
 }
 
 TEST(Program, WithoutADataFolderTheGameRefusesToStartAndSaysWhy) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 1);
   options.showcase = false;
   options.dataDirectory = folder.file("no-data-here");
@@ -85,7 +85,7 @@ TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
   // CTest runs the cases in the build folder, where the assets are generated.
   const std::string data = std::filesystem::absolute("data").string();
   ASSERT_TRUE(std::filesystem::exists(data + "/pic/picUIFirst/en/Default.png"));
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 150);  // 2.5 s: the splash has faded in
   options.showcase = false;
   options.dataDirectory = data;
@@ -100,7 +100,7 @@ TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
 
 TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
   const std::string data = std::filesystem::absolute("data").string();
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   desktop::Options options = headless(folder, 60 * 60);  // a minute: Hard ends well before
   options.showcase = false;
   options.dataDirectory = data;

@@ -7,14 +7,14 @@
 
 #include "desktop/ranking_boards.h"
 #include "engine/core/files.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using desktop::RankingBoards;
 
 TEST(RankingBoards, KeepTheBestOfEachBoardAcrossRuns) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   {
     RankingBoards boards(folder.file("ranking.txt"));
     boards.load();
@@ -31,7 +31,7 @@ TEST(RankingBoards, KeepTheBestOfEachBoardAcrossRuns) {
 }
 
 TEST(RankingBoards, SkipBadLinesAndUnknownBoards) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   {
     std::ofstream file(folder.file("ranking.txt"));
     file << "# comment\n1 50\nnot a line\n9 70\n-1 3\n3 x\n4 99999999999\n1 40\n5 8 extra\n6 -5\n";

@@ -17,7 +17,7 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "tests/desktop/showcase_frame.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ std::vector<engine::Color4> playAndRecord(std::uint64_t seed, const std::string&
 
 std::vector<engine::Color4> replayHeadless(const std::string& recordPath, std::uint64_t frames,
                                            std::optional<std::uint64_t> seed,
-                                           const desktop_testing::TemporaryFolder& folder) {
+                                           const testing_support::TempFolder& folder) {
   desktop::Options options;
   options.headless = true;
   options.frames = static_cast<int>(frames);
@@ -193,7 +193,7 @@ std::size_t differingPixels(const std::vector<engine::Color4>& a,
 }
 
 TEST(Replay, WithTheSameSeedEndsOnTheSameFramePixelForPixel) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   const std::string record = folder.file("run.record");
   std::uint64_t frames = 0;
   const auto played = playAndRecord(4242, record, frames);
@@ -206,7 +206,7 @@ TEST(Replay, WithTheSameSeedEndsOnTheSameFramePixelForPixel) {
 }
 
 TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   const std::string record = folder.file("run.record");
   std::uint64_t frames = 0;
   playAndRecord(7, record, frames);

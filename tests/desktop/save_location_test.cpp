@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "desktop/save_location.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 TEST(SaveFolder, TheRequestedFolderIsMadeAndUsed) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   const std::string requested = folder.file("a/b/");
   EXPECT_EQ(desktop::saveFolder(requested), folder.file("a/b"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.file("a/b")));
@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const XdgCase& c) {
 class PreferenceFolder : public ::testing::TestWithParam<XdgCase> {};
 
 TEST_P(PreferenceFolder, LiesUnderTheUsersDataFolder) {
-  const desktop_testing::TemporaryFolder home;
+  const testing_support::TempFolder home;
   setenv("HOME", home.path().c_str(), 1);
   if (GetParam().xdgDataHome) {
     const std::string value =
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(XdgDataHome, PreferenceFolder,
                                            XdgCase{"data", "data/pawsprint"}));
 
 TEST(SaveFolder, AFileInTheWayGivesNoFolder) {
-  const desktop_testing::TemporaryFolder folder;
+  const testing_support::TempFolder folder;
   {
     std::FILE* file = std::fopen(folder.file("taken").c_str(), "w");
     std::fclose(file);

@@ -10,7 +10,7 @@
 #include "engine/core/geometry.h"
 #include "engine/platform/view.h"
 #include "engine/scene/node.h"
-#include "tests/desktop/temporary_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace desktop_testing {
 
@@ -44,7 +44,7 @@ class ShowcaseFrame {
   int height() const { return height_; }
 
  private:
-  TemporaryFolder data_;
+  testing_support::TempFolder data_;
   // Kept for the whole frame: background and foreground go to the application of the process.
   desktop::ShowcaseApplication application_;
   std::unique_ptr<desktop::OffscreenCanvas> canvas_;
