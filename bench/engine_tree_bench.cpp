@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/peers/tree_actions.h"
 #include "engine/action/actions.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
@@ -16,20 +17,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<engine::Action> backAndForthMove() {
-  return engine::repeatForever(
-      engine::sequence(engine::easeSineInOut(engine::moveBy(1.0, {40, 0})),
-                       engine::easeSineInOut(engine::moveBy(1.0, {-40, 0}))));
-}
-
-std::unique_ptr<engine::Action> spin() {
-  return engine::repeatForever(engine::rotateBy(2.0, 360));
-}
-
-std::unique_ptr<engine::Action> pulse() {
-  return engine::repeatForever(
-      engine::sequence(engine::scaleTo(0.5, 1.2f), engine::scaleTo(0.5, 1.0f)));
-}
+using peers::backAndForthMove;
+using peers::pulse;
+using peers::spin;
 
 // Builds the tree breadth-first: node i's parent is node (i - 1) / 8.
 void buildTree(engine::Scene& scene, int count) {
