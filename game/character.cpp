@@ -1,5 +1,5 @@
-// The cat on its ride: the box that carries it, its four hit boxes, its effects and the run
-// parameters its skill powers give.
+// The cat on its ride: its box with the effects the options allow, the run parameters its skill
+// powers give, and what its jumps, actions, fish and hits count for in a run.
 #include <algorithm>
 
 #include "core/custom_user_default.h"
@@ -13,27 +13,8 @@
 namespace pawsprint {
 namespace {
 
-constexpr float kCharaBoxSize = 230;
-constexpr engine::Color4 kCharaBoxColour{200, 200, 200, 0};
 constexpr int kZChara = 13;
-constexpr int kZHitBox = 14;
 constexpr int kZEffect = 12;
-constexpr float kHitBoxX = kCharaBoxSize / 2 - 90.0f / 2;  // body and slide boxes centred
-
-struct CharaHitBox {
-  const char* name;
-  engine::Color4 colour;
-  float width;
-  float height;
-};
-// Attack and shield reach forward, past the box's right edge.
-constexpr std::array<CharaHitBox, 4> kCharaHitBoxes = {{
-    {"HanteiCharaBody", {0, 255, 0, 0}, 90, 180},
-    {"HanteiCharaAttack", {255, 0, 0, 0}, 225, 230},
-    {"HanteiCharaDeffense", {0, 0, 255, 0}, 200, 230},
-    {"HanteiCharaSriding", {255, 255, 0, 0}, 90, 90},
-}};
-
 constexpr engine::Vec2 kLifeLightPosition{130, 130};
 constexpr engine::Vec2 kSlideDustPosition{30, 0};
 constexpr engine::Vec2 kFishSparklePosition{160, 100};
@@ -69,24 +50,17 @@ void SCENEGame::initCharactor() {
   Common::getSkillParameter(powers, cat, ride);
   setCharactorSkillPower(powers);
 
-  auto box = engine::LayerColor::create(kCharaBoxColour, kCharaBoxSize, kCharaBoxSize);
-  box->setAnchorPoint({0, 0});
-  for (const CharaHitBox& hit : kCharaHitBoxes) {
-    auto layer = engine::LayerColor::create(hit.colour, hit.width, hit.height);
-    layer->setAnchorPoint({0, 0});
-    layer->setPosition(kHitBoxX, 0);
-    box->addChild(std::move(layer), kZHitBox, hit.name);
-  }
+  auto box = createCharaBox();
 
   // Each extra life shows as a light around the cat.
   if (mFlagCharaEffect && powers[3] >= 1) {
     auto light =
-        mParticleFiles.createStopped("data/pic/Particle/runLight01/particle_texture.plist");
+        particleFiles().createStopped("data/pic/Particle/runLight01/particle_texture.plist");
     light->setPosition(kLifeLightPosition);
     box->addChild(std::move(light), kZEffect, kTagLifeLight1);
     if (powers[3] == 2) {
       auto second =
-          mParticleFiles.createStopped("data/pic/Particle/runLight02/particle_texture.plist");
+          particleFiles().createStopped("data/pic/Particle/runLight02/particle_texture.plist");
       second->setPosition(kLifeLightPosition);
       box->addChild(std::move(second), kZEffect, kTagLifeLight2);
     }
@@ -103,22 +77,60 @@ void SCENEGame::initCharactor() {
   mParticleSliding = nullptr;
   mParticleFishGet = nullptr;
   if (mFlagCharaEffect) {
-    auto dust = mParticleFiles.createStopped("data/pic/Particle/RunSmoke2/particle_texture.plist");
+    auto dust = particleFiles().createStopped("data/pic/Particle/RunSmoke2/particle_texture.plist");
     dust->setPosition(kSlideDustPosition);
     mParticleSliding = dust.get();
     box->addChild(std::move(dust), kZEffect, kTagCharaParticle);
     auto sparkle =
-        mParticleFiles.createStopped("data/pic/Particle/fishGet2/particle_texture.plist");
+        particleFiles().createStopped("data/pic/Particle/fishGet2/particle_texture.plist");
     sparkle->setPosition(kFishSparklePosition);
     mParticleFishGet = sparkle.get();
     box->addChild(std::move(sparkle), kZEffect, kTagCharaParticle);
   }
 
   armature->play("Jump");
-  mCharaArmature = armature.get();
-  box->addChild(std::move(armature), 0);
-  mCharaNode = box.get();
-  mLayerGame->addChild(std::move(box), kZChara, kTagChara);
+  addChara(std::move(box), std::move(armature), kZChara, kTagChara);
+}
+
+void SCENEGame::onJumpStarted() {
+  ++mJumpTotal;
+}
+
+void SCENEGame::onActionStarted(int action) {
+  switch (action) {
+    case run::kSliding:
+      if (mJumpState == run::kOnGround && mParticleSliding != nullptr) {
+        mParticleSliding->start();
+      }
+      ++mSlidingTotal;
+      break;
+    case run::kShielding:
+      ++mDeffenseTotal;
+      break;
+    default:
+      ++mAttackTotal;
+      break;
+  }
+}
+
+void SCENEGame::onFishCollected() {
+  if (mParticleFishGet != nullptr) {
+    mParticleFishGet->start();
+  }
+}
+
+void SCENEGame::onCharaHit() {
+  --mLife;
+  const int lightOut = mLife == 2 ? kTagLifeLight2 : mLife == 1 ? kTagLifeLight1 : 0;
+  if (auto* light = mCharaNode->getChildByTag<engine::ParticleSystem>(lightOut)) {
+    light->stop();
+  }
+  shakeDisplay(true);
+  if (mLife < 1) {
+    showResult();
+  } else {
+    rebirthChara();
+  }
 }
 
 }  // namespace pawsprint

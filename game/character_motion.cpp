@@ -1,5 +1,5 @@
-// The cat's step in every frame of a run: its vertical motion, its hit boxes against every object
-// of the course, and the jump and action requests the gestures left.
+// The cat's step in every frame of a run or the tutorial: its vertical motion, its hit boxes
+// against every object of the course, and the jump and action requests the gestures left.
 #include "core/sound_bgm.h"
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
@@ -8,8 +8,8 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
+#include "game/run_stage.h"
 #include "game/run_tables.h"
-#include "game/scene_game.h"
 
 namespace pawsprint {
 namespace {
@@ -24,7 +24,7 @@ const char* defeatAnimation(int kind) {
 
 }  // namespace
 
-void SCENEGame::updateCharactor(float dt) {
+void RunStage::updateCharactor(float dt) {
   // 1. Vertical motion.
   if (mJumpState == run::kJumping) {
     if (mJumpTime == 0) {
@@ -127,9 +127,6 @@ void SCENEGame::updateCharactor(float dt) {
           break;
         case run::kKindFish:
           if (main != nullptr && hitBoxInLayerGame(*main).intersectsRect(body)) {
-            if (mParticleFishGet != nullptr) {
-              mParticleFishGet->start();
-            }
             child->removeChild(main, true);
             child->getChildByName("PictureFieldObject")->setVisible(false);
             ++mFishCount;
@@ -137,6 +134,7 @@ void SCENEGame::updateCharactor(float dt) {
               mDlabFish->setString(std::to_string(mFishCount));
             }
             mSoundManager->playSoundGameFish(mSoundType);
+            onFishCollected();
           }
           break;
         default:
@@ -151,7 +149,11 @@ void SCENEGame::updateCharactor(float dt) {
   // 5. A hit ends the step.
   if (hit) {
     mActionState = run::kHit;
-    handleHit();
+    mCharaArmature->play("Damage");
+    mSoundManager->playSoundGameAttack(mSoundType, false);
+    mSoundManager->playSoundGameDamage(mSoundType);
+    mSoundManager->stopBgm();
+    onCharaHit();
     return;
   }
 
@@ -159,7 +161,7 @@ void SCENEGame::updateCharactor(float dt) {
   if (!supported && mJumpState == run::kOnGround) {
     mJumpCount = 1;
     mJumpState = run::kFalling;
-    if (mActionState == run::kRunning) {
+    if (mStage.jumpPoseOffEdge && mActionState == run::kRunning) {
       mCharaArmature->play("Jump");
     }
     mJumpBaseY = mCharaNode->getPositionY();
@@ -190,7 +192,7 @@ void SCENEGame::updateCharactor(float dt) {
       mJumpBaseY = mCharaNode->getPositionY();
       mJumpTime = 0;
       ++mJumpCount;
-      ++mJumpTotal;
+      onJumpStarted();
       if (mActionState == run::kRunning) {
         mCharaArmature->play("Jump");
       }
@@ -202,7 +204,7 @@ void SCENEGame::updateCharactor(float dt) {
   }
 }
 
-void SCENEGame::land(float top) {
+void RunStage::land(float top) {
   mJumpState = run::kOnGround;
   mJumpCount = 0;
   mCharaNode->setPositionY(top);
@@ -212,53 +214,30 @@ void SCENEGame::land(float top) {
   mSoundManager->playSoundGameChakuchi(mSoundType);
 }
 
-void SCENEGame::startAction(int action) {
+void RunStage::startAction(int action) {
   mActionState = action;
   mActionRequest = run::kNoRequest;
   mActionTimer = 0;
   switch (action) {
     case run::kSliding:
-      if (mJumpState == run::kOnGround && mParticleSliding != nullptr) {
-        mParticleSliding->start();
-      }
       mCharaArmature->play("Sliding");
       mSoundManager->playSoundGameAttack(mSoundType, false);
       mSoundManager->playSoundGameSliding(mSoundType);
-      ++mSlidingTotal;
       break;
     case run::kShielding:
       mCharaArmature->play("Diffense");
       mSoundManager->playSoundGameAttack(mSoundType, false);
       mSoundManager->playSoundGameDeffense(mSoundType);
-      ++mDeffenseTotal;
       break;
     default:
       mCharaArmature->play("Attack");
       mSoundManager->playSoundGameAttack(mSoundType, true);
-      ++mAttackTotal;
       break;
   }
+  onActionStarted(action);
 }
 
-void SCENEGame::handleHit() {
-  mCharaArmature->play("Damage");
-  mSoundManager->playSoundGameAttack(mSoundType, false);
-  mSoundManager->playSoundGameDamage(mSoundType);
-  mSoundManager->stopBgm();
-  --mLife;
-  const int lightOut = mLife == 2 ? kTagLifeLight2 : mLife == 1 ? kTagLifeLight1 : 0;
-  if (auto* light = mCharaNode->getChildByTag<engine::ParticleSystem>(lightOut)) {
-    light->stop();
-  }
-  shakeDisplay(true);
-  if (mLife < 1) {
-    showResult();
-  } else {
-    rebirthChara();
-  }
-}
-
-void SCENEGame::shakeDisplay(bool strong) {
+void RunStage::shakeDisplay(bool strong) {
   const int range = strong ? 25 : 12;
   const int half = range / 2;
   std::vector<std::unique_ptr<engine::Action>> moves;

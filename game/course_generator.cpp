@@ -11,9 +11,6 @@
 namespace pawsprint {
 namespace {
 
-constexpr int kTopSegmentZ = 10;
-constexpr int kBottomSegmentZ = 6;
-
 /// True with a chance of one in `outOf`; draws a value only when asked.
 bool oneIn(int outOf) {
   return engine::randomBelow(outOf) == 0;
@@ -49,28 +46,9 @@ void SCENEGame::resetGeneratorState() {
   mNoFishCount = 0;
 }
 
-void SCENEGame::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
-  if (sprite == nullptr) {
-    return;
-  }
-  float x = sprite->getPositionX() - mSpeed * factor * dt;
-  if (x < -run::kBackgroundWidth) {
-    x += 2 * run::kBackgroundWidth;
-  }
-  sprite->setPositionX(x);
-}
-
 void SCENEGame::updatelayerObjectRoot(engine::Node& segment, float dt) {
-  float x = segment.getPositionX() - mSpeed * dt;
   float y = segment.getPositionY();
-  if (x < run::kRecycleX) {
-    // The leftmost segment is drawn on top, so the one moving to the far right goes beneath.
-    for (engine::Layer* other : mLayerObjectRoot) {
-      const int z = other->getLocalZOrder();
-      other->setLocalZOrder(z == kTopSegmentZ ? kBottomSegmentZ : z + 1);
-    }
-    deleteFieldObject(segment);
-    x += run::kSegmentWidth * run::kSegmentCount;
+  if (scrollSegment(segment, dt)) {
     Slots slots{};
     if (mSetStep == run::kStepPiece) {
       y = placeStepPiece(segment, slots);
@@ -83,7 +61,7 @@ void SCENEGame::updatelayerObjectRoot(engine::Node& segment, float dt) {
     }
     placeFishGroup(segment, slots);
   }
-  segment.setPosition(x, y);
+  segment.setPositionY(y);
   mFieldHeight = static_cast<int>(y);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/particle/particle_system.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
+#include "game/run_stage.h"
 #include "game/run_tables.h"
-#include "game/scene_game.h"
 
 namespace pawsprint {
 namespace {
@@ -13,7 +13,6 @@ namespace {
 constexpr int kZObject = 2;
 constexpr engine::Color4 kMainBoxColour{0, 0, 255, 0};
 constexpr engine::Color4 kDamageBoxColour{255, 0, 0, 0};
-constexpr engine::Vec2 kEnemyPicturePosition{0, 15};
 
 std::shared_ptr<engine::LayerColor> makeHitBox(engine::Color4 colour, const run::Box& box,
                                                engine::Size pictureSize) {
@@ -27,11 +26,11 @@ std::shared_ptr<engine::LayerColor> makeHitBox(engine::Color4 colour, const run:
 
 }  // namespace
 
-engine::Node* SCENEGame::addFieldObject(int kind, engine::Node& segment, engine::Vec2 position) {
+engine::Node* RunStage::addFieldObject(int kind, engine::Node& segment, engine::Vec2 position) {
   if (kind < run::kFirstKind || kind > run::kLastKind) {
     return nullptr;
   }
-  const run::ObjectKind& rules = run::objectKind(kind);
+  const run::ObjectKind& rules = mStage.kinds[static_cast<std::size_t>(kind - run::kFirstKind)];
   auto object = engine::Layer::create();
   object->setAnchorPoint({0, 0});
 
@@ -39,14 +38,14 @@ engine::Node* SCENEGame::addFieldObject(int kind, engine::Node& segment, engine:
   if (rules.armature) {
     auto enemy = engine::Armature::create(rules.picture);
     enemy->setAnchorPoint({0, 0});
-    enemy->setPosition(kEnemyPicturePosition);
+    enemy->setPosition(0, rules.pictureY);
     enemy->play(rules.animation);
     object->setContentSize({rules.width, rules.height});
     picture = std::move(enemy);
   } else {
     auto sprite = engine::Sprite::create(rules.picture);
     sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(0, 0);
+    sprite->setPosition(0, rules.pictureY);
     object->setContentSize(sprite->getContentSize());
     picture = std::move(sprite);
   }
@@ -73,7 +72,7 @@ engine::Node* SCENEGame::addFieldObject(int kind, engine::Node& segment, engine:
   return added;
 }
 
-void SCENEGame::deleteFieldObject(engine::Node& segment) {
+void RunStage::deleteFieldObject(engine::Node& segment) {
   // From the last child to the first; the ground (tag 1) stays.
   const auto& children = segment.getChildren();
   for (std::size_t i = children.size(); i-- > 0;) {

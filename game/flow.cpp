@@ -16,8 +16,6 @@ namespace pawsprint {
 namespace {
 
 constexpr engine::Vec2 kCharaStart{-240, 175};
-constexpr float kFirstSegmentX = -370;
-constexpr std::array<int, 5> kSegmentZ = {10, 9, 8, 7, 6};
 
 /// The objects the first screen of each difficulty shows, all on the last segment.
 constexpr std::array<std::array<run::Placement, 2>, run::kDifficultyCount> kStartObjects = {{
@@ -27,13 +25,6 @@ constexpr std::array<std::array<run::Placement, 2>, run::kDifficultyCount> kStar
 }};
 
 constexpr int kReviewAfterRuns = 10;
-
-void placePair(const std::array<engine::Sprite*, 2>& pair) {
-  if (pair[0] != nullptr) {
-    pair[0]->setPosition(0, 0);
-    pair[1]->setPosition(run::kBackgroundWidth, 0);
-  }
-}
 
 void restartIfThere(engine::Node& parent, int tag) {
   if (auto* system = parent.getChildByTag<engine::ParticleSystem>(tag)) {
@@ -60,9 +51,6 @@ void SCENEGame::resetGame() {
   mRateHeight = rates.height;
   mRateObstacle = rates.obstacle;
 
-  mJumpCount = 0;
-  mMeter = 0;
-  mFishCount = 0;
   mJumpTotal = 0;
   mSlidingTotal = 0;
   mAttackTotal = 0;
@@ -74,32 +62,7 @@ void SCENEGame::resetGame() {
   restartIfThere(*mCharaNode, kTagLifeLight1);
   restartIfThere(*mCharaNode, kTagLifeLight2);
 
-  mMeterShown = 0;
-  if (mDlabMeter != nullptr) {
-    mDlabMeter->setString("0");
-  }
-  if (mDlabFish != nullptr) {
-    mDlabFish->setString("0");
-  }
-
-  mJumpState = 0;
-  mJumpRequest = 0;
-  mActionState = 0;
-  mActionRequest = 0;
-
-  placePair(mBgBack);
-  placePair(mBgFront);
-  placePair(mBgSky);
-
-  mCharaNode->setPosition(kCharaStart);
-
-  for (std::size_t i = 0; i < mLayerObjectRoot.size(); ++i) {
-    engine::Layer& segment = *mLayerObjectRoot[i];
-    deleteFieldObject(segment);
-    segment.setPosition(kFirstSegmentX + run::kSegmentWidth * static_cast<float>(i), 0);
-    segment.setLocalZOrder(kSegmentZ[i]);
-  }
-  mFieldHeight = 0;
+  resetStage(kCharaStart);
   for (const run::Placement& placement : kStartObjects[static_cast<std::size_t>(mGameDifficulty)]) {
     if (placement.kind != 0) {
       addFieldObject(placement.kind, *mLayerObjectRoot.back(), {placement.x, placement.y});

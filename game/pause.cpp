@@ -25,15 +25,6 @@ void SCENEGame::btnactPause(engine::Widget*, engine::TouchEventType type) {
   mSoundManager->playSoundGameAttack(mSoundType, false);
 }
 
-void SCENEGame::btnactPauseCancel(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended) {
-    return;
-  }
-  engine::Director::instance().resume();
-  mSoundManager->playSoundKettei();
-  mLayoutPause->setVisible(false);
-}
-
 void SCENEGame::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type) {
   if (type != engine::TouchEventType::Ended ||
       getChildByTag(elementsOf(Screen::Game).closingCurtain.tag) != nullptr) {

@@ -30,7 +30,7 @@ void SCENEGame::rebirthChara() {
   white->setOpacity(0);
   engine::LayerColor* layer = white.get();
   mLayerGame->addChild(std::move(white), kZWhite, "layerWhite");
-  auto spark = mParticleFiles.createStopped("data/pic/Particle/rebirth/particle_texture.plist");
+  auto spark = particleFiles().createStopped("data/pic/Particle/rebirth/particle_texture.plist");
   spark->setPosition(kRebirthPosition);
   mLayerGame->addChild(std::move(spark), kZRebirth, "psqRebirth");
   mSoundManager->playSoundRebirth();

@@ -190,10 +190,22 @@ struct ObjectKind {
   std::string_view particle;  // break effect, or empty
   bool damageFirst;           // the long spike adds its harmful box before its picture
   float scale;
+  float pictureY = 0;  // height of the picture in the object
 };
-inline constexpr std::array<ObjectKind, 8> kObjectKinds = {{
-    {"ANIMCharaEnemy", true, "EnemyNormal", 230, 230, {20, 0, 70, 210}, kNoBox, "", false, 1},
-    {"ANIMCharaEnemy", true, "EnemyNormalLong", 230, 1000, {20, 0, 70, 750}, kNoBox, "", false, 1},
+inline constexpr int kKindCount = kLastKind - kFirstKind + 1;
+inline constexpr std::array<ObjectKind, kKindCount> kObjectKinds = {{
+    {"ANIMCharaEnemy", true, "EnemyNormal", 230, 230, {20, 0, 70, 210}, kNoBox, "", false, 1, 15},
+    {"ANIMCharaEnemy",
+     true,
+     "EnemyNormalLong",
+     230,
+     1000,
+     {20, 0, 70, 750},
+     kNoBox,
+     "",
+     false,
+     1,
+     15},
     {"data/pic/picUIGame/Toge.png",
      false,
      "",

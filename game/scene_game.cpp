@@ -18,8 +18,6 @@
 namespace pawsprint {
 namespace {
 
-constexpr engine::Size kLayerGameSize{2048, 1152};
-constexpr float kLayerGameY = 192;
 constexpr int kZLayerGame = 1;
 constexpr int kZPause = 18;
 constexpr int kZSky = 2;
@@ -27,26 +25,14 @@ constexpr int kZBack = 3;
 constexpr int kZFront = 4;
 constexpr int kZStatus = 15;
 constexpr int kZSpeedUp = 16;
-constexpr engine::Vec2 kStatusPosition{0, 952};
 constexpr engine::Vec2 kSpeedUpPosition{2048, 852};
-constexpr std::array<int, 5> kSegmentZ = {10, 9, 8, 7, 6};
 
-// The ground of a segment and its two invisible boxes: the surface and the front face.
-constexpr float kGroundPictureY = -750;
-constexpr engine::Color4 kGroundBoxColour{50, 255, 50, 0};
-constexpr engine::Color4 kGroundFaceColour{255, 50, 50, 0};
-constexpr engine::Rect kGroundBox{25, 0, 740, 925};
-constexpr engine::Rect kGroundFace{25, 0, 1, 875};
-constexpr int kZGroundBox = 2;
-
-std::shared_ptr<engine::LayerColor> makeBox(engine::Color4 colour, const engine::Rect& box) {
-  auto layer = engine::LayerColor::create(colour, box.size.width, box.size.height);
-  layer->setAnchorPoint({0, 0});
-  layer->setPosition(box.origin);
-  return layer;
-}
+constexpr RunStage::Layout kRunLayout = {run::kBackgroundWidth, SCENEGame::kTagSegmentFirst,
+                                         SCENEGame::kTagOpeningEnemyFirst, true, run::kObjectKinds};
 
 }  // namespace
+
+SCENEGame::SCENEGame() : RunStage(kRunLayout) {}
 
 std::shared_ptr<engine::Scene> SCENEGame::createScene() {
   return createScreenScene<SCENEGame>();
@@ -86,11 +72,7 @@ bool SCENEGame::init() {
 
   addFrameBands(*this, Screen::Game);
 
-  auto layerGame = engine::Layer::create();
-  layerGame->setContentSize(kLayerGameSize);
-  layerGame->setPosition(0, kLayerGameY);
-  mLayerGame = layerGame.get();
-  addChild(std::move(layerGame), kZLayerGame, kTagLayerGame);
+  createLayerGame(*this, kZLayerGame, kTagLayerGame);
 
   createBackgrounds();
   createWeather();
@@ -117,34 +99,16 @@ void SCENEGame::createBackgrounds() {
   const int sky = mBgQuality == run::kTopQuality ? engine::randomBelow(run::kStageCount) : 0;
   const int stage = engine::randomBelow(run::kStageCount);
 
-  auto makePair = [](const run::BackgroundPair& pair, float scale) {
-    std::array<std::shared_ptr<engine::Sprite>, 2> sprites = {engine::Sprite::create(pair.first),
-                                                              engine::Sprite::create(pair.second)};
-    for (const auto& sprite : sprites) {
-      sprite->setAnchorPoint({0, 0});
-      sprite->setScale(scale);
-    }
-    return sprites;
-  };
-  auto addPair = [this](std::array<std::shared_ptr<engine::Sprite>, 2> sprites,
-                        std::array<engine::Sprite*, 2>& member, int z, int firstTag) {
-    for (std::size_t i = 0; i < sprites.size(); ++i) {
-      member[i] = sprites[i].get();
-      mLayerGame->addChild(std::move(sprites[i]), z, firstTag + static_cast<int>(i));
-    }
-  };
-
   const float backScale = mBgQuality == run::kTopQuality ? 1.0f : run::kLowQualityBackScale;
-  auto back = makePair(
+  addBackgroundPair(
       run::kBacksByQuality[static_cast<std::size_t>(mBgQuality)][static_cast<std::size_t>(stage)],
-      backScale);
-  addPair(std::move(back), mBgBack, kZBack, kTagBackFirst);
+      mBgBack, kZBack, kTagBackFirst, backScale);
   if (mBgQuality >= run::kFrontFromQuality) {
-    addPair(makePair(run::kFronts[static_cast<std::size_t>(stage)], 1), mBgFront, kZFront,
-            kTagFrontFirst);
+    addBackgroundPair(run::kFronts[static_cast<std::size_t>(stage)], mBgFront, kZFront,
+                      kTagFrontFirst);
   }
   if (mBgQuality >= run::kSkyFromQuality) {
-    addPair(makePair(run::kSkies[static_cast<std::size_t>(sky)], 1), mBgSky, kZSky, kTagSkyFirst);
+    addBackgroundPair(run::kSkies[static_cast<std::size_t>(sky)], mBgSky, kZSky, kTagSkyFirst);
   }
 }
 
@@ -156,28 +120,21 @@ void SCENEGame::createWeather() {
     return;
   }
   const run::Weather& weather = run::kWeathers[static_cast<std::size_t>(roll)];
-  auto system = mParticleFiles.createStopped(weather.particle);
+  auto system = particleFiles().createStopped(weather.particle);
   system->setPosition(weather.x, weather.y);
   mLayerGame->addChild(std::move(system), weather.z, kTagWeather);
 }
 
 void SCENEGame::createStatusAndPause() {
   const Common& common = *Common::getInstance();
-  auto status = engine::loadLayout(common.mSecretMode ? "data/pic/UIGameStatusSecret.json"
-                                                      : "data/pic/UIGameStatus.json");
-  mDlabMeter = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabMeter");
-  mDlabFish = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabFish");
-  connectButton(status.get(), "btnPause", &SCENEGame::btnactPause);
-  status->setPosition(kStatusPosition);
-  mLayerGame->addChild(std::move(status), kZStatus, kTagStatus);
-
-  auto pause = engine::loadLayout(common.getLayoutPath("UIGamePause"));
-  connectButton(pause.get(), "btnPauseBackMain", &SCENEGame::btnactPauseBackMain);
-  connectButton(pause.get(), "btnPauseEnd", &SCENEGame::btnactPauseCancel);
-  pause->setPosition(0, 0);
-  pause->setVisible(false);
-  mLayoutPause = pause.get();
-  addChild(std::move(pause), kZPause, kTagPause);
+  createStatus(
+      common.mSecretMode ? "data/pic/UIGameStatusSecret.json" : "data/pic/UIGameStatus.json",
+      kZStatus, kTagStatus,
+      [this](engine::Widget* sender, engine::TouchEventType type) { btnactPause(sender, type); });
+  createPause(*this, kZPause, kTagPause,
+              [this](engine::Widget* sender, engine::TouchEventType type) {
+                btnactPauseBackMain(sender, type);
+              });
 }
 
 void SCENEGame::connectButton(engine::Node* layout, const char* name,
@@ -188,32 +145,6 @@ void SCENEGame::connectButton(engine::Node* layout, const char* name,
           (this->*handler)(sender, type);
         });
   }
-}
-
-void SCENEGame::createSegments() {
-  for (std::size_t i = 0; i < mLayerObjectRoot.size(); ++i) {
-    auto segment = engine::Layer::create();
-    segment->setContentSize({run::kSegmentWidth, kLayerGameSize.height});
-    segment->setAnchorPoint({0, 0});
-
-    auto ground = engine::Sprite::create("data/pic/picUIGame/field.png");
-    ground->setAnchorPoint({0, 0});
-    ground->setPosition(0, kGroundPictureY);
-    ground->addChild(makeBox(kGroundBoxColour, kGroundBox), kZGroundBox, "HanteiObj");
-    ground->addChild(makeBox(kGroundFaceColour, kGroundFace), kZGroundBox, "HanteiObjDamage");
-    segment->addChild(std::move(ground), 1, run::kTagGround);
-
-    mLayerObjectRoot[i] = segment.get();
-    mLayerGame->addChild(std::move(segment), kSegmentZ[i], kTagSegmentFirst + static_cast<int>(i));
-  }
-}
-
-void SCENEGame::warmUp() {
-  engine::Node& segment = *mLayerObjectRoot[3];
-  for (const int kind : run::kWarmUpKinds) {
-    addFieldObject(kind, segment, {0, 0});
-  }
-  deleteFieldObject(segment);
 }
 
 void SCENEGame::onEnter() {
@@ -240,41 +171,8 @@ void SCENEGame::update(float dt) {
     }
     return;
   }
-  mMeter += mSpeed * dt * run::kMetersPerUnit;
-  showMeter();
-
-  for (engine::Sprite* sky : mBgSky) {
-    updateBgLoop(sky, run::kSkyFactor, dt);
-  }
-  for (engine::Sprite* front : mBgFront) {
-    updateBgLoop(front, run::kFrontFactor, dt);
-  }
-  for (engine::Sprite* back : mBgBack) {
-    updateBgLoop(back, run::kBackFactor, dt);
-  }
-  for (engine::Layer* segment : mLayerObjectRoot) {
-    updatelayerObjectRoot(*segment, dt);
-  }
-  updateCharactor(dt);
+  stepCourse(dt);
   updateLevel();
-}
-
-void SCENEGame::showMeter() {
-  const int meters = static_cast<int>(mMeter);  // truncated: 49.9 m shows 49
-  if (meters != mMeterShown && mDlabMeter != nullptr) {
-    mMeterShown = meters;
-    mDlabMeter->setString(std::to_string(meters));
-  }
-}
-
-engine::Rect SCENEGame::hitBoxInLayerGame(const engine::Node& box) const {
-  engine::Vec2 origin = box.getPosition();
-  for (const engine::Node* node = box.getParent(); node != nullptr && node != mLayerGame;
-       node = node->getParent()) {
-    origin += node->getPosition();
-  }
-  const engine::Size size = box.getContentSize();
-  return {origin.x, origin.y, size.width, size.height};
 }
 
 }  // namespace pawsprint

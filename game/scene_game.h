@@ -17,7 +17,7 @@
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widget.h"
-#include "game/particle_files.h"
+#include "game/run_stage.h"
 
 namespace engine {
 class Armature;
@@ -32,8 +32,10 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class SCENEGame : public engine::Layer, public BackgroundPausable {
+class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausable {
  public:
+  SCENEGame();
+
   // Tags of the screen layer's and mLayerGame's children.
   static constexpr int kTagLayerGame = 1;
   static constexpr int kTagPause = 25;
@@ -74,18 +76,9 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   /// Sets the run parameters from the four skill powers (extra jumps, action time, fish, lives).
   void setCharactorSkillPower(const Common::SkillPowers& powers);
 
-  // ---- Field objects (field_objects.cpp) ----------------------------------------------------
-  /// Adds a field object of `kind` (2-9) at `position` in the segment; returns it (nullptr for
-  /// another kind).
-  engine::Node* addFieldObject(int kind, engine::Node& segment, engine::Vec2 position);
-  /// Removes every object of the segment, never its ground.
-  void deleteFieldObject(engine::Node& segment);
-
   // ---- Course (course_generator.cpp, level.cpp) ---------------------------------------------
-  /// Moves one background picture at `factor` of the run's speed; a missing pair does nothing.
-  void updateBgLoop(engine::Sprite* sprite, float factor, float dt);
   /// Scrolls one segment and regenerates it once it has left the screen on the left.
-  void updatelayerObjectRoot(engine::Node& segment, float dt);
+  void updatelayerObjectRoot(engine::Node& segment, float dt) override;
   /// The speed check: every 50 m (at the start speed) the rates move, every fifth the speed.
   void updateLevel();
 
@@ -96,12 +89,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void onTouchesMoved(const std::vector<engine::Touch>& touches);
   /// A finger lifted (or cancelled) without a flick: a tap-jump when the option is on.
   void onTouchesEnded(const std::vector<engine::Touch>& touches);
-
-  // ---- Motion and collisions (character_motion.cpp) -----------------------------------------
-  /// The cat's step: vertical motion, collisions, hits, running off edges, requests. `dt` in s.
-  void updateCharactor(float dt);
-  /// Shakes the play area for 0.25 s, dying down; `strong` for a hit.
-  void shakeDisplay(bool strong);
 
   // ---- Flow (flow.cpp) ----------------------------------------------------------------------
   /// Puts every run value, the course and the backgrounds to their start state.
@@ -119,8 +106,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void showPause() override;
   /// The status display's pause button.
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
-  /// The pause panel's resume button.
-  void btnactPauseCancel(engine::Widget* sender, engine::TouchEventType type);
   /// The pause panel's (and the result's) way back to the title.
   void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
   /// The closing curtain back to the title.
@@ -171,17 +156,8 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   /// The Facebook popup's no: it folds without posting.
   void btnactFacebookNo(engine::Widget* sender, engine::TouchEventType type);
 
-  /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
-  /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
-  engine::Rect hitBoxInLayerGame(const engine::Node& box) const;
-  /// The run's particle files, read once each.
-  ParticleFiles& particleFiles() { return mParticleFiles; }
-
-  // ---- Members --------------------------------------------------------------------------------
-  SoundBgm* mSoundManager = nullptr;
-  int mSoundType = 0;
+  // ---- Members (besides the shared ones of RunStage) ------------------------------------------
   int mGameDifficulty = 0;
-  bool mFlagTapJump = false;
   bool mFlagTenkouEffect = false;
   bool mFlagCharaEffect = false;
   std::array<int, 4> mFlickLength{};  // Up, Right, Down, Left
@@ -189,39 +165,12 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   engine::ParticleSystem* mParticleSliding = nullptr;
   engine::ParticleSystem* mParticleFishGet = nullptr;
   bool mResultSkipped = false;
-  engine::Layer* mLayerGame = nullptr;
-  std::array<engine::Sprite*, 2> mBgFront{};
-  std::array<engine::Sprite*, 2> mBgBack{};
-  std::array<engine::Sprite*, 2> mBgSky{};
-  engine::Armature* mCharaArmature = nullptr;
-  engine::LayerColor* mCharaNode = nullptr;
-  std::array<engine::Layer*, 5> mLayerObjectRoot{};
   engine::Sprite* mSpeedUpSign = nullptr;
-  engine::Widget* mLayoutPause = nullptr;
   int mMaxMeterBefore = 0;
   int mCatfoodBefore = 0;
-  engine::DigitLabel* mDlabMeter = nullptr;
-  engine::DigitLabel* mDlabFish = nullptr;
-  std::array<engine::Vec2, 10> mTouchStart{};
-  std::array<bool, 10> mTouchDone{};
-  float mJumpSpeed = 0;
-  float mJumpGravity = 0;
-  float mFallGravity = 0;
-  float mActionTime = 0;
-  float mSpeed = 0;
-  float mSpeedStart = 0;
+  std::array<engine::Vec2, run::kTouchIds> mTouchStart{};
+  std::array<bool, run::kTouchIds> mTouchDone{};
   float mFishBonusRate = 1;
-  float mCharaBottomPrev = 0;
-  int mJumpState = 0;
-  int mJumpRequest = 0;
-  float mJumpTime = 0;
-  float mJumpRequestTime = 0;
-  int mJumpMax = 1;
-  int mJumpCount = 0;
-  float mJumpBaseY = 0;
-  int mActionState = 0;
-  int mActionRequest = 0;
-  float mActionTimer = 0;
   int mLifeMax = 1;
   int mLife = 1;
   bool mAfterEdge = false;
@@ -229,7 +178,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   int mLevelCount = 0;
   int mSetStep = -1;
   int mSetVariant = 0;
-  int mFieldHeight = 0;
   int mKeepHeightCount = 0;
   int mNoObstacleCount = 0;
   int mNoFishCount = 0;
@@ -237,13 +185,19 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   int mRateFish = 0;
   int mRateHeight = 0;
   int mRateObstacle = 0;
-  float mMeter = 0;
-  int mFishCount = 0;
   int mJumpTotal = 0;
   int mSlidingTotal = 0;
   int mAttackTotal = 0;
   int mDeffenseTotal = 0;
-  std::string mCharaArmatureFile;
+
+ protected:
+  /// A life is lost: the revival, or the result when none is left.
+  void onCharaHit() override;
+  /// Jumps and actions count towards the player's totals; a slide on the ground raises dust.
+  void onJumpStarted() override;
+  void onActionStarted(int action) override;
+  /// The fish sparkle, with the character effects on.
+  void onFishCollected() override;
 
  private:
   /// The three object slots of the segment being regenerated: true where something stands.
@@ -252,8 +206,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void createBackgrounds();
   void createWeather();
   void createStatusAndPause();
-  void createSegments();
-  void warmUp();
 
   // The generator's steps for one recycled segment (course_generator.cpp).
   /// Sets, streaks and level checks back to a fresh course's (the rates and speed stay).
@@ -265,10 +217,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void placeObstacle(engine::Node& segment, float newHeight, Slots& slots);
   void placeFishGroup(engine::Node& segment, const Slots& slots);
   void showSpeedUpSign();
-  void showMeter();
-  void handleHit();
-  void startAction(int action);
-  void land(float top);
   void resetCourseBehindWhiteOut();
   void endRevival();
   void connectButton(engine::Node* layout, const char* name,
@@ -284,9 +232,6 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void retryBehindCurtain();
   void openSharePopup(bool twitter);
   void postShare(bool twitter);
-
-  ParticleFiles mParticleFiles;
-  int mMeterShown = -1;  // the distance the label shows, so it is set only when it changes
 };
 
 }  // namespace pawsprint

@@ -1,0 +1,174 @@
+// What the run screen and the tutorial have in common: the play layer with its parallax
+// backgrounds, the five ground segments and their field objects, the cat's box with its hit
+// boxes, its motion and collisions, the opening's enemy cats and the shake of the display. Each
+// screen derives from it next to engine::Layer and decides through a few hooks what a jump, an
+// action, a fish and a hit mean for it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/geometry.h"
+#include "engine/ui/widget.h"
+#include "game/particle_files.h"
+#include "game/run_tables.h"
+
+namespace engine {
+class Armature;
+class DigitLabel;
+class Layer;
+class LayerColor;
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace pawsprint {
+
+class SoundBgm;
+
+class RunStage {
+ public:
+  /// Where the shared parts sit in a screen and the few rules in which the screens differ.
+  struct Layout {
+    float backgroundWidth;  // a picture further left than this moves right by twice it
+    int segmentFirstTag;    // tags of the five segments in mLayerGame, one after the other
+    int openingEnemyFirstTag;
+    bool jumpPoseOffEdge;  // running off an edge shows the jump pose
+    std::span<const run::ObjectKind, run::kKindCount> kinds;
+  };
+
+  explicit RunStage(const Layout& layout) : mStage(layout) {}
+  RunStage(const RunStage&) = delete;
+  RunStage& operator=(const RunStage&) = delete;
+  virtual ~RunStage() = default;
+
+  // ---- Field objects (field_objects.cpp) ----------------------------------------------------
+  /// Adds a field object of `kind` (2-9) at `position` in the segment; returns it (nullptr for
+  /// another kind).
+  engine::Node* addFieldObject(int kind, engine::Node& segment, engine::Vec2 position);
+  /// Removes every object of the segment, never its ground.
+  void deleteFieldObject(engine::Node& segment);
+
+  /// Moves one background picture at `factor` of the speed; a missing pair does nothing.
+  void updateBgLoop(engine::Sprite* sprite, float factor, float dt);
+
+  // ---- Motion and collisions (character_motion.cpp) -----------------------------------------
+  /// The cat's step: vertical motion, collisions, hits, running off edges, requests. `dt` in s.
+  void updateCharactor(float dt);
+  /// Shakes the play area for 0.25 s, dying down; `strong` for a hit.
+  virtual void shakeDisplay(bool strong);
+
+  /// The pause panel's resume button: the engine goes on and the panel hides.
+  void btnactPauseCancel(engine::Widget* sender, engine::TouchEventType type);
+
+  /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
+  /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
+  engine::Rect hitBoxInLayerGame(const engine::Node& box) const;
+  /// The particle files of the screen, read once each.
+  ParticleFiles& particleFiles() { return mParticleFiles; }
+
+  // ---- Members --------------------------------------------------------------------------------
+  SoundBgm* mSoundManager = nullptr;
+  int mSoundType = 0;
+  bool mFlagTapJump = false;
+  engine::Layer* mLayerGame = nullptr;
+  std::array<engine::Sprite*, 2> mBgFront{};
+  std::array<engine::Sprite*, 2> mBgBack{};
+  std::array<engine::Sprite*, 2> mBgSky{};
+  engine::Armature* mCharaArmature = nullptr;
+  engine::LayerColor* mCharaNode = nullptr;
+  std::array<engine::Layer*, run::kSegmentCount> mLayerObjectRoot{};
+  engine::Widget* mLayoutPause = nullptr;
+  engine::DigitLabel* mDlabMeter = nullptr;
+  engine::DigitLabel* mDlabFish = nullptr;
+  float mJumpSpeed = 0;
+  float mJumpGravity = 0;
+  float mFallGravity = 0;
+  float mActionTime = 0;
+  float mSpeed = 0;
+  float mSpeedStart = 0;
+  float mCharaBottomPrev = 0;
+  int mJumpState = 0;
+  int mJumpRequest = 0;
+  float mJumpTime = 0;
+  float mJumpRequestTime = 0;
+  int mJumpMax = 1;
+  int mJumpCount = 0;
+  float mJumpBaseY = 0;
+  int mActionState = 0;
+  int mActionRequest = 0;
+  float mActionTimer = 0;
+  int mFieldHeight = 0;
+  float mMeter = 0;
+  int mFishCount = 0;
+  std::string mCharaArmatureFile;
+
+ protected:
+  // ---- Building (run_stage.cpp) ---------------------------------------------------------------
+  /// The 2048 x 1152 play layer at (0, 192), added to `screen` at `z` and `tag`.
+  void createLayerGame(engine::Node& screen, int z, int tag);
+  /// Adds a background pair to mLayerGame (unscaled unless `scale` says otherwise).
+  void addBackgroundPair(const run::BackgroundPair& pair, std::array<engine::Sprite*, 2>& member,
+                         int z, int firstTag, float scale = 1);
+  /// The status display (meters, fish, the pause button calling `onPause`) in mLayerGame.
+  void createStatus(const std::string& path, int z, int tag,
+                    engine::Widget::TouchEventCallback onPause);
+  /// The hidden pause panel in `screen`: its resume button is btnactPauseCancel, its way back
+  /// to the title `onBackMain`.
+  void createPause(engine::Node& screen, int z, int tag,
+                   engine::Widget::TouchEventCallback onBackMain);
+  /// The five ground segments with their surface and face boxes.
+  void createSegments();
+  /// Builds every object kind once, so that no frame of the run loads a file.
+  void warmUp();
+  /// The cat's box with its four hit boxes, not yet added anywhere.
+  static std::shared_ptr<engine::LayerColor> createCharaBox();
+  /// Adds the cat's box with `armature` to mLayerGame and remembers both.
+  void addChara(std::shared_ptr<engine::LayerColor> box, std::shared_ptr<engine::Armature> armature,
+                int z, int tag);
+
+  // ---- Start state and course (run_stage.cpp) -------------------------------------------------
+  /// Backgrounds, segments (emptied, in their first places), cat, labels and states to the start.
+  void resetStage(engine::Vec2 charaStart);
+  /// Shows the distance on the meter label when its whole number changes.
+  void showMeter();
+  /// The frame's course: the meters and their label, the three background pairs, the five
+  /// segments in order, then the cat.
+  void stepCourse(float dt);
+  /// Scrolls one segment and refills it once it has gone round.
+  virtual void updatelayerObjectRoot(engine::Node& segment, float dt) = 0;
+  /// Moves a segment left; true when it went off screen and was moved behind the others with
+  /// its objects removed (its new x is set, its height is left to the caller).
+  bool scrollSegment(engine::Node& segment, float dt);
+
+  // ---- The opening (run_stage.cpp) ------------------------------------------------------------
+  /// Three enemy cats race across; `done` runs when the last has gone.
+  void runOpeningEnemies(std::function<void()> done);
+  /// Removes the enemy cats and lets the cat jump in; `landed` runs on the ground.
+  void jumpIn(std::function<void()> landed);
+  /// The states of a run under way, the cat running.
+  void startRunning();
+
+  // ---- Hooks ----------------------------------------------------------------------------------
+  /// A hit of the cat; the action state is already the hit's.
+  virtual void onCharaHit() = 0;
+  /// A jump has started (one from the ground or in the air).
+  virtual void onJumpStarted() {}
+  /// A slide, attack or shield has started.
+  virtual void onActionStarted(int /*action*/) {}
+  /// A fish was picked up (the count and its label are done).
+  virtual void onFishCollected() {}
+
+ private:
+  void land(float top);
+  void startAction(int action);
+
+  Layout mStage;
+  ParticleFiles mParticleFiles;
+  int mMeterShown = -1;  // the distance the label shows, so it is set only when it changes
+};
+
+}  // namespace pawsprint
