@@ -30,7 +30,7 @@ TITLE_Y = 737  # the middle of the plate's header band
 
 PAGE_W, PAGE_H = 1440, 420
 PAGE_CENTRE = (800, 430)
-PAGE_SIZE = 60
+PAGE_SIZE = 66
 MIN_PAGE_SIZE = 54  # below this a page is hard to read on a phone
 ART_W = 300         # the left column of a page with an illustration
 BUTTON_Y = 125
@@ -71,7 +71,8 @@ PAGES = {
          ["Flick down: slide.", "Right: attack. Left: shield."]),
     18: (None, ["ネコと のりものには", "それぞれ 能力がある。", "ジャンプ回数・アクション時間・",
                 "さかな・ライフ！"],
-         ["Every cat and ride has its own powers:", "more jumps, longer moves,", "more fish, extra lives."]),
+         ["Every cat and ride", "has its own powers:", "more jumps, longer moves,",
+          "more fish, extra lives."]),
     19: ("paw", ["さあ、どこまでも", "はしろう！", "がんばってね！"],
          ["Now run on", "as far as you can.", "Good luck!"]),
     20: (None, ["いたた！ ぶつかると おしまい", "（ライフがあれば つづく）。", "チュートリアル クリア！",
