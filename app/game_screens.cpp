@@ -2,6 +2,7 @@
 
 #include "app/screen_registry.h"
 #include "game/scene_game.h"
+#include "game/tutorial/scene_tutorial.h"
 #include "menu/option/scene_option.h"
 #include "menu/scene_main.h"
 #include "menu/shop/scene_shop.h"
@@ -13,6 +14,7 @@ namespace pawsprint {
 void registerGameScreens() {
   registerScreen(Screen::Main, [] { return SCENEMain::createScene(); });
   registerScreen(Screen::Game, [] { return SCENEGame::createScene(); });
+  registerScreen(Screen::Tutorial, [] { return SCENETutorial::createScene(); });
   registerScreen(Screen::Shop, [] { return SCENEShop::createScene(); });
   registerScreen(Screen::Option, [] { return SCENEOption::createScene(); });
   registerScreen(Screen::Story, [] { return SCENEStory::createScene(); });

@@ -45,11 +45,35 @@ engine::Widget* openPopup(engine::Node& parent, std::string_view layoutName, int
   wireOrHide(*popup, "btnPopupOk", std::move(buttons.ok));
   engine::Widget* opened = popup.get();
   parent.addChild(std::move(popup), zOrder, tag);
-  if (engine::Widget* panel = WidgetUtil::getChildByNameRecursion(opened, kPopupPanel)) {
-    panel->setScale(1, 0);
-    panel->runAction(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 1)));
-  }
+  unfoldPopupPanel(*opened);
   return opened;
+}
+
+void unfoldPopupPanel(engine::Node& popup, std::function<void()> done) {
+  engine::Widget* panel = WidgetUtil::getChildByNameRecursion(&popup, kPopupPanel);
+  if (panel == nullptr) {
+    if (done) {
+      done();
+    }
+    return;
+  }
+  panel->setScale(1, 0);
+  auto unfold = engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 1));
+  if (done) {
+    panel->runAction(engine::sequence(std::move(unfold), engine::call(std::move(done))));
+  } else {
+    panel->runAction(std::move(unfold));
+  }
+}
+
+void foldPopupPanel(engine::Node& popup, std::function<void()> done) {
+  engine::Widget* panel = WidgetUtil::getChildByNameRecursion(&popup, kPopupPanel);
+  if (panel == nullptr) {
+    done();
+    return;
+  }
+  panel->runAction(engine::sequence(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 0)),
+                                    engine::call(std::move(done))));
 }
 
 void closePopup(engine::Node& parent, int tag) {
@@ -58,15 +82,8 @@ void closePopup(engine::Node& parent, int tag) {
   if (!popup) {
     return;  // closed already: a second tap during the fold
   }
-  engine::Node* panel = popup->getChildByName(kPopupPanel);
-  if (!panel) {
-    parent.removeChildByTag(tag, true);
-    return;
-  }
   // The parent outlives its popups, so the removal may name it.
-  panel->runAction(
-      engine::sequence(engine::easeSineOut(engine::scaleTo(kPopupFoldSeconds, 1, 0)),
-                       engine::call([&parent, tag] { parent.removeChildByTag(tag, true); })));
+  foldPopupPanel(*popup, [&parent, tag] { parent.removeChildByTag(tag, true); });
 }
 
 void addTouchBlocker(engine::Node& screenLayer) {

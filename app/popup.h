@@ -31,6 +31,13 @@ engine::Widget* openPopup(engine::Node& parent, std::string_view layoutName, int
 /// and then removes the popup with cleanup.
 void closePopup(engine::Node& parent, int tag);
 
+/// Unfolds the panel of `popup` from a horizontal line in 0.2 s (sine-out); `done`, if given,
+/// runs once it is open.
+void unfoldPopupPanel(engine::Node& popup, std::function<void()> done = {});
+/// Folds the panel of `popup` up to a line in 0.2 s (sine-out), then runs `done` (at once when
+/// the popup has no panel).
+void foldPopupPanel(engine::Node& popup, std::function<void()> done);
+
 /// Adds the title's touch blocker (data/pic/noTouch.json) above everything of `screenLayer`.
 void addTouchBlocker(engine::Node& screenLayer);
 /// Removes the touch blocker (with cleanup).

@@ -4,7 +4,6 @@
 #include "app/screen_transitions.h"
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
-#include "engine/armature/armature_data_store.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
@@ -88,12 +87,7 @@ void SCENEGame::animendPushViewStart() {
   mSoundManager->loadSoundGame(mSoundType, false);
   removeClosingCurtain(*this, Screen::Game);
 
-  engine::ArmatureDataStore& store = engine::ArmatureDataStore::instance();
-  if (!mCharaArmatureFile.empty()) {
-    store.removeArmatureFile(mCharaArmatureFile);
-  }
-  store.removeArmatureFile(kEnemyFirstFile);
-  store.removeArmatureFile(kEnemyFile);
+  releaseAnimationFiles();
 
   const CustomUserDefault& player = *CustomUserDefault::getInstance();
   if (!player.getReviewBonus() && player.mTotalPlay >= kReviewAfterRuns) {

@@ -5,7 +5,9 @@
 #include "core/widget_util.h"
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
+#include "engine/armature/armature_data_store.h"
 #include "engine/core/random.h"
+#include "engine/input/touch_listener.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
@@ -175,6 +177,24 @@ void RunStage::addChara(std::shared_ptr<engine::LayerColor> box,
   box->addChild(std::move(armature), 0);
   mCharaNode = box.get();
   mLayerGame->addChild(std::move(box), z, tag);
+}
+
+void RunStage::listenForGestures(engine::Node& screen) {
+  auto touches = engine::MultiTouchListener::create();
+  touches->onTouchesBegan = [this](const auto& list) { onTouchesBegan(list); };
+  touches->onTouchesMoved = [this](const auto& list) { onTouchesMoved(list); };
+  touches->onTouchesEnded = [this](const auto& list) { onTouchesEnded(list); };
+  touches->onTouchesCancelled = [this](const auto& list) { onTouchesEnded(list); };
+  screen.addTouchListener(std::move(touches));
+}
+
+void RunStage::releaseAnimationFiles() {
+  engine::ArmatureDataStore& store = engine::ArmatureDataStore::instance();
+  if (!mCharaArmatureFile.empty()) {
+    store.removeArmatureFile(mCharaArmatureFile);
+  }
+  store.removeArmatureFile(kEnemyFirstFile);
+  store.removeArmatureFile(kEnemyFile);
 }
 
 void RunStage::resetStage(engine::Vec2 charaStart) {

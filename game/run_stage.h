@@ -10,8 +10,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/input/touch.h"
 #include "engine/ui/widget.h"
 #include "game/particle_files.h"
 #include "game/run_tables.h"
@@ -39,6 +41,10 @@ class RunStage {
     bool jumpPoseOffEdge;  // running off an edge shows the jump pose
     std::span<const run::ObjectKind, run::kKindCount> kinds;
   };
+
+  /// The enemies' animation files: the opening's and the course's.
+  static constexpr const char* kEnemyFirstFile = "data/pic/ANIMCharaEnemyFirst.ExportJson";
+  static constexpr const char* kEnemyFile = "data/pic/ANIMCharaEnemy.ExportJson";
 
   explicit RunStage(const Layout& layout) : mStage(layout) {}
   RunStage(const RunStage&) = delete;
@@ -130,6 +136,12 @@ class RunStage {
   void addChara(std::shared_ptr<engine::LayerColor> box, std::shared_ptr<engine::Armature> armature,
                 int z, int tag);
 
+  /// Sends every touch on `screen` to the three touch handlers; a cancelled touch counts as
+  /// ended.
+  void listenForGestures(engine::Node& screen);
+  /// Releases the cat's and the enemies' animation files, as a screen does when it is left.
+  void releaseAnimationFiles();
+
   // ---- Start state and course (run_stage.cpp) -------------------------------------------------
   /// Backgrounds, segments (emptied, in their first places), cat, labels and states to the start.
   void resetStage(engine::Vec2 charaStart);
@@ -153,6 +165,10 @@ class RunStage {
   void startRunning();
 
   // ---- Hooks ----------------------------------------------------------------------------------
+  /// The screen's gestures: where fingers went down, how far they moved, and when they lifted.
+  virtual void onTouchesBegan(const std::vector<engine::Touch>& touches) = 0;
+  virtual void onTouchesMoved(const std::vector<engine::Touch>& touches) = 0;
+  virtual void onTouchesEnded(const std::vector<engine::Touch>& touches) = 0;
   /// A hit of the cat; the action state is already the hit's.
   virtual void onCharaHit() = 0;
   /// A jump has started (one from the ground or in the air).

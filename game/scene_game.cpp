@@ -6,7 +6,6 @@
 #include "core/widget_util.h"
 #include "engine/armature/armature_data_store.h"
 #include "engine/core/random.h"
-#include "engine/input/touch_listener.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
@@ -50,12 +49,7 @@ bool SCENEGame::init() {
   // What the previous screen left in the caches would only crowd out the run's pictures.
   engine::Director::instance().purgeCachedData();
 
-  auto touches = engine::MultiTouchListener::create();
-  touches->onTouchesBegan = [this](const auto& list) { onTouchesBegan(list); };
-  touches->onTouchesMoved = [this](const auto& list) { onTouchesMoved(list); };
-  touches->onTouchesEnded = [this](const auto& list) { onTouchesEnded(list); };
-  touches->onTouchesCancelled = [this](const auto& list) { onTouchesEnded(list); };
-  addTouchListener(std::move(touches));
+  listenForGestures(*this);
 
   const Common& common = *Common::getInstance();
   const CustomUserDefault& player = *CustomUserDefault::getInstance();

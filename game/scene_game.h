@@ -53,9 +53,6 @@ class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausab
   static constexpr int kTagSpeedUp = 23;
   static constexpr int kTagResult = 24;
 
-  static constexpr const char* kEnemyFirstFile = "data/pic/ANIMCharaEnemyFirst.ExportJson";
-  static constexpr const char* kEnemyFile = "data/pic/ANIMCharaEnemy.ExportJson";
-
   /// A scene holding a new run screen.
   static std::shared_ptr<engine::Scene> createScene();
   /// The layer factory: a new, initialised run screen, or nullptr.
@@ -84,11 +81,11 @@ class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausab
 
   // ---- Gestures (gestures.cpp) ----------------------------------------------------------------
   /// Records where each finger (ids 0-9) went down and opens it for a flick.
-  void onTouchesBegan(const std::vector<engine::Touch>& touches);
+  void onTouchesBegan(const std::vector<engine::Touch>& touches) override;
   /// Turns the first threshold a finger passes into its jump or action request.
-  void onTouchesMoved(const std::vector<engine::Touch>& touches);
+  void onTouchesMoved(const std::vector<engine::Touch>& touches) override;
   /// A finger lifted (or cancelled) without a flick: a tap-jump when the option is on.
-  void onTouchesEnded(const std::vector<engine::Touch>& touches);
+  void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
 
   // ---- Flow (flow.cpp) ----------------------------------------------------------------------
   /// Puts every run value, the course and the backgrounds to their start state.

@@ -7,8 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
 #include "game/run_tables.h"
-#include "tests/support/autopilot.h"
 #include "tests/game/run_play_fixture.h"
+#include "tests/support/autopilot.h"
 
 namespace {
 

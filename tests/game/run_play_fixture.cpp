@@ -50,42 +50,4 @@ void RunPlayTest::flickBy(engine::Vec2 by, int id) {
   touchMove(from + by, id);
 }
 
-namespace {
-
-// The scene's tree holds layers as well as widgets: search them all.
-engine::Widget* findWidget(const engine::Node& node, const std::string& name) {
-  for (const auto& child : node.getChildren()) {
-    auto* widget = dynamic_cast<engine::Widget*>(child.get());
-    if (widget != nullptr && widget->getName() == name) {
-      return widget;
-    }
-    if (engine::Widget* found = findWidget(*child, name)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void RunPlayTest::tapWidget(const std::string& name) {
-  const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  ASSERT_NE(scene, nullptr);
-  engine::Widget* widget = findWidget(*scene, name);
-  ASSERT_NE(widget, nullptr) << name;
-  const engine::Rect box = widget->getWorldBoundingBox();
-  tap({box.midX(), box.midY()});
-}
-
-double RunPlayTest::runUntil(const std::function<bool()>& done, double seconds) {
-  const int limit = static_cast<int>(seconds * 60);
-  for (int frame = 1; frame <= limit; ++frame) {
-    frames(1);
-    if (done()) {
-      return frame / 60.0;
-    }
-  }
-  return -1;
-}
-
 }  // namespace testing_support

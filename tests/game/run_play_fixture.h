@@ -23,10 +23,6 @@ class RunPlayTest : public RunScreenTest {
   engine::Node& segmentAhead(int index, float ahead, int height = 0);
   /// A flick of finger `id` from mid-screen by `by`, in one move; the finger stays down.
   void flickBy(engine::Vec2 by, int id = 0);
-  /// Taps the widget of that name wherever it is on screen.
-  void tapWidget(const std::string& name);
-  /// Runs frames until `done` or `seconds` have passed; returns the seconds it took (or -1).
-  double runUntil(const std::function<bool()>& done, double seconds);
 };
 
 }  // namespace testing_support

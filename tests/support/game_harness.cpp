@@ -6,6 +6,8 @@
 #include "core/sound_bgm.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/host/host_bridge.h"
+#include "engine/scene/director.h"
+#include "engine/ui/widget.h"
 
 namespace testing_support {
 namespace {
@@ -31,6 +33,33 @@ void GameHarness::TearDown() {
   resetGameSingletons();
   engine::setAudioEngine(nullptr);
   engine::setHostBridge(nullptr);
+}
+
+namespace {
+
+// The scene's tree holds layers as well as widgets: search them all.
+engine::Widget* findWidget(const engine::Node& node, const std::string& name) {
+  for (const auto& child : node.getChildren()) {
+    auto* widget = dynamic_cast<engine::Widget*>(child.get());
+    if (widget != nullptr && widget->getName() == name) {
+      return widget;
+    }
+    if (engine::Widget* found = findWidget(*child, name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void GameHarness::tapWidget(const std::string& name) {
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  engine::Widget* widget = findWidget(*scene, name);
+  ASSERT_NE(widget, nullptr) << name;
+  const engine::Rect box = widget->getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
 }
 
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 // host bridges and fresh game singletons (shared services, player data, sound manager).
 #pragma once
 
+#include <string>
+
 #include "engine/audio/recording_audio.h"
 #include "engine/host/recording_host.h"
 #include "tests/support/headless_app.h"
@@ -12,6 +14,9 @@ class GameHarness : public HeadlessApp {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  /// Taps the centre of the running scene's widget of that name (a failure if there is none).
+  void tapWidget(const std::string& name);
 
   engine::RecordingAudio audio;
   engine::RecordingHost host;

@@ -72,6 +72,17 @@ void HeadlessApp::touchCancel(engine::Vec2 point, int id) {
   engine::Director::instance().dispatchTouch(engine::TouchPhase::Cancelled, id, point);
 }
 
+double HeadlessApp::runUntil(const std::function<bool()>& done, double seconds) {
+  const int limit = static_cast<int>(seconds * 60);
+  for (int frame = 1; frame <= limit; ++frame) {
+    frames(1);
+    if (done()) {
+      return frame / 60.0;
+    }
+  }
+  return -1;
+}
+
 void HeadlessApp::tap(engine::Vec2 point, int id) {
   touchDown(point, id);
   frames(1);

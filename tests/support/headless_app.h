@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ class HeadlessApp : public ::testing::Test {
   void advance(double seconds);
   /// Runs exactly `count` frames.
   void frames(int count);
+  /// Runs frames until `done` or `seconds` have passed; returns the seconds it took (or -1).
+  double runUntil(const std::function<bool()>& done, double seconds);
 
   /// A fresh scene made running at once; its layer-like content goes into it.
   engine::Scene& runScene();

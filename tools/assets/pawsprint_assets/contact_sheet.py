@@ -102,7 +102,8 @@ if __name__ == "__main__":
 
 PREVIEW_LAYOUTS = [("UIMainObject", 0), ("UIMainModeSelect", 0), ("UIMainEquip", 0), ("UIMainEquip_en", 0),
                    ("UIMainGameDifficult", 0), ("UITrophy", 0), ("UIPopupTwitter", 0), ("UIPopupFishBonus_en", 0),
-                   ("UIGameStatus", 1144), ("UIGamePause", 0), ("UIGameOver", 192), ("UIGameOverSecret_en", 192)]
+                   ("UIGameStatus", 1144), ("UIGamePause", 0), ("UIGameOver", 192), ("UIGameOverSecret_en", 192),
+                   ("UIPopupTutorial", 192), ("UIPopupTutorial_en", 192)]
 
 
 def write_previews(root):

@@ -1,0 +1,291 @@
+#include "game/tutorial/scene_tutorial.h"
+
+#include "app/screen_registry.h"
+#include "app/screen_transitions.h"
+#include "core/common.h"
+#include "core/custom_user_default.h"
+#include "core/sound_bgm.h"
+#include "core/widget_util.h"
+#include "engine/action/actions.h"
+#include "engine/armature/armature.h"
+#include "engine/armature/armature_data_store.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer_color.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/layout_loader.h"
+
+namespace pawsprint {
+namespace {
+
+constexpr int kZLayerGame = 1;
+constexpr int kZPause = 16;
+constexpr int kZCover = 22;
+constexpr int kZSky = 2;
+constexpr int kZBack = 3;
+constexpr int kZFront = 4;
+constexpr int kZChara = 13;
+constexpr int kZStatus = 14;
+constexpr int kZPopup = 15;
+constexpr int kZGesture = 17;
+constexpr engine::Size kScreenSize{2048, 1536};
+
+constexpr int kTutorialCat = 1;  // aqua
+constexpr int kNoRide = 0;
+constexpr int kSoundPack = 0;
+constexpr int kMusicPack = 0;
+constexpr engine::Vec2 kArmatureInBox{115, -15};
+constexpr engine::Vec2 kCharaStart{-230, 175};
+
+// The fixed backgrounds: a morning sky over the mountains.
+constexpr run::BackgroundPair kSky = {"data/pic/picUIGame/GameBgMorning01.jpg",
+                                      "data/pic/picUIGame/GameBgMorning02.jpg"};
+constexpr run::BackgroundPair kFront = {"data/pic/picUIGame/GameBgMountainFront01.png",
+                                        "data/pic/picUIGame/GameBgMountainFront02.png"};
+constexpr run::BackgroundPair kBack = {"data/pic/picUIGame/GameBgMountainBack01.png",
+                                       "data/pic/picUIGame/GameBgMountainBack02.png"};
+constexpr float kBackgroundWidth = 2048;
+
+// The hit ends the tutorial: the shake's 0.25 s, a second more, then the last page.
+constexpr double kLastPageDelay = 1.25;
+
+constexpr RunStage::Layout kTutorialLayout = {kBackgroundWidth, SCENETutorial::kTagSegmentFirst,
+                                              SCENETutorial::kTagOpeningEnemyFirst, false,
+                                              tutorial::kObjectKinds};
+
+}  // namespace
+
+SCENETutorial::SCENETutorial() : RunStage(kTutorialLayout) {}
+
+std::shared_ptr<engine::Scene> SCENETutorial::createScene() {
+  return createScreenScene<SCENETutorial>();
+}
+
+std::shared_ptr<SCENETutorial> SCENETutorial::create() {
+  return createScreenLayer<SCENETutorial>();
+}
+
+bool SCENETutorial::init() {
+  if (!Layer::init()) {
+    return false;
+  }
+  setName(std::string(elementsOf(Screen::Tutorial).className));
+  engine::Director::instance().purgeCachedData();
+
+  listenForGestures(*this);
+
+  // The player's sound pack, music, cat and ride play no part here.
+  mSoundManager = SoundBgm::getInstance();
+  mSoundType = kSoundPack;
+  mSoundManager->loadSoundGame(mSoundType, true);
+  mFlagTapJump = CustomUserDefault::getInstance()->mOptionFlagTapJump;
+  mPopupStep = 0;
+
+  addFrameBands(*this, Screen::Tutorial);
+  auto cover = engine::Layer::create();
+  cover->setContentSize(kScreenSize);
+  cover->setPosition(0, 0);
+  addChild(std::move(cover), kZCover, kTagCover);
+
+  createLayerGame(*this, kZLayerGame, kTagLayerGame);
+  addBackgroundPair(kBack, mBgBack, kZBack, kTagBackFirst);
+  addBackgroundPair(kFront, mBgFront, kZFront, kTagFrontFirst);
+  addBackgroundPair(kSky, mBgSky, kZSky, kTagSkyFirst);
+
+  createStatus(
+      "data/pic/UIGameStatus.json", kZStatus, kTagStatus,
+      [this](engine::Widget* sender, engine::TouchEventType type) { btnactPause(sender, type); });
+  createPause(*this, kZPause, kTagPause,
+              [this](engine::Widget* sender, engine::TouchEventType type) {
+                btnactPauseBackMain(sender, type);
+              });
+  createPopup();
+  createGesturePictures();
+
+  engine::ArmatureDataStore::instance().addArmatureFile(kEnemyFirstFile);
+  createSegments();
+  engine::ArmatureDataStore::instance().addArmatureFile(kEnemyFile);
+  initCharactor();
+  warmUp();
+  resetGame();
+  return true;
+}
+
+void SCENETutorial::createPopup() {
+  auto popup = engine::loadLayout(Common::getInstance()->getLayoutPath("UIPopupTutorial"));
+  if (auto* ok = WidgetUtil::getChildByNameRecursion(popup.get(), "btnPopupOk")) {
+    ok->addTouchEventListener([this](engine::Widget* sender, engine::TouchEventType type) {
+      btnactPopupOk(sender, type);
+    });
+  }
+  for (int page = 1; page <= tutorial::kPageCount; ++page) {
+    const std::string name = (page < 10 ? "imgExp0" : "imgExp") + std::to_string(page);
+    engine::Widget* picture = WidgetUtil::getChildByNameRecursion(popup.get(), name);
+    if (picture != nullptr) {
+      picture->setVisible(page == 1);
+    }
+    mImgExp[static_cast<std::size_t>(page - 1)] = picture;
+  }
+  popup->setVisible(false);
+  mLayoutPopup = popup.get();
+  mLayerGame->addChild(std::move(popup), kZPopup, kTagPopup);
+}
+
+void SCENETutorial::createGesturePictures() {
+  const Common& common = *Common::getInstance();
+  for (std::size_t i = 0; i < mImgTutorial.size(); ++i) {
+    auto picture = engine::Sprite::create(
+        common.getLanguageImagePath(tutorial::kGestureFolder, tutorial::kGesturePictures[i]));
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(0, 0);
+    picture->setVisible(false);
+    mImgTutorial[i] = picture.get();
+    mLayerGame->addChild(std::move(picture), kZGesture);
+  }
+}
+
+void SCENETutorial::initCharactor() {
+  mJumpSpeed = tutorial::kJumpSpeed;
+  mJumpGravity = tutorial::kJumpGravity;
+  mFallGravity = tutorial::kFallGravity;
+  mJumpMax = tutorial::kJumpMax;
+  mActionTime = tutorial::kActionTime;
+  mSpeedStart = tutorial::kSpeedStart;
+
+  const Common& common = *Common::getInstance();
+  mCharaArmatureFile = common.getCharaArmatureFile(kTutorialCat, kNoRide);
+  engine::ArmatureDataStore::instance().addArmatureFile(mCharaArmatureFile);
+  auto armature = engine::Armature::create(common.getStrRidePath(kNoRide));
+  armature->setAnchorPoint({0.5f, 0});
+  armature->setPosition(kArmatureInBox);
+  armature->play("Jump");
+  addChara(createCharaBox(), std::move(armature), kZChara, kTagChara);
+}
+
+void SCENETutorial::resetGame() {
+  mTouchStart.fill({0, 0});
+  mTouchDone.fill(false);
+  mLessonCount = 0;
+  mSegmentCount = 0;
+  mWaitJump = false;
+  mWaitSliding = false;
+  mWaitAttack = false;
+  mWaitDeffense = false;
+  mSpeed = mSpeedStart;
+  resetStage(kCharaStart);
+}
+
+void SCENETutorial::onEnter() {
+  Layer::onEnter();
+  pushViewEnd();
+}
+
+void SCENETutorial::update(float dt) {
+  if (mActionState == run::kHit || mActionState == tutorial::kPageOpen) {
+    return;
+  }
+  runScript();
+  if (mActionState == run::kHit || mActionState == tutorial::kPageOpen) {
+    return;
+  }
+  stepCourse(dt);
+}
+
+void SCENETutorial::updatelayerObjectRoot(engine::Node& segment, float dt) {
+  if (!scrollSegment(segment, dt)) {
+    return;
+  }
+  ++mSegmentCount;
+  segment.setPositionY(static_cast<float>(mFieldHeight));
+  for (const tutorial::CourseStop& stop : tutorial::kCourse) {
+    if (stop.segment != mSegmentCount) {
+      continue;
+    }
+    for (const run::Placement& placement : stop.objects) {
+      if (placement.kind != 0) {
+        addFieldObject(placement.kind, segment, {placement.x, placement.y});
+      }
+    }
+    if (stop.height) {
+      segment.setPositionY(static_cast<float>(*stop.height));
+    }
+  }
+  mFieldHeight = static_cast<int>(segment.getPositionY());
+}
+
+void SCENETutorial::onCharaHit() {
+  shakeDisplay(true);
+}
+
+void SCENETutorial::shakeDisplay(bool strong) {
+  if (mFlagTapJump) {
+    RunStage::shakeDisplay(strong);
+  }
+  runAction(engine::sequence(engine::delay(kLastPageDelay), engine::call([this] {
+                               mActionState = tutorial::kPageOpen;
+                               showPopup(tutorial::kLastPage);
+                             })));
+}
+
+void SCENETutorial::pushViewEnd() {
+  runOpeningCurtain(*this, Screen::Tutorial, [this] { animendPushViewEnd(); });
+}
+
+void SCENETutorial::animendPushViewEnd() {
+  removeOpeningCurtain(*this, Screen::Tutorial);
+  animInit();
+}
+
+void SCENETutorial::animInit() {
+  runOpeningEnemies([this] { animendInit(); });
+}
+
+void SCENETutorial::animendInit() {
+  // The cat is in its jump already.
+  jumpIn([this] { animendInit2(); });
+}
+
+void SCENETutorial::animendInit2() {
+  mSoundManager->playBgmGame(kMusicPack);
+  startRunning();
+  scheduleUpdate();
+}
+
+void SCENETutorial::btnactPause(engine::Widget*, engine::TouchEventType type) {
+  if (type != engine::TouchEventType::Ended) {
+    return;
+  }
+  engine::Director::instance().pause();
+  mSoundManager->playSoundKettei();
+  mSoundManager->playSoundGameAttack(mSoundType, false);
+  mLayoutPause->setVisible(true);
+}
+
+void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type) {
+  if (type != engine::TouchEventType::Ended || leaving()) {
+    return;
+  }
+  mActionState = run::kHit;
+  engine::Director::instance().resume();
+  mSoundManager->playSoundKettei();
+  pushViewStart();
+}
+
+bool SCENETutorial::leaving() const {
+  return getChildByTag(elementsOf(Screen::Tutorial).closingCurtain.tag) != nullptr;
+}
+
+void SCENETutorial::pushViewStart() {
+  runClosingCurtain(*this, Screen::Tutorial, [this] { animendPushViewStart(); });
+}
+
+void SCENETutorial::animendPushViewStart() {
+  mSoundManager->stopBgm();
+  mSoundManager->loadSoundGame(mSoundType, false);
+  removeClosingCurtain(*this, Screen::Tutorial);
+  releaseAnimationFiles();
+  if (auto title = makeScreenScene(Screen::Main)) {
+    replaceScreen(std::move(title));
+  }
+}
+
+}  // namespace pawsprint
