@@ -1,5 +1,7 @@
 #include "game/run_stage.h"
 
+#include <cmath>
+
 #include "core/common.h"
 #include "core/sound_bgm.h"
 #include "core/widget_util.h"
@@ -27,6 +29,7 @@ constexpr std::array<int, run::kSegmentCount> kSegmentZ = {10, 9, 8, 7, 6};
 constexpr int kTopSegmentZ = 10;
 constexpr int kBottomSegmentZ = 6;
 constexpr float kFirstSegmentX = -370;
+constexpr float kBackgroundStepsPerUnit = 4096;
 
 // The ground of a segment and its two invisible boxes: the surface and the front face.
 constexpr float kGroundPictureY = -750;
@@ -256,7 +259,12 @@ void RunStage::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
   if (sprite == nullptr) {
     return;
   }
-  float x = sprite->getPositionX() - mSpeed * factor * dt;
+  // The step is in whole 4096ths of a unit, which a float holds exactly below 4096 units: both
+  // pictures of a pair then move by exactly the same amount and stay exactly a picture apart,
+  // where rounding each position on its own would let them drift and open a pixel-wide seam.
+  const float step = std::round(mSpeed * factor * dt * kBackgroundStepsPerUnit) /
+                     kBackgroundStepsPerUnit;
+  float x = sprite->getPositionX() - step;
   if (x < -mStage.backgroundWidth) {
     x += 2 * mStage.backgroundWidth;
   }

@@ -144,7 +144,7 @@ TEST_F(ConstructionTest, BackgroundSetsByQualityAndRolls) {
     // Each pair takes turns: the 01 picture at 0, the 02 one right after it.
     EXPECT_EQ(run.mBgBack[0]->getPosition(), (engine::Vec2{0, 0}));
     EXPECT_EQ(run.mBgBack[1]->getPosition(), (engine::Vec2{2047, 0}));
-    EXPECT_EQ(run.mBgBack[0]->getBoundingBox().size.width, c.quality == 2 ? 2047 : 2048);
+    EXPECT_EQ(run.mBgBack[0]->getBoundingBox().size.width, 2048);  // 1 unit over the partner
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -348,6 +349,25 @@ TEST_F(TutorialTest, FieldObjectsHaveTheTutorialsBoxes) {
     }
   }
   EXPECT_EQ(t.addFieldObject(run::kKindFish, segment, {0, 0})->getScale(), 1);
+}
+
+TEST_F(TutorialTest, TheTwoPicturesOfABackgroundPairStayExactlyAPictureApart) {
+  // Rounding each picture's position on its own would let the pair drift apart over a long
+  // course and open a pixel-wide seam between them.
+  SCENETutorial& t = build();
+  t.mSpeed = 820;
+  for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+    for (engine::Sprite* sky : t.mBgSky) {
+      t.updateBgLoop(sky, run::kSkyFactor, 1.0f / 60);
+    }
+    for (engine::Sprite* front : t.mBgFront) {
+      t.updateBgLoop(front, run::kFrontFactor, 1.0f / 60);
+    }
+  }
+  for (const auto& pair : {t.mBgSky, t.mBgFront}) {
+    EXPECT_EQ(std::abs(pair[1]->getPositionX() - pair[0]->getPositionX()), 2048);
+    EXPECT_GE(std::min(pair[0]->getPositionX(), pair[1]->getPositionX()), -2048);
+  }
 }
 
 class TutorialEnding : public TutorialTest, public testing::WithParamInterface<bool> {};

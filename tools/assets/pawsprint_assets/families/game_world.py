@@ -15,6 +15,10 @@ from ..ui_kit import Picture
 
 FOLDER = "data/pic/picUIGame/"
 PERIOD = 4094          # two pictures of 2047 units
+# Each full-size picture carries one more column of its panorama than the 2047 of the loop: the
+# run overlaps its pair by that column, and the tutorial, which places them 2048 apart, shows it
+# where the partner would otherwise leave a one-unit seam.
+WIDTH = 2048
 HEIGHT = 1152
 
 SKIES = {
@@ -54,7 +58,7 @@ def sky_shapes(name):
 
 def build_sky_jpeg(dest, name, half):
     stops, discs = sky_shapes(name)
-    canvas = jpeg.YCbCrCanvas(2047, HEIGHT, view_x=half * 2047, period=PERIOD)
+    canvas = jpeg.YCbCrCanvas(WIDTH, HEIGHT, view_x=half * 2047, period=PERIOD)
     canvas.vertical_gradient(stops)
     for cx, cy, r, colour in discs:
         canvas.circle(cx, cy, r, colour)
@@ -237,7 +241,7 @@ def build_background(dest, stage, layers, half, scale):
     """One picture of a pair: `layers` drawn from the back, cut at half 0 or 1, at 1/scale size."""
     defs, body = _layer_parts(stage, layers)
     if scale == 1:
-        doc = svg.Svg(2047, HEIGHT, view_box=(half * 2047, 0, 2047, HEIGHT))
+        doc = svg.Svg(WIDTH, HEIGHT, view_box=(half * 2047, 0, WIDTH, HEIGHT))
     else:
         # 1024 pixels show 2048 units: shown at 2.0 they overlap their partner by one unit.
         doc = svg.Svg(1024, HEIGHT // 2, view_box=(half * 2047, 0, 2048, HEIGHT))
