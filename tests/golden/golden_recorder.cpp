@@ -20,7 +20,6 @@
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_file.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/widget.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
@@ -204,7 +203,7 @@ class Record : public GoldenWorld {
 
   /// Writes the record and its start save, then checks that the replay player ends where the
   /// recording did.
-  void save(double settle = 1.0) {
+  void writeReplay(double settle = 1.0) {
     player_.wait(settle);
     const Outcome recorded = finish();
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -261,7 +260,7 @@ TEST_F(Record, Menus) {
   player.press("btnRanking", 0.5);
   player.press("btnTwitter", 0.6);
   player.press("btnPopupNo", 0.6);
-  save();
+  writeReplay();
 }
 
 // Easy with the tricolour cat, owned from the start, whose skill is one spare life; back to the
@@ -274,7 +273,7 @@ TEST_F(Record, RunEasy) {
   player_.waitUntil([] { return pressableNow("btnGameOverBackMain") != nullptr; }, 15,
                     "result buttons");
   player_.press("btnGameOverBackMain", 3.0);
-  save();
+  writeReplay();
 }
 
 // Normal on the broom (a spare life of the ride's), sent to the background and back on the way,
@@ -292,7 +291,7 @@ TEST_F(Record, RunNormal) {
   crashThroughLives(run);
   player_.waitUntil([] { return pressableNow("btnSkip") != nullptr; }, 10, "skip");
   player_.press("btnSkip", 1.0);
-  save();
+  writeReplay();
 }
 
 // Hard with the tricolour cat on the broom: two spare lives, two revivals; ends on the result.
@@ -301,7 +300,7 @@ TEST_F(Record, RunHard) {
   const pawsprint::SCENEGame& run = startRun(8, 5, "btnHard");
   autopilot(run, 4);
   crashThroughLives(run);
-  save(6.0);
+  writeReplay(6.0);
 }
 
 // Purchases in the shop: a player with fish buys the aqua cat and the skate.
@@ -319,7 +318,7 @@ TEST_F(Record, Shop) {
     player.press("btnPopupYes", 3.0);
     player.pressIfShown("btnPopupOk", 1.0);
   }
-  save();  // in the shop, where the fish left and the items owned show
+  writeReplay();  // in the shop, where the fish left and the items owned show
 }
 
 // The options: both volumes, every switch, a background quality and the flick lengths; Back
@@ -339,7 +338,7 @@ TEST_F(Record, Options) {
   }
   player.press("btnPopupOk", 0.8);
   player.press("btnBack", 2.5);
-  save();
+  writeReplay();
 }
 
 // The first story chapter, its lifetime-distance trophy earned, read to the end page by page.
@@ -355,7 +354,7 @@ TEST_F(Record, Story) {
     player.wait(1.5);
   }
   EXPECT_TRUE(screenOnShow<pawsprint::SCENEStory>()) << "the chapter did not end";
-  save(1.5);  // on the story menu, which shows the lifetime distance
+  writeReplay(1.5);  // on the story menu, which shows the lifetime distance
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // (state_dump.h) and of the save file (expected.txt). A change of either is a change of what the
 // game does; when it is meant, re-bless with `scripts/golden --bless` (or run this program with
 // PAWSPRINT_GOLDEN_BLESS=1), check the new dump, and commit expected.txt with the change.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +59,23 @@ void writeExpected(const std::map<std::string, Expected>& expected) {
   }
 }
 
+// Held while it lives: an flock on `path`, which it makes if missing.
+class ExclusiveLock {
+ public:
+  explicit ExclusiveLock(const fs::path& path)
+      : descriptor_(::open(path.c_str(), O_CREAT | O_RDWR, 0644)) {
+    if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
+  }
+  ~ExclusiveLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);  // closing releases the lock
+  }
+  ExclusiveLock(const ExclusiveLock&) = delete;
+  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+ private:
+  int descriptor_;
+};
+
 bool blessing() {
   const char* bless = std::getenv("PAWSPRINT_GOLDEN_BLESS");
   return bless && std::string_view(bless) == "1";
@@ -79,14 +99,16 @@ TEST_P(GoldenReplayTest, EndsOnTheBlessedStateAndSave) {
   const Outcome outcome = play(*replay);
   const fs::path kept = keepActual(name, outcome);
 
-  std::map<std::string, Expected> expected = readExpected();
   if (blessing()) {
+    const ExclusiveLock lock(kept / "expected.lock");  // blessings side by side (ctest -j)
+    std::map<std::string, Expected> expected = readExpected();
     expected[name] = {outcome.stateHash(), outcome.saveHash()};
     writeExpected(expected);
     std::cout << "blessed " << name << ' ' << outcome.stateHash() << ' ' << outcome.saveHash()
               << '\n';
     return;
   }
+  const std::map<std::string, Expected> expected = readExpected();
   const auto found = expected.find(name);
   ASSERT_NE(found, expected.end())
       << name << " has no line in " << expectedFile() << "; bless it with `scripts/golden --bless`";
