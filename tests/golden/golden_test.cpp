@@ -4,6 +4,7 @@
 // game does; when it is meant, re-bless with `scripts/golden --bless` (or run this program with
 // PAWSPRINT_GOLDEN_BLESS=1), check the new dump, and commit expected.txt with the change.
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -161,6 +162,23 @@ INSTANTIATE_TEST_SUITE_P(Replays, GoldenReplayTest, testing::ValuesIn(replayName
                            return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenReplayTest);
+
+struct ReplayLength {
+  const char* text;
+  std::uint64_t frames;
+};
+
+TEST(GoldenReplayLength, IsTheFramesLineOrTheLastEventAndASettle) {
+  const desktop::InputRecord record{1, {{40, desktop::HostAction::PauseKey}}};
+  for (const ReplayLength& c : {ReplayLength{"seed 1\n40 pause\n# frames 300\n", 300},
+                                ReplayLength{"# frames 7\nseed 1\n", 7},
+                                ReplayLength{"seed 1\n40 pause\n", 40 + kSettleFrames},
+                                ReplayLength{"# frame 9\n40 pause\n", 40 + kSettleFrames}}) {
+    EXPECT_EQ(framesOf(c.text, record), c.frames) << c.text;
+  }
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(framesOf("# frames 12x\n", record), 40 + kSettleFrames),
+                          "no number of frames");
+}
 
 // A replay removed or renamed without its line would leave a hash that no test checks.
 TEST(GoldenExpectations, EveryLineNamesAReplay) {

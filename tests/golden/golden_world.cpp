@@ -1,6 +1,7 @@
 #include "tests/golden/golden_world.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,7 +49,13 @@ std::uint64_t framesOf(std::string_view text, const desktop::InputRecord& record
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(kFramesComment)) {
-      return std::strtoull(line.c_str() + kFramesComment.size(), nullptr, 10);
+      const std::string_view digits = std::string_view(line).substr(kFramesComment.size());
+      std::uint64_t frames = 0;
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), frames);
+      if (error == std::errc{} && end == digits.data() + digits.size()) return frames;
+      ADD_FAILURE() << "'" << line << "' gives no number of frames; running to the last event";
+      break;
     }
   }
   return (record.events.empty() ? 0 : record.events.back().frame) + kSettleFrames;
