@@ -13,6 +13,7 @@
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/widget.h"
+#include "tests/support/pressable.h"
 
 namespace robustness {
 namespace {
@@ -28,27 +29,6 @@ class SnapshotStore : public engine::MemoryStore {
   }
   std::vector<Entries> saves;
 };
-
-bool shownAndEnabled(const engine::Node& node) {
-  for (const engine::Node* at = &node; at; at = at->getParent()) {
-    if (!at->isVisible()) return false;
-    if (const auto* widget = dynamic_cast<const engine::Widget*>(at)) {
-      if (!widget->isEnabled()) return false;
-    }
-  }
-  return true;
-}
-
-// The last widget named `name` in drawing order that a finger could press now: the topmost.
-const engine::Widget* pressable(const engine::Node& root, std::string_view name) {
-  const engine::Widget* found = nullptr;
-  for (const auto& child : root.getChildren()) {
-    const auto* widget = dynamic_cast<const engine::Widget*>(child.get());
-    if (widget && widget->getName() == name && shownAndEnabled(*widget)) found = widget;
-    if (const engine::Widget* below = pressable(*child, name)) found = below;
-  }
-  return found;
-}
 
 class Player {
  public:
@@ -69,7 +49,7 @@ class Player {
 
   void press(std::string_view name, double settle) {
     const engine::Scene* scene = engine::Director::instance().getRunningScene();
-    const engine::Widget* widget = scene ? pressable(*scene, name) : nullptr;
+    const engine::Widget* widget = scene ? testing_support::pressable(*scene, name) : nullptr;
     if (!widget) {
       ADD_FAILURE() << "no pressable " << name << " at frame " << frame_;
       return;

@@ -1,0 +1,146 @@
+#include "tests/golden/golden_world.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/common.h"
+#include "desktop/command_line.h"
+#include "desktop/headless.h"
+#include "desktop/session.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/scene/director.h"
+#include "engine/store/settings_store.h"
+#include "tests/golden/state_dump.h"
+
+namespace golden {
+namespace {
+
+constexpr std::string_view kFramesComment = "# frames ";
+
+std::optional<std::string> readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+std::filesystem::path replayFolder() {
+  return std::filesystem::path(PAWSPRINT_GOLDEN_DIR) / "replays";
+}
+
+std::vector<std::string> replayNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(replayFolder(), error)) {
+    if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+std::uint64_t framesOf(std::string_view text, const desktop::InputRecord& record) {
+  std::istringstream lines{std::string(text)};
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(kFramesComment)) {
+      const std::string_view digits = std::string_view(line).substr(kFramesComment.size());
+      std::uint64_t frames = 0;
+      const auto [end, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), frames);
+      if (error == std::errc{} && end == digits.data() + digits.size()) return frames;
+      ADD_FAILURE() << "'" << line << "' gives no number of frames; running to the last event";
+      break;
+    }
+  }
+  return (record.events.empty() ? 0 : record.events.back().frame) + kSettleFrames;
+}
+
+std::optional<GoldenReplay> loadReplay(const std::string& name) {
+  const std::filesystem::path path = replayFolder() / (name + ".replay");
+  const std::optional<std::string> text = readBytes(path);
+  if (!text) {
+    ADD_FAILURE() << "cannot read " << path;
+    return std::nullopt;
+  }
+  auto parsed = desktop::parseInputRecord(*text);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    ADD_FAILURE() << path << ": " << *problem;
+    return std::nullopt;
+  }
+  GoldenReplay replay;
+  replay.record = std::get<desktop::InputRecord>(std::move(parsed));
+  replay.frames = framesOf(*text, replay.record);
+  replay.startSave = readBytes(replayFolder() / (name + ".save"));
+  return replay;
+}
+
+std::string Outcome::stateHash() const {
+  return hexDigest(fnv1a(dump));
+}
+
+std::string Outcome::saveHash() const {
+  return hexDigest(fnv1a(save));
+}
+
+void GoldenWorld::SetUp() {
+  // Local dates come from the fixed clock; a fixed zone keeps them the same on every machine.
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  GameHarness::SetUp();
+  host.clearCalls();  // a world made again in one test starts with no calls of the last
+  pawsprint::Common::getInstance()->setClockForTesting([] { return kClock; });
+}
+
+void GoldenWorld::TearDown() {
+  application.reset();
+  GameHarness::TearDown();  // resets the director while the store still exists
+  fileStore.reset();
+}
+
+void GoldenWorld::openSave(const std::optional<std::string>& startSave) {
+  const std::string path = saveFolder.file("save.dat");
+  std::filesystem::remove(path);
+  if (startSave) {
+    std::ofstream(path, std::ios::binary) << *startSave;
+  }
+  engine::setSettingsStore(nullptr);
+  fileStore = std::make_unique<engine::FileStore>(path);
+  engine::setSettingsStore(fileStore.get());
+}
+
+bool GoldenWorld::launch() {
+  application = pawsprint::startGameApplication();
+  application->setCurrentLanguageCode(kLanguage);
+  return application->applicationDidFinishLaunching();
+}
+
+Outcome GoldenWorld::finish() {
+  Outcome outcome;
+  outcome.dump = dumpState(host.calls());
+  EXPECT_TRUE(fileStore->flush());
+  outcome.save = readBytes(fileStore->path()).value_or("");
+  return outcome;
+}
+
+Outcome GoldenWorld::play(const GoldenReplay& replay) {
+  openSave(replay.startSave);
+  engine::seedRandom(replay.record.seed.value_or(0));
+  desktop::Session session;
+  session.startReplay(replay.record);
+  desktop::Options options;
+  options.headless = true;
+  options.frames = static_cast<int>(replay.frames);
+  options.width = kWidth;
+  options.height = kHeight;
+  EXPECT_EQ(desktop::runHeadless(options, session, [this] { return launch(); }), 0);
+  EXPECT_FALSE(session.replaying()) << "the replay has events after its last frame";
+  return finish();
+}
+
+}  // namespace golden

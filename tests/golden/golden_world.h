@@ -1,0 +1,78 @@
+// What every golden replay runs in, for the recorder and the test alike: the game's test harness
+// (fresh director and singletons, recording host, strict asset checks) with the desktop program's
+// headless window size, English, a calendar clock that stands still at a fixed moment, and a real
+// save file in a folder of its own. A replay is one file in tests/golden/replays/ (desktop/replay.h
+// format, plus a "# frames N" comment: frames to run); NAME.save beside it, when there is one, is
+// the save file the replay starts from; expected.txt holds the blessed hashes.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_application.h"
+#include "desktop/replay.h"
+#include "engine/store/file_store.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/temp_folder.h"
+
+namespace golden {
+
+/// 2026-01-15 12:00 UTC: the middle of a day in every time zone, so no date test is near a turn.
+inline constexpr std::time_t kClock = 1'768'478'400;
+/// The desktop program's default window, which decides where the layouts put their buttons.
+inline constexpr int kWidth = 1280;
+inline constexpr int kHeight = 720;
+inline constexpr const char* kLanguage = "en";
+/// Frames run after the last event of a replay that does not say how long it is.
+inline constexpr std::uint64_t kSettleFrames = 120;
+
+/// The folder of the committed replays and expected.txt.
+std::filesystem::path replayFolder();
+/// The names (file names without ".replay") of every replay there, sorted.
+std::vector<std::string> replayNames();
+
+/// A replay read from the folder.
+struct GoldenReplay {
+  desktop::InputRecord record;
+  std::uint64_t frames = 0;
+  std::optional<std::string> startSave;  // bytes of NAME.save
+};
+/// The replay `name`; a test failure and nullopt when it is missing or unreadable.
+std::optional<GoldenReplay> loadReplay(const std::string& name);
+/// The frames a replay runs: its "# frames N" line, or its last event plus kSettleFrames.
+std::uint64_t framesOf(std::string_view text, const desktop::InputRecord& record);
+
+/// Where a replay ended: the state dump, the save file's bytes and their hashes.
+struct Outcome {
+  std::string dump;
+  std::string save;
+  std::string stateHash() const;
+  std::string saveHash() const;
+};
+
+class GoldenWorld : public testing_support::GameHarness {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Opens the save file (written from `startSave` first, when given) as the game's store.
+  void openSave(const std::optional<std::string>& startSave);
+  /// Makes the application in English and launches it into the current view.
+  bool launch();
+  /// Saves what the game holds (as the program does when it ends), then dumps and reads it.
+  Outcome finish();
+
+  /// Plays `replay` headless through the desktop program's replay player, from a fresh start.
+  Outcome play(const GoldenReplay& replay);
+
+  testing_support::TempFolder saveFolder{"pawsprint-golden"};
+  std::unique_ptr<engine::FileStore> fileStore;
+  std::unique_ptr<pawsprint::GameApplication> application;
+};
+
+}  // namespace golden
