@@ -23,6 +23,7 @@
 #include "engine/ui/widget.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
+#include "game/tutorial/scene_tutorial.h"
 #include "story/scene_story.h"
 #include "tests/golden/golden_world.h"
 #include "tests/support/autopilot.h"
@@ -301,6 +302,46 @@ TEST_F(Record, RunHard) {
   autopilot(run, 4);
   crashThroughLives(run);
   writeReplay(6.0);
+}
+
+// The tutorial from the difficulty panel: every page read, every lesson answered with its
+// gesture (the jumps with a tap), until the hit, the last page and the title.
+TEST_F(Record, Tutorial) {
+  Player& player = start();
+  player.press("btnGameStart", 1.0);
+  player.press("btnGameModeOn", 1.0);
+  player.press("btnTutorial", 0.1);
+  player.waitUntil([] { return screenOnShow<pawsprint::SCENETutorial>() != nullptr; }, 5,
+                   "tutorial");
+  const auto flick = [&player](engine::Vec2 by) {
+    const engine::Vec2 from{1024, 700};
+    player.touch(engine::TouchPhase::Began, from);
+    player.step();
+    player.touch(engine::TouchPhase::Moved, from + by);
+    player.step();
+    player.touch(engine::TouchPhase::Ended, from + by);
+  };
+  player.waitUntil(
+      [&] {
+        const auto* tutorial = screenOnShow<pawsprint::SCENETutorial>();
+        if (tutorial == nullptr) {
+          return true;
+        }
+        if (tutorial->mWaitJump) {
+          player.tapAt({1024, 700});
+        } else if (tutorial->mWaitSliding) {
+          flick({0, -300});
+        } else if (tutorial->mWaitAttack) {
+          flick({300, 0});
+        } else if (tutorial->mWaitDeffense) {
+          flick({-300, 0});
+        } else if (tutorial->mActionState == pawsprint::tutorial::kPageOpen) {
+          player.pressIfShown("btnPopupOk", 0.4);
+        }
+        return false;
+      },
+      90, "the tutorial's end");
+  writeReplay(2.0);  // back on the title
 }
 
 // Purchases in the shop: a player with fish buys the aqua cat and the skate.
