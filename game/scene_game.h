@@ -1,6 +1,7 @@
 // The run screen: backgrounds in parallax, five ground segments that scroll and regenerate
 // themselves with obstacles and fish, the cat on its ride, the status display and the pause
-// panel. Its members keep the names the rest of the run's code shares; they are public because
+// panel; what it shares with the tutorial comes from RunStage. Its members keep the names the
+// rest of the run's code shares; they are public because
 // the construction, the character, the field objects and the course generator each live in
 // their own file and the run's tests set up exact generator states.
 #pragma once
@@ -8,7 +9,6 @@
 #include <array>
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "app/screen_registry.h"
