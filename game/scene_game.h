@@ -1,9 +1,9 @@
 // The run screen: backgrounds in parallax, five ground segments that scroll and regenerate
 // themselves with obstacles and fish, the cat on its ride, the status display and the pause
 // panel; what it shares with the tutorial comes from RunStage. Its members keep the names the
-// rest of the run's code shares; they are public because
-// the construction, the character, the field objects and the course generator each live in
-// their own file and the run's tests set up exact generator states.
+// rest of the run's code shares; they are public because the construction, the character, the
+// field objects and the course generator each live in their own file and the run's tests set up
+// exact generator states.
 #pragma once
 
 #include <array>
