@@ -4,6 +4,8 @@
 
 namespace pawsprint {
 
+class CustomUserDefault;
+
 class NativeLobi {
  public:
   /// Boards: 0-2 best distance Easy/Normal/Hard, 3-5 the secret variants, 6 total distance,
@@ -14,6 +16,8 @@ class NativeLobi {
   static void showRankingLobi();
   /// Sends `value` to `board`.
   static void sendRankingLobi(int board, int value);
+  /// Sends each of the player's nine board values that is not 0, board by board.
+  static void sendPlayerBoards(const CustomUserDefault& player);
 };
 
 }  // namespace pawsprint

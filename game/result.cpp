@@ -47,15 +47,7 @@ void SCENEGame::showResult() {
   addToCounter(player.mTotalDeffense, mDeffenseTotal);
   player.saveAll();
 
-  const std::array<int, 9> boards = {
-      player.mMaxMeter[0],       player.mMaxMeter[1],       player.mMaxMeter[2],
-      player.mMaxMeterSecret[0], player.mMaxMeterSecret[1], player.mMaxMeterSecret[2],
-      player.mTotalScore,        player.getTrophyPoint(),   player.mTotalCatfood};
-  for (std::size_t board = 0; board < boards.size(); ++board) {
-    if (boards[board] != 0) {
-      NativeLobi::sendRankingLobi(static_cast<int>(board), boards[board]);
-    }
-  }
+  NativeLobi::sendPlayerBoards(player);
 
   runAction(engine::sequence(engine::delay(kResultDelaySeconds),
                              engine::call([this] { showResult2(); })));

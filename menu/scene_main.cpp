@@ -242,12 +242,7 @@ void SCENEMain::btnactRanking(engine::Widget*, TouchEventType type) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
-  const CustomUserDefault& player = *CustomUserDefault::getInstance();
-  for (std::size_t board = 0; board < title_tables::kRankingBoards.size(); ++board) {
-    if (const int value = title_tables::kRankingBoards[board](player); value != 0) {
-      NativeLobi::sendRankingLobi(static_cast<int>(board), value);
-    }
-  }
+  NativeLobi::sendPlayerBoards(*CustomUserDefault::getInstance());
   NativeLobi::showRankingLobi();
 }
 

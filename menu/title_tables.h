@@ -1,5 +1,5 @@
-// The title screen's tables: where each leaving button leads, what the ranking button sends, the
-// login bonus series, the share texts, and the four kinds of equipment the panel cycles through.
+// The title screen's tables: where each leaving button leads, the login bonus series, the share
+// texts, and the four kinds of equipment the panel cycles through.
 #pragma once
 
 #include <array>
@@ -41,22 +41,6 @@ constexpr const NextScreen* nextScreenOf(int tag) {
   }
   return nullptr;
 }
-
-// ---- Ranking boards, in the order they are sent ------------------------------------------------
-
-using BoardValue = int (*)(const CustomUserDefault&);
-
-inline constexpr std::array<BoardValue, 9> kRankingBoards{
-    [](const CustomUserDefault& p) { return p.mMaxMeter[0]; },        // 0 best Easy
-    [](const CustomUserDefault& p) { return p.mMaxMeter[1]; },        // 1 best Normal
-    [](const CustomUserDefault& p) { return p.mMaxMeter[2]; },        // 2 best Hard
-    [](const CustomUserDefault& p) { return p.mMaxMeterSecret[0]; },  // 3 best Easy secret
-    [](const CustomUserDefault& p) { return p.mMaxMeterSecret[1]; },  // 4 best Normal secret
-    [](const CustomUserDefault& p) { return p.mMaxMeterSecret[2]; },  // 5 best Hard secret
-    [](const CustomUserDefault& p) { return p.mTotalScore; },         // 6 total distance
-    [](const CustomUserDefault& p) { return p.getTrophyPoint(); },    // 7 trophies earned
-    [](const CustomUserDefault& p) { return p.mTotalCatfood; },       // 8 fish ever collected
-};
 
 // ---- Bonuses ----------------------------------------------------------------------------------
 
