@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/screen_table.h"
-#include "core/custom_user_default.h"
 #include "core/player_data_tables.h"
 
 namespace pawsprint::title_tables {
