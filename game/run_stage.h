@@ -111,6 +111,9 @@ class RunStage {
   float mMeter = 0;
   int mFishCount = 0;
   std::string mCharaArmatureFile;
+  /// The closing curtain to the title has started: no pause any more (it would stay on under the
+  /// title), and nothing may set the cat running again.
+  bool mLeavingForTitle = false;
 
  protected:
   // ---- Building (run_stage.cpp) ---------------------------------------------------------------

@@ -221,6 +221,9 @@ void SCENETutorial::shakeDisplay(bool strong) {
     RunStage::shakeDisplay(strong);
   }
   runAction(engine::sequence(engine::delay(kLastPageDelay), engine::call([this] {
+                               if (mLeavingForTitle) {
+                                 return;  // left through the pause panel meanwhile
+                               }
                                mActionState = tutorial::kPageOpen;
                                showPopup(tutorial::kLastPage);
                              })));
@@ -245,14 +248,17 @@ void SCENETutorial::animendInit() {
 }
 
 void SCENETutorial::animendInit2() {
+  if (mLeavingForTitle) {
+    return;  // left during the opening: nothing may run under the closing curtain
+  }
   mSoundManager->playBgmGame(kMusicPack);
   startRunning();
   scheduleUpdate();
 }
 
 void SCENETutorial::btnactPause(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended) {
-    return;
+  if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
+    return;  // a pause on the way out would stay on under the title
   }
   engine::Director::instance().pause();
   mSoundManager->playSoundKettei();
@@ -261,7 +267,7 @@ void SCENETutorial::btnactPause(engine::Widget*, engine::TouchEventType type) {
 }
 
 void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended || leaving()) {
+  if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
     return;
   }
   mActionState = run::kHit;
@@ -270,11 +276,8 @@ void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType 
   pushViewStart();
 }
 
-bool SCENETutorial::leaving() const {
-  return getChildByTag(elementsOf(Screen::Tutorial).closingCurtain.tag) != nullptr;
-}
-
 void SCENETutorial::pushViewStart() {
+  mLeavingForTitle = true;
   runClosingCurtain(*this, Screen::Tutorial, [this] { animendPushViewStart(); });
 }
 

@@ -112,7 +112,6 @@ class SCENETutorial : public engine::Layer, public RunStage {
   void completeLesson();
   void requestJump();
   void foldPopup();
-  bool leaving() const;
 };
 
 }  // namespace pawsprint

@@ -55,7 +55,7 @@ void SCENETutorial::showPopup(int page) {
 }
 
 void SCENETutorial::btnactPopupOk(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Ended || leaving()) {
+  if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
     return;
   }
   mSoundManager->playSoundKettei();

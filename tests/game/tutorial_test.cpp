@@ -432,4 +432,39 @@ TEST_F(TutorialTest, ThePausePanelFreezesTheRunAndLeadsBackToTheTitle) {
   EXPECT_NE(engine::Director::instance().getRunningScene()->getChildByName("SCENEMain"), nullptr);
 }
 
+// On its way to the title nothing pauses the tutorial or sets it running again: a pause then
+// would open the title frozen, a start would scroll the course under the curtain.
+TEST_F(TutorialTest, NothingPausesOrRestartsATutorialLeavingForTheTitle) {
+  struct Case {
+    const char* name;
+    double leaveAfter;  // seconds after entering: in the opening, or running
+  };
+  for (const Case& c : {Case{"during the opening", 1.0}, Case{"running", kUntilRunning + 0.5}}) {
+    SCOPED_TRACE(c.name);
+    build();
+    advance(c.leaveAfter);
+    const engine::Widget* pause = screen->mLayerGame->getChildByTag(SCENETutorial::kTagStatus)
+                                      ->getChildByName<engine::Widget>("btnPause");
+    ASSERT_NE(pause, nullptr);
+    const engine::Rect box = pause->getWorldBoundingBox();
+    tapWidget("btnPause");
+    tapWidget("btnPauseBackMain");
+    tapWidget("btnPauseEnd");  // the panel stays up on the way out; its resume still works
+    const float meter = screen->mMeter;
+    frames(6);
+    tap({box.midX(), box.midY()});
+    EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_EQ(screen->mActionState, run::kHit);
+    EXPECT_EQ(screen->mMeter, meter);
+    ASSERT_GE(runUntil(
+                  [] {
+                    return engine::Director::instance().getRunningScene()->getChildByName(
+                               "SCENEMain") != nullptr;
+                  },
+                  3),
+              0);
+    EXPECT_FALSE(engine::Director::instance().isPaused()) << "the title opened paused";
+  }
+}
+
 }  // namespace
