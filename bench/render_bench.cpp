@@ -2,7 +2,10 @@
 // 64 design units with soft transparent edges, moving and alpha-blended, drawn unrotated (the copy
 // path), rotated (turned copies) or sheared (triangles), at full opacity or faded to random
 // opacities, through the scene graph, the draw list and the SDL renderer on an offscreen
-// surface, exactly as a headless run draws.
+// surface, exactly as a headless run draws. Then the game's own: a frame of a run (the director's
+// step and the drawing, hard course, best background quality), and the launch of the game to its
+// first drawn frame (the application started on in-memory services, the splash's first frame
+// stepped and drawn, every picture read and decoded afresh; the process start is not included).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -13,14 +16,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/game_application.h"
+#include "app/screen_registry.h"
+#include "bench/run_screen.h"
+#include "core/sound_bgm.h"
 #include "desktop/headless.h"
 #include "desktop/sdl_handles.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/host/host_bridge.h"
 #include "engine/platform/view.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/autopilot.h"
 
 namespace {
 
@@ -116,6 +126,75 @@ BENCHMARK(renderFrame)
                     static_cast<int>(Turn::Sheared)},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+void runScreenFrame(benchmark::State& state) {
+  bench::Services services({1280, 720});
+  const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
+  // The cat in view, played by the autopilot through the touch handlers as a finger would.
+  pawsprint::SCENEGame* game = bench::newGame(0);
+  bench::playOpening();
+  engine::Director& director = engine::Director::instance();
+  testing_support::Autopilot pilot(
+      *game, [&director](engine::TouchPhase phase, int id, engine::Vec2 point) {
+        director.dispatchTouch(phase, id, point);
+      });
+  const auto frame = [&] {
+    pilot.play();
+    director.mainLoop(bench::kFrame);
+    canvas->renderer().drawScene(*director.getView());
+  };
+  for (int warm = 0; warm < 120; ++warm) {  // every picture decoded, its copies made
+    frame();
+  }
+  const std::size_t allocationsBefore = testing_support::allocationCount();
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(canvas->surface().pixels);
+  }
+  // The game's and the renderer's own (SDL's C allocations are not counted).
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(testing_support::allocationCount() - allocationsBefore),
+      benchmark::Counter::kAvgIterations);
+  state.counters["meters"] = game->mMeter;
+  state.counters["running"] = game->mActionState == 1 ? 1 : 0;
+  engine::PictureCache::instance().clear();
+}
+BENCHMARK(runScreenFrame)->Unit(benchmark::kMillisecond);
+
+void resetGameState() {
+  engine::Director::instance().reset();
+  engine::PictureCache::instance().clear();
+  pawsprint::Common::resetInstanceForTesting();
+  pawsprint::CustomUserDefault::resetInstanceForTesting();
+  pawsprint::SoundBgm::resetInstanceForTesting();
+  pawsprint::clearScreenRegistry();
+}
+
+void launchToFirstFrame(benchmark::State& state) {
+  bench::Services services({1280, 720});
+  engine::HostBridge bridge;
+  engine::setHostBridge(&bridge);
+  engine::Director& director = engine::Director::instance();
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetGameState();
+    state.ResumeTiming();
+    // As the headless program does: the canvas and its view, the application, one frame.
+    const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
+    director.setView(std::make_unique<engine::View>("PawSprint", engine::Size{1280, 720}));
+    const auto application = pawsprint::startGameApplication();
+    application->setCurrentLanguageCode("en");
+    application->applicationDidFinishLaunching();
+    director.mainLoop(bench::kFrame);
+    canvas->renderer().drawScene(*director.getView());
+    benchmark::DoNotOptimize(canvas->surface().pixels);
+    state.PauseTiming();
+    resetGameState();  // the pictures go before the renderer that drew them
+    state.ResumeTiming();
+  }
+  engine::setHostBridge(nullptr);
+}
+BENCHMARK(launchToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,100 +1,79 @@
 // The run screen's cost: one frame step of a run (course scrolling and regeneration, speed
 // checks; recycling frames included, so the figure is the average a run pays), the same frame
 // driven by the director (plus every running action, armature and particle), and building the
-// whole screen with warm picture caches, as a retry from the result screen does.
+// whole screen with warm picture caches, as a retry from the result screen does. Every heap
+// allocation of the program is counted: after the timed frames, a minute of frames more gives
+// the allocations per frame and per steady frame (one that neither regenerates a segment nor
+// raises the speed).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <array>
+#include <functional>
 
-#include "core/common.h"
-#include "core/custom_user_default.h"
+#include "bench/run_screen.h"
 #include "engine/armature/armature_data_store.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/audio/silent_audio.h"
-#include "engine/core/files.h"
-#include "engine/core/random.h"
-#include "engine/platform/view.h"
-#include "engine/scene/director.h"
-#include "engine/scene/layer_color.h"
-#include "engine/store/memory_store.h"
-#include "engine/store/settings_store.h"
-#include "game/scene_game.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using bench::kFrame;
 
-/// The generated data next to the build's bench folder, unless PAWSPRINT_DATA names one.
-void useGeneratedData() {
-  if (const char* data = std::getenv("PAWSPRINT_DATA")) {
-    engine::setDataDirectory(data);
-    return;
+// Allocations over a minute of frames, all of them and the steady ones, as counters.
+void countAllocations(benchmark::State& state, const pawsprint::SCENEGame& game,
+                      const std::function<void()>& frame) {
+  constexpr int kFrames = 60 * 60;
+  std::size_t all = 0;
+  std::size_t steady = 0;
+  int steadyFrames = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    std::array<float, 5> before{};
+    for (std::size_t s = 0; s < before.size(); ++s) {
+      before[s] = game.mLayerObjectRoot[s]->getPositionX();
+    }
+    const float speed = game.mSpeed;
+    const std::size_t start = testing_support::allocationCount();
+    frame();
+    const std::size_t made = testing_support::allocationCount() - start;
+    all += made;
+    bool recycled = false;
+    for (std::size_t s = 0; s < before.size(); ++s) {
+      recycled |= game.mLayerObjectRoot[s]->getPositionX() > before[s];
+    }
+    if (!recycled && game.mSpeed == speed) {
+      ++steadyFrames;
+      steady += made;
+    }
   }
-  const auto program = std::filesystem::read_symlink("/proc/self/exe");
-  engine::setDataDirectory((program.parent_path().parent_path() / "data").string());
-}
-
-struct Services {
-  Services() {
-    useGeneratedData();
-    engine::setSettingsStore(&store);
-    engine::setAudioEngine(&audio);
-    engine::Director::instance().reset();
-    engine::Director::instance().setView(
-        std::make_unique<engine::View>("bench", engine::Size{2048, 1536}));
-    engine::seedRandom(7);
-  }
-  ~Services() {
-    engine::Director::instance().reset();
-    engine::setAudioEngine(nullptr);
-    engine::setSettingsStore(nullptr);
-  }
-  engine::MemoryStore store;
-  engine::SilentAudio audio;
-};
-
-pawsprint::SCENEGame* runningGame(int difficulty) {
-  pawsprint::Common::getInstance()->mDifficulty = difficulty;
-  pawsprint::CustomUserDefault::getInstance()->mOptionBgQuality = 2;
-  auto scene = pawsprint::SCENEGame::createScene();
-  auto* game = dynamic_cast<pawsprint::SCENEGame*>(scene->getChildByName("SCENEGame"));
-  engine::Director::instance().runWithScene(std::move(scene));
-  // The course runs by itself: the cat floats out of reach, so its collision pass meets nothing.
-  game->mActionState = 1;
-  game->mCharaNode->setPosition(320, 100000);
-  return game;
+  state.counters["allocs_per_frame"] = static_cast<double>(all) / kFrames;
+  state.counters["steady_allocs_per_frame"] =
+      steadyFrames > 0 ? static_cast<double>(steady) / steadyFrames : 0;
 }
 
 void frameStep(benchmark::State& state) {
-  Services services;
-  pawsprint::SCENEGame* game = runningGame(static_cast<int>(state.range(0)));
+  bench::Services services;
+  pawsprint::SCENEGame* game = bench::runningGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     game->update(kFrame);
   }
   state.counters["meters"] = game->mMeter;
+  countAllocations(state, *game, [game] { game->update(kFrame); });
 }
 BENCHMARK(frameStep)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void directorFrame(benchmark::State& state) {
-  Services services;
-  pawsprint::SCENEGame* game = runningGame(static_cast<int>(state.range(0)));
-  // The curtain, the opening and the jump-in, after which the run schedules its own step.
-  for (int frame = 0; frame < 4 * 60; ++frame) {
-    engine::Director::instance().mainLoop(kFrame);
-  }
-  game->mCharaNode->setPosition(320, 100000);
-  game->mJumpState = 0;  // it neither falls nor jumps: the collision pass meets nothing
+  bench::Services services;
+  pawsprint::SCENEGame* game = bench::startedGame(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     engine::Director::instance().mainLoop(kFrame);
   }
   state.counters["meters"] = game->mMeter;
+  countAllocations(state, *game, [] { engine::Director::instance().mainLoop(kFrame); });
 }
 BENCHMARK(directorFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void construction(benchmark::State& state) {
-  Services services;
-  runningGame(1);  // fills the picture cache
+  bench::Services services;
+  bench::runningGame(1);  // fills the picture cache
   auto& store = engine::ArmatureDataStore::instance();
   for (auto _ : state) {
     auto scene = pawsprint::SCENEGame::createScene();

@@ -51,10 +51,14 @@ struct AttachedTexture {
 
 // SDL's software renderer blends a scaled picture several times slower than one drawn at its own
 // size. A picture drawn at the same size again and again (the usual case: sprites of scale 1 on
-// a view scaled to the window) gets a copy at that size, smoothed, made on its second request at
-// that size; sizes that change every frame (a scaling action) keep the scaled blit.
-SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, int width,
-                           int height) {
+// a view scaled to the window) gets a copy at that size, smoothed, made on its first request, so
+// that a frame looks the same whatever was drawn before it (a replay drawn once matches the live
+// run drawn every frame); four sizes are kept, the least asked-for one making way. The size is
+// the unsnapped one rounded up, whatever the position: snapping the edges to whole pixels makes
+// a picture a pixel narrower or wider at some positions, and a copy for each of those sizes held
+// four copies of every full-screen background.
+SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, int width, int height,
+                           int& copiesMade) {
   if (!attached.pixels || width <= 0 || height <= 0) {
     return nullptr;
   }
@@ -72,12 +76,14 @@ SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, in
     if (slot->texture) SDL_DestroyTexture(slot->texture);
     *slot = {width, height, 0, nullptr};
   }
-  if (!slot->texture && ++slot->requests >= 2) {
+  ++slot->requests;
+  if (!slot->texture && slot->requests > 0) {
     SurfaceHandle resized{
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, attached.pixels->format->format)};
     if (resized &&
         SDL_SoftStretchLinear(attached.pixels.get(), nullptr, resized.get(), nullptr) == 0) {
       slot->texture = SDL_CreateTextureFromSurface(renderer, resized.get());
+      copiesMade += slot->texture ? 1 : 0;
     }
     slot->requests = slot->texture ? slot->requests : -1000000;  // not again if it failed
   }
@@ -87,6 +93,8 @@ SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, in
 // Below this many pixels of skew over a whole picture, a transform draws as an axis-aligned copy:
 // rotations of 0 degrees leave no skew at all, and a hundredth of a pixel is invisible.
 constexpr float kAlignedTolerancePixels = 0.01f;
+// A drawn size this close above a whole number of pixels counts as that number (float noise).
+constexpr float kCopySizeTolerance = 0.01f;
 
 SDL_BlendMode blendOf(const engine::DrawCommand& command) {
   return command.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -312,10 +320,24 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   const bool wholePicture = sourceRect.x == 0 && sourceRect.y == 0 &&
                             sourceRect.w == attached.pixelsWidth() &&
                             sourceRect.h == attached.pixelsHeight();
-  if (wholePicture && (drawnWidth != sourceRect.w || drawnHeight != sourceRect.h)) {
-    if (SDL_Texture* copy = scaledTexture(renderer_.get(), attached, drawnWidth, drawnHeight)) {
+  // The copy's size: the drawn size before snapping, rounded up. Snapped edges come out one
+  // pixel short of it at some positions (the copy less its last column or row is drawn then),
+  // or, where rounding noise tips both edges, one pixel over (the copy is stretched by that).
+  const int copyWidth =
+      std::max(1, static_cast<int>(std::ceil(std::abs(x1 - x0) - kCopySizeTolerance)));
+  const int copyHeight =
+      std::max(1, static_cast<int>(std::ceil(std::abs(y1 - y0) - kCopySizeTolerance)));
+  const SDL_Rect copySource{0, 0, std::min(drawnWidth, copyWidth),
+                            std::min(drawnHeight, copyHeight)};
+  const bool nearCopy =
+      std::abs(copyWidth - drawnWidth) <= 1 && std::abs(copyHeight - drawnHeight) <= 1;
+  if (wholePicture && nearCopy && copyWidth == sourceRect.w && copyHeight == sourceRect.h) {
+    drawnSource = &copySource;  // the picture itself, at its own size
+  } else if (wholePicture && nearCopy) {
+    if (SDL_Texture* copy =
+            scaledTexture(renderer_.get(), attached, copyWidth, copyHeight, scaledCopies_)) {
       texture = copy;
-      drawnSource = nullptr;
+      drawnSource = &copySource;
       SDL_SetTextureBlendMode(texture, blendOf(command));
     }
   }

@@ -41,6 +41,8 @@ class SdlRenderer {
 
   /// Pictures decoded so far by this renderer.
   int decodedPictureCount() const { return decodedPictures_; }
+  /// Copies of pictures at a drawn size made so far (software renderers only).
+  int scaledCopyCount() const { return scaledCopies_; }
 
   /// The token that tells textures whether their renderer still lives (internal).
   struct Life {};
@@ -67,6 +69,7 @@ class SdlRenderer {
   std::vector<SDL_Rect> clips_;
   engine::DrawList scratch_;
   int decodedPictures_ = 0;
+  int scaledCopies_ = 0;
   bool software_ = false;
 };
 
