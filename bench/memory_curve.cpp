@@ -3,7 +3,7 @@
 // at 1280 x 720, with the resident memory and the heap in use printed after every ten retries
 // from the result screen and every ten round trips from the title. The growth is taken from the
 // end of the warm-up (30 retries; a run, then every screen twice) to the end.
-// Usage: memory_curve [RETRIES [SCREEN_CHANGES]]   (default 100 and 50)
+// Usage: memory_curve [RETRIES [SCREEN_CHANGES]]   (default 100 and 60: ten trips to each screen)
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -77,7 +77,7 @@ int screenChanges(int count, desktop::OffscreenCanvas& canvas) {
   print("screen changes", 0, tour);
   for (int change = 1; change <= count; ++change) {
     if (!tour.roundTrip(memory_testing::kDestinations[(change - 1) % kKinds])) return fail(tour);
-    if (change % 10 == 0) print("screen changes", change, tour);
+    if (change % kKinds == 0) print("screen changes", change, tour);
   }
   printGrowth("screen_changes", warm, memory_testing::measureMemory());
   return 0;
@@ -87,7 +87,7 @@ int screenChanges(int count, desktop::OffscreenCanvas& canvas) {
 
 int main(int argc, char** argv) {
   const int retryCount = argc > 1 ? std::atoi(argv[1]) : 100;
-  const int changeCount = argc > 2 ? std::atoi(argv[2]) : 50;
+  const int changeCount = argc > 2 ? std::atoi(argv[2]) : 60;
   const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
   if (!canvas) return 1;
   const int status = retries(retryCount, *canvas);

@@ -1,5 +1,5 @@
 // The game keeps its memory flat over a long session: a hundred retries from the result screen,
-// and fifty round trips from the title to every other screen, each measured after a warm-up
+// and sixty round trips from the title to every other screen, each measured after a warm-up
 // (first visits fill the caches for good, and the allocator settles into its pools). The heap in
 // use is the exact figure; the resident one also counts what the allocator keeps for reuse. The
 // desktop's software renderer draws every twentieth frame, so pictures get their textures as in the
@@ -88,8 +88,8 @@ TEST(MemoryTest, HundredRetriesKeepMemoryFlat) {
   EXPECT_TRUE(tour.resultToTitle()) << problemsOf(tour);
 }
 
-TEST(MemoryTest, FiftyScreenChangesKeepMemoryFlat) {
-  constexpr int kChanges = 50;
+TEST(MemoryTest, SixtyScreenChangesKeepMemoryFlat) {
+  constexpr int kChanges = 60;  // ten round trips to each destination
   constexpr auto kKinds = static_cast<int>(std::size(memory_testing::kDestinations));
   DrawnTour tour;
   ASSERT_TRUE(tour.drawing());
@@ -107,7 +107,7 @@ TEST(MemoryTest, FiftyScreenChangesKeepMemoryFlat) {
   for (int change = 1; change <= kChanges; ++change) {
     const Destination destination = memory_testing::kDestinations[(change - 1) % kKinds];
     ASSERT_TRUE(tour.roundTrip(destination)) << "change " << change << ": " << problemsOf(tour);
-    if (change % 10 == 0) {
+    if (change % kKinds == 0) {
       print("screen changes", change, tour);
     }
   }

@@ -117,6 +117,8 @@ std::string_view destinationName(Destination destination) {
   switch (destination) {
     case Destination::Run:
       return "run";
+    case Destination::Tutorial:
+      return "tutorial";
     case Destination::Shop:
       return "shop";
     case Destination::Options:
@@ -230,6 +232,12 @@ bool ScreenTour::visit(Destination destination) {
       // Into a run and out again through the pause panel while it is going.
       return press("btnGameStart") && pressAfter(30, "btnGameModeOn") &&
              pressAfter(48, "btnEasy") && waitForScreen("SCENEGame", kHandOverSeconds) &&
+             pressAfter(static_cast<int>(4.5 / kFrameSeconds), "btnPause") &&
+             pressAfter(2, "btnPauseBackMain");
+    case Destination::Tutorial:
+      // Into the tutorial and out again through its pause panel while it runs.
+      return press("btnGameStart") && pressAfter(30, "btnGameModeOn") &&
+             pressAfter(48, "btnTutorial") && waitForScreen("SCENETutorial", kHandOverSeconds) &&
              pressAfter(static_cast<int>(4.5 / kFrameSeconds), "btnPause") &&
              pressAfter(2, "btnPauseBackMain");
     case Destination::Shop:

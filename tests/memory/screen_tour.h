@@ -34,13 +34,13 @@ MemoryUse measureMemory();
 
 /// The screens a round trip from the title visits: a run left through its pause panel, the shop,
 /// the options, the story's chapters and a comic read to its end, the title's trophy list.
-enum class Destination { Run, Shop, Options, Story, Trophies };
+enum class Destination { Run, Tutorial, Shop, Options, Story, Trophies };
 
 /// One round trip each, in the order the tour takes them: five, so that every tenth trip ends
 /// after the same one and the figures taken there compare like with like.
-inline constexpr Destination kDestinations[] = {Destination::Run, Destination::Shop,
-                                                Destination::Options, Destination::Story,
-                                                Destination::Trophies};
+inline constexpr Destination kDestinations[] = {Destination::Run,   Destination::Tutorial,
+                                                Destination::Shop,  Destination::Options,
+                                                Destination::Story, Destination::Trophies};
 
 /// A name for logs and test messages.
 std::string_view destinationName(Destination destination);
