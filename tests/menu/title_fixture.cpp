@@ -64,21 +64,6 @@ pawsprint::SCENEMain& TitleTest::openTitleAndSettle(bool firstVisit) {
   return *title;
 }
 
-engine::Widget& TitleTest::widget(const engine::Node& root, std::string_view name) {
-  engine::Widget* found = engine::findWidgetByName(root, name);
-  if (!found) {
-    ADD_FAILURE() << "no widget " << name;
-    static auto placeholder = engine::Widget::create();
-    return *placeholder;
-  }
-  return *found;
-}
-
-void TitleTest::tapWidget(const engine::Node& root, std::string_view name) {
-  const engine::Rect box = widget(root, name).getWorldBoundingBox();
-  tap({box.midX(), box.midY()});
-}
-
 engine::Node* TitleTest::backgroundChild(int tag) const {
   return title->menuBg->getChildByTag(tag);
 }

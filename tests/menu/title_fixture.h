@@ -38,10 +38,6 @@ class TitleTest : public testing_support::GameHarness {
   /// openTitle, then waits for the opening curtain to clear.
   pawsprint::SCENEMain& openTitleAndSettle(bool firstVisit = false);
 
-  /// The widget `name` below `root`; fails the test when missing.
-  engine::Widget& widget(const engine::Node& root, std::string_view name);
-  /// Taps the middle of the widget `name` below `root` through the touch dispatcher.
-  void tapWidget(const engine::Node& root, std::string_view name);
   /// The title's child of `menuBg` with `tag`, or nullptr.
   engine::Node* backgroundChild(int tag) const;
   /// Taps the popup of `tag`'s button `name` (the popup having unfolded).

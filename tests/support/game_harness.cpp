@@ -8,6 +8,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_search.h"
 
 namespace testing_support {
 namespace {
@@ -52,6 +53,21 @@ engine::Widget* findWidget(const engine::Node& node, const std::string& name) {
 }
 
 }  // namespace
+
+engine::Widget& GameHarness::widget(const engine::Node& root, std::string_view name) {
+  engine::Widget* found = engine::findWidgetByName(root, name);
+  if (!found) {
+    ADD_FAILURE() << "no widget " << name;
+    static auto placeholder = engine::Widget::create();
+    return *placeholder;
+  }
+  return *found;
+}
+
+void GameHarness::tapWidget(const engine::Node& root, std::string_view name) {
+  const engine::Rect box = widget(root, name).getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
+}
 
 void GameHarness::tapWidget(const std::string& name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();

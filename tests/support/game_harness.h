@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/audio/recording_audio.h"
 #include "engine/host/recording_host.h"
+#include "engine/ui/widget.h"
 #include "tests/support/headless_app.h"
 
 namespace testing_support {
@@ -15,7 +17,12 @@ class GameHarness : public HeadlessApp {
   void SetUp() override;
   void TearDown() override;
 
-  /// Taps the centre of the running scene's widget of that name (a failure if there is none).
+  /// The widget `name` below the layout `root`; fails the test when missing.
+  engine::Widget& widget(const engine::Node& root, std::string_view name);
+  /// Taps the middle of the widget `name` below the layout `root` through the touch dispatcher.
+  void tapWidget(const engine::Node& root, std::string_view name);
+  /// Taps the centre of the running scene's widget of that name, wherever it is among the
+  /// screen's layers (a failure if there is none).
   void tapWidget(const std::string& name);
 
   engine::RecordingAudio audio;

@@ -27,23 +27,9 @@ engine::Node& MenuScreenTest::openScreen(std::shared_ptr<engine::Scene> scene) {
   return layer;
 }
 
-engine::Widget& MenuScreenTest::widget(const engine::Node& root, std::string_view name) {
-  engine::Widget* found = engine::findWidgetByName(root, name);
-  if (!found) {
-    ADD_FAILURE() << "no widget " << name;
-    static auto placeholder = engine::Widget::create();
-    return *placeholder;
-  }
-  return *found;
-}
-
 engine::Vec2 MenuScreenTest::middleOf(const engine::Node& root, std::string_view name) {
   const engine::Rect box = widget(root, name).getWorldBoundingBox();
   return {box.midX(), box.midY()};
-}
-
-void MenuScreenTest::tapWidget(const engine::Node& root, std::string_view name) {
-  tap(middleOf(root, name));
 }
 
 int MenuScreenTest::effectsPlayed(std::string_view path) const {

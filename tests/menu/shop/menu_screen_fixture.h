@@ -28,12 +28,8 @@ class MenuScreenTest : public testing_support::GameHarness {
   /// for its opening curtain to clear. Returns the screen layer, its only child.
   engine::Node& openScreen(std::shared_ptr<engine::Scene> scene);
 
-  /// The widget `name` below `root`; fails the test when missing.
-  engine::Widget& widget(const engine::Node& root, std::string_view name);
   /// The world point in the middle of the widget `name` below `root`.
   engine::Vec2 middleOf(const engine::Node& root, std::string_view name);
-  /// Taps the middle of the widget `name` below `root` through the touch dispatcher.
-  void tapWidget(const engine::Node& root, std::string_view name);
 
   /// How often the effect `path` has been started since the audio calls were last cleared.
   int effectsPlayed(std::string_view path) const;
