@@ -115,7 +115,8 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   void animendInit2();
   /// The revival after a fatal hit while a life remains: 3.2 s behind a white-out.
   void rebirthChara();
-  /// Pauses everything and shows the pause panel, unless the result is up.
+  /// Pauses everything and shows the pause panel, unless the result is up or the run is leaving
+  /// for the title (the engine would stay paused under the title).
   void showPause() override;
   /// The status display's pause button.
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
@@ -189,6 +190,7 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   engine::ParticleSystem* mParticleSliding = nullptr;
   engine::ParticleSystem* mParticleFishGet = nullptr;
   bool mResultSkipped = false;
+  bool mLeavingForTitle = false;  // the closing curtain to the title has started; no more pauses
   engine::Layer* mLayerGame = nullptr;
   std::array<engine::Sprite*, 2> mBgFront{};
   std::array<engine::Sprite*, 2> mBgBack{};
