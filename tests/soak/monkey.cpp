@@ -165,6 +165,7 @@ std::string Monkey::step() {
   if (seen == lastLook_ && framesSinceChange_ >= kStuckFrames) {
     done = "stuck: " + press(widgets, true);
     ++escapes_;
+    ++escapesWithoutChange_;
     framesSinceChange_ = 0;
   } else {
     switch (pickAction(inRun)) {
@@ -204,6 +205,7 @@ std::string Monkey::step() {
   if (seen != lastLook_) {
     lastLook_ = seen;
     framesSinceChange_ = 0;
+    escapesWithoutChange_ = 0;
   }
   framesSinceChange_ += ran;
   return done;

@@ -45,6 +45,8 @@ class Monkey {
   const std::map<std::string, int>& presses() const { return presses_; }
   /// Times the monkey got out of a screen that had not changed for a long time.
   int escapes() const { return escapes_; }
+  /// Whether the screen has stayed the same through several escapes: the player cannot get out.
+  bool softLocked() const { return escapesWithoutChange_ >= kEscapesBeforeSoftLock; }
   /// Seconds the calendar clock was moved on while in the background (breaks of up to a day and
   /// a half, so that login days come and go).
   std::int64_t clockJumpSeconds() const { return clockJump_; }
@@ -72,6 +74,8 @@ class Monkey {
   std::string lastLook_;
   int framesSinceChange_ = 0;
   int escapes_ = 0;
+  int escapesWithoutChange_ = 0;
+  static constexpr int kEscapesBeforeSoftLock = 4;
   std::int64_t clockJump_ = 0;
 };
 

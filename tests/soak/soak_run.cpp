@@ -174,8 +174,9 @@ SoakReport runSoak(const SoakOptions& options) {
     std::ostringstream text;
     text << "seed " << options.seed << " step " << report.steps << " ("
          << static_cast<double>(framesRun) * kFrameSeconds << " simulated s, on " << screenName()
-         << "): " << what << "\nreplay: scripts/soak --seed " << options.seed << " --until-step "
-         << report.steps << " --trace\nlast steps:\n";
+         << (director.isPaused() ? ", engine paused" : "") << "): " << what
+         << "\nreplay: scripts/soak --seed " << options.seed << " --until-step " << report.steps
+         << " --trace\nlast steps:\n";
     for (const std::string& line : history) text << "  " << line << '\n';
     report.failure = text.str();
   };
@@ -215,6 +216,11 @@ SoakReport runSoak(const SoakOptions& options) {
     if (misses > missesBefore) {
       broken += "the engine could not find: " + diagnostics.summary() + "; ";
       missesBefore = misses;
+    }
+    if (monkey.softLocked()) {
+      broken +=
+          "nothing the player can press has changed for ten simulated minutes, escapes "
+          "and the pause key included; ";
     }
     if (!broken.empty()) fail(broken);
   }

@@ -65,7 +65,7 @@ TEST_F(Soak, RandomInputOnEveryScreenKeepsThePlayerDataSound) {
     const soak::SoakReport report = play(options);
     restart();
     std::cout << "soak seed " << each << ": " << soak::describe(report);
-    EXPECT_EQ(report.failure, "");
+    EXPECT_TRUE(report.failure.empty()) << report.failure;
     if (options.untilStep || options.simulatedSeconds < 600) {
       continue;  // a replay or a short soak need not get everywhere
     }
