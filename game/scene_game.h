@@ -190,7 +190,8 @@ class SCENEGame : public engine::Layer, public BackgroundPausable {
   engine::ParticleSystem* mParticleSliding = nullptr;
   engine::ParticleSystem* mParticleFishGet = nullptr;
   bool mResultSkipped = false;
-  bool mLeavingForTitle = false;  // the closing curtain to the title has started; no more pauses
+  bool mLeavingForTitle = false;  // the closing curtain to the title has started: no pause, and
+                                  // neither the opening nor a revival starts the run again
   engine::Layer* mLayerGame = nullptr;
   std::array<engine::Sprite*, 2> mBgFront{};
   std::array<engine::Sprite*, 2> mBgBack{};

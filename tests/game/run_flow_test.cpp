@@ -275,4 +275,56 @@ TEST_F(RunFlowTest, NothingPausesARunThatIsLeavingForTheTitle) {
   }
 }
 
+// Left for the title in the last moments of the opening or of a revival, the run stays left: the
+// jump-in or the revival's end must not start it again under the closing curtain, where the course
+// would go on and place enemies whose animation file the curtain's end releases.
+TEST_F(RunFlowTest, ARunLeftAsItsOpeningOrRevivalEndsStaysLeft) {
+  int titles = 0;
+  pawsprint::registerScreen(pawsprint::Screen::Main, [&] {
+    ++titles;
+    return engine::Scene::create();
+  });
+  constexpr double kBeforeTheEnd = 0.3;  // the curtain takes longer than this
+  struct Case {
+    const char* name;
+    std::function<pawsprint::SCENEGame&()> reach;
+  };
+  const Case cases[] = {
+      {"opening",
+       [&]() -> pawsprint::SCENEGame& {
+         pawsprint::SCENEGame& game = build();
+         advance(kUntilRunning - kBeforeTheEnd);
+         return game;
+       }},
+      {"revival",
+       [&]() -> pawsprint::SCENEGame& {
+         pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});
+         quietCourse();
+         wallAhead();
+         EXPECT_GE(runUntil([&] { return hit(); }, 1), 0);
+         advance(3.2 - kBeforeTheEnd);
+         return game;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    titles = 0;
+    pawsprint::SCENEGame& game = c.reach();
+    ASSERT_NE(game.mActionState, run::kRunning);
+    tapWidget("btnPause");
+    tapWidget("btnPauseBackMain");
+    const float meter = game.mMeter;
+    bool startedAgain = false;
+    EXPECT_GE(runUntil(
+                  [&] {
+                    startedAgain = startedAgain || game.mActionState != run::kHit;
+                    return titles == 1;
+                  },
+                  1),
+              0);
+    EXPECT_FALSE(startedAgain);
+    EXPECT_EQ(game.mMeter, meter);
+  }
+}
+
 }  // namespace
