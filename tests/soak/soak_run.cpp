@@ -10,9 +10,11 @@
 #include "app/game_application.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
+#include "engine/audio/recording_audio.h"
 #include "engine/core/diagnostics.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/host/recording_host.h"
 #include "engine/scene/director.h"
 #include "engine/store/file_store.h"
 #include "engine/store/settings_store.h"
@@ -217,6 +219,12 @@ SoakReport runSoak(const SoakOptions& options) {
       broken += "the engine could not find: " + diagnostics.summary() + "; ";
       missesBefore = misses;
     }
+    if (options.host) {
+      for (const engine::HostCall& call : options.host->calls())
+        ++report.hostCalls[call.methodName];
+      options.host->clearCalls();
+    }
+    if (options.audio) options.audio->clearCalls();
     if (monkey.softLocked()) {
       broken +=
           "nothing the player can press has changed for ten simulated minutes, escapes "
@@ -251,6 +259,8 @@ std::string describe(const SoakReport& report) {
   }
   text << "presses:";
   for (const auto& [name, count] : report.presses) text << ' ' << name << '=' << count;
+  text << "\nhost calls:";
+  for (const auto& [method, count] : report.hostCalls) text << ' ' << method << '=' << count;
   text << "\nlog warnings and errors:\n";
   for (const auto& [line, count] : report.logged) text << "  " << count << "x " << line << '\n';
   return text.str();

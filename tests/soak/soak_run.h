@@ -10,6 +10,11 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class RecordingAudio;
+class RecordingHost;
+}  // namespace engine
+
 namespace soak {
 
 struct SoakOptions {
@@ -21,6 +26,9 @@ struct SoakOptions {
   bool trace = false;
   /// The folder the save file lives in; must exist.
   std::string saveFolder;
+  /// The harness's recorders, emptied after every step so that hours of calls do not pile up.
+  engine::RecordingAudio* audio = nullptr;
+  engine::RecordingHost* host = nullptr;
 };
 
 struct SoakReport {
@@ -33,6 +41,7 @@ struct SoakReport {
   int escapes = 0;                                // presses to leave a screen that did not change
   std::uint64_t fingerprint = 0;                  // a digest of every step and its outcome
   std::map<std::string, int> logged;              // warning and error lines -> times logged
+  std::map<std::string, int> hostCalls;           // host method (share, URL, ranking) -> calls
   /// The first broken rule, with the seed and the step that reproduce it; empty when none broke.
   std::string failure;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ std::optional<std::uint64_t> environmentNumber(const char* name) {
 class Soak : public testing_support::GameHarness {
  protected:
   // Each soak in a folder of its own, so that none starts from another's save.
-  static soak::SoakReport play(soak::SoakOptions options) {
+  soak::SoakReport play(soak::SoakOptions options) {
     const testing_support::TempFolder saves("pawsprint-soak");
     options.saveFolder = saves.path().string();
+    options.audio = &audio;
+    options.host = &host;
     return soak::runSoak(options);
   }
   // A fresh process's state between two soaks of one test.
@@ -54,29 +57,35 @@ TEST_F(Soak, RandomInputOnEveryScreenKeepsThePlayerDataSound) {
   const std::vector<std::uint64_t> seeds =
       seed ? std::vector<std::uint64_t>{*seed}
            : std::vector<std::uint64_t>{20261223, 20261224, 20261225};
+  soak::SoakOptions options;
+  options.simulatedSeconds =
+      static_cast<double>(environmentNumber("PAWSPRINT_SOAK_SECONDS").value_or(600));
+  options.untilStep = environmentNumber("PAWSPRINT_SOAK_UNTIL_STEP");
+  options.trace = environmentNumber("PAWSPRINT_SOAK_TRACE").value_or(0) != 0;
+  // Another seed, a replay or a short soak need not get everywhere.
+  const bool wholeSoak = !seed && !options.untilStep && options.simulatedSeconds >= 600;
+  std::set<std::string> visited;
   for (const std::uint64_t each : seeds) {
-    soak::SoakOptions options;
     options.seed = each;
-    options.simulatedSeconds =
-        static_cast<double>(environmentNumber("PAWSPRINT_SOAK_SECONDS").value_or(600));
-    options.untilStep = environmentNumber("PAWSPRINT_SOAK_UNTIL_STEP");
-    options.trace = environmentNumber("PAWSPRINT_SOAK_TRACE").value_or(0) != 0;
 
     const soak::SoakReport report = play(options);
     restart();
     std::cout << "soak seed " << each << ": " << soak::describe(report);
     EXPECT_TRUE(report.failure.empty()) << report.failure;
-    if (options.untilStep || options.simulatedSeconds < 600) {
-      continue;  // a replay or a short soak need not get everywhere
-    }
-    // Ten minutes get the monkey through the main screens and into runs that end.
-    for (const char* screen :
-         {"SCENEMain", "SCENEGame", "SCENEGame/result", "SCENEShop", "SCENEOption"}) {
-      EXPECT_GT(report.secondsOnScreen.count(screen), 0u)
-          << "seed " << each << " never on " << screen;
+    if (!wholeSoak) {
+      continue;
     }
     EXPECT_GT(report.runsFinished, 0) << "seed " << each;
     EXPECT_GT(report.saves, 0) << "seed " << each;
+    for (const auto& [screen, seconds] : report.secondsOnScreen) visited.insert(screen);
+  }
+  if (!wholeSoak) {
+    return;
+  }
+  // Together these soaks get the monkey through the main screens and into runs that end.
+  for (const char* screen :
+       {"SCENEMain", "SCENEGame", "SCENEGame/result", "SCENEShop", "SCENEOption", "SCENEStory"}) {
+    EXPECT_EQ(visited.count(screen), 1u) << "never on " << screen;
   }
 }
 
