@@ -35,6 +35,7 @@ using pawsprint::PlayerData;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::time_t kCalendarStart = 1'772'323'200;  // 1 March 2026, 00:00 UTC
 constexpr std::size_t kHistoryLength = 16;
+constexpr std::uint64_t kProgressEvery = 5000;  // steps, about an hour of play
 
 // The step under way, for a sanitizer report that ends the process before any message of ours.
 struct Progress {
@@ -43,6 +44,7 @@ struct Progress {
 };
 Progress progress;
 
+#if defined(__SANITIZE_ADDRESS__)
 void reportProgressOnDeath() {
   std::fprintf(stderr,
                "soak died at seed %llu step %llu; replay: scripts/soak --seed %llu "
@@ -52,6 +54,7 @@ void reportProgressOnDeath() {
                static_cast<unsigned long long>(progress.seed),
                static_cast<unsigned long long>(progress.step));
 }
+#endif
 
 void installDeathReport() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -192,6 +195,15 @@ SoakReport runSoak(const SoakOptions& options) {
          (!options.untilStep || report.steps < *options.untilStep)) {
     ++report.steps;
     progress.step = report.steps;
+    if (report.steps % kProgressEvery == 0 && !options.trace) {
+      // A sanitizer report of undefined behaviour ends the process without the death report
+      // above; these lines bound its step (a --trace replay then shows it exactly).
+      std::printf("soak seed %llu: step %llu, %.0f simulated s\n",
+                  static_cast<unsigned long long>(options.seed),
+                  static_cast<unsigned long long>(report.steps),
+                  static_cast<double>(framesRun) * kFrameSeconds);
+      std::fflush(stdout);
+    }
     const std::uint64_t framesBefore = framesRun;
     const std::string done = monkey.step();
     clockJump = monkey.clockJumpSeconds();
