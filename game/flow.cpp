@@ -79,6 +79,7 @@ void SCENEGame::animendPushViewEnd() {
 }
 
 void SCENEGame::pushViewStart() {
+  mLeavingForTitle = true;
   runClosingCurtain(*this, Screen::Game, [this] { animendPushViewStart(); });
 }
 

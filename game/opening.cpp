@@ -18,6 +18,9 @@ void SCENEGame::animendInit() {
 }
 
 void SCENEGame::animendInit2() {
+  if (mLeavingForTitle) {
+    return;  // left during the opening: the run must not start under the closing curtain
+  }
   if (auto* weather = mLayerGame->getChildByTag<engine::ParticleSystem>(kTagWeather)) {
     weather->start();
   }

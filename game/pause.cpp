@@ -12,6 +12,9 @@ void SCENEGame::showPause() {
   if (mLayerGame->getChildByTag(kTagResult) != nullptr) {
     return;  // the result screen has its own buttons
   }
+  if (mLeavingForTitle) {
+    return;  // a pause now would stay on under the title, which would open frozen
+  }
   engine::Director::instance().pause();
   mLayoutPause->setVisible(true);
 }

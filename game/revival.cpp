@@ -61,6 +61,9 @@ void SCENEGame::resetCourseBehindWhiteOut() {
 }
 
 void SCENEGame::endRevival() {
+  if (mLeavingForTitle) {
+    return;  // left during the revival: the run must not go on under the closing curtain
+  }
   mLayerGame->removeChildByName("layerWhite", true);
   mLayerGame->removeChildByName("psqRebirth", true);
   mSoundManager->playBgmGame(CustomUserDefault::getInstance()->mSelectedBgm);

@@ -99,7 +99,8 @@ class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausab
   void animendInit2();
   /// The revival after a fatal hit while a life remains: 3.2 s behind a white-out.
   void rebirthChara();
-  /// Pauses everything and shows the pause panel, unless the result is up.
+  /// Pauses everything and shows the pause panel, unless the result is up or the run is leaving
+  /// for the title (the engine would stay paused under the title).
   void showPause() override;
   /// The status display's pause button.
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);

@@ -2,8 +2,12 @@
 // the run, the pause panel and the program going to the background.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/game_application.h"
 #include "core/custom_user_default.h"
+#include "core/widget_util.h"
 #include "engine/armature/armature.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/director.h"
@@ -215,6 +219,112 @@ TEST_F(RunFlowTest, BackToTheTitleFromThePausePanel) {
   advance(0.65);
   EXPECT_EQ(titles, 1);
   EXPECT_TRUE(pawsprint::Common::getInstance()->mReviewPopupPending);
+}
+
+// On its way to the title the run takes no pause: neither its pause button nor the pause key nor
+// the background, while the closing curtain moves or on the frame it ends with the title due.
+// A pause then would leave the engine paused under the title, which opens frozen.
+TEST_F(RunFlowTest, NothingPausesARunThatIsLeavingForTheTitle) {
+  int titles = 0;
+  pawsprint::registerScreen(pawsprint::Screen::Main, [&] {
+    ++titles;
+    return engine::Scene::create();
+  });
+  pawsprint::GameApplication application;
+  struct Pause {
+    const char* name;
+    std::function<void()> press;
+  };
+  engine::Vec2 pauseButton;
+  const Pause pauses[] = {
+      {"pause button", [&] { touchUp(pauseButton); }},
+      {"pause key", [&] { application.applicationPauseKeyPressed(); }},
+      {"background",
+       [&] {
+         application.applicationDidEnterBackground();
+         application.applicationWillEnterForeground();
+       }},
+  };
+  for (const bool titleDue : {false, true}) {
+    for (const Pause& pause : pauses) {
+      SCOPED_TRACE(std::string(pause.name) + (titleDue ? ", title due" : ", curtain moving"));
+      titles = 0;
+      pawsprint::SCENEGame& game = startRun();
+      quietCourse();
+      const engine::Widget* button = pawsprint::WidgetUtil::getChildByNameRecursion(
+          game.mLayerGame->getChildByTag(pawsprint::SCENEGame::kTagStatus), "btnPause");
+      ASSERT_NE(button, nullptr);
+      const engine::Rect box = button->getWorldBoundingBox();
+      pauseButton = {box.midX(), box.midY()};
+      tapWidget("btnPause");
+      tapWidget("btnPauseBackMain");
+      tapWidget("btnPauseEnd");  // the panel stays up on the way out; its resume still works
+      touchDown(pauseButton);
+      if (titleDue) {
+        ASSERT_GE(runUntil([&] { return titles == 1; }, 1), 0);
+      } else {
+        frames(6);
+      }
+      pause.press();
+      EXPECT_FALSE(engine::Director::instance().isPaused());
+      EXPECT_GE(runUntil([&] { return titles == 1; }, 1), 0) << "the curtain stopped";
+      frames(1);
+      EXPECT_FALSE(engine::Director::instance().isPaused()) << "the title opened paused";
+      engine::Director::instance().resume();
+    }
+  }
+}
+
+// Left for the title in the last moments of the opening or of a revival, the run stays left: the
+// jump-in or the revival's end must not start it again under the closing curtain, where the course
+// would go on and place enemies whose animation file the curtain's end releases.
+TEST_F(RunFlowTest, ARunLeftAsItsOpeningOrRevivalEndsStaysLeft) {
+  int titles = 0;
+  pawsprint::registerScreen(pawsprint::Screen::Main, [&] {
+    ++titles;
+    return engine::Scene::create();
+  });
+  constexpr double kBeforeTheEnd = 0.3;  // the curtain takes longer than this
+  struct Case {
+    const char* name;
+    std::function<pawsprint::SCENEGame&()> reach;
+  };
+  const Case cases[] = {
+      {"opening",
+       [&]() -> pawsprint::SCENEGame& {
+         pawsprint::SCENEGame& game = build();
+         advance(kUntilRunning - kBeforeTheEnd);
+         return game;
+       }},
+      {"revival",
+       [&]() -> pawsprint::SCENEGame& {
+         pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});
+         quietCourse();
+         wallAhead();
+         EXPECT_GE(runUntil([&] { return hit(); }, 1), 0);
+         advance(3.2 - kBeforeTheEnd);
+         return game;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    titles = 0;
+    pawsprint::SCENEGame& game = c.reach();
+    ASSERT_NE(game.mActionState, run::kRunning);
+    tapWidget("btnPause");
+    tapWidget("btnPauseBackMain");
+    const float meter = game.mMeter;
+    bool startedAgain = false;
+    EXPECT_GE(runUntil(
+                  [&] {
+                    startedAgain = startedAgain || game.mActionState != run::kHit;
+                    return titles == 1;
+                  },
+                  1),
+              0);
+    EXPECT_FALSE(startedAgain);
+    EXPECT_EQ(game.mMeter, meter);
+  }
 }
 
 }  // namespace
