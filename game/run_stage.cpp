@@ -262,8 +262,8 @@ void RunStage::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
   // The step is in whole 4096ths of a unit, which a float holds exactly below 4096 units: both
   // pictures of a pair then move by exactly the same amount and stay exactly a picture apart,
   // where rounding each position on its own would let them drift and open a pixel-wide seam.
-  const float step = std::round(mSpeed * factor * dt * kBackgroundStepsPerUnit) /
-                     kBackgroundStepsPerUnit;
+  const float step =
+      std::round(mSpeed * factor * dt * kBackgroundStepsPerUnit) / kBackgroundStepsPerUnit;
   float x = sprite->getPositionX() - step;
   if (x < -mStage.backgroundWidth) {
     x += 2 * mStage.backgroundWidth;
