@@ -33,8 +33,8 @@ double percent(std::size_t from, std::size_t to) {
                          static_cast<double>(from);
 }
 
-void printGrowth(const char* what, const MemoryUse& warm, const MemoryUse& end) {
-  std::printf("growth %s resident_percent %.2f heap_percent %.2f\n", what,
+void printGrowth(const char* what, int count, const MemoryUse& warm, const MemoryUse& end) {
+  std::printf("growth %s %d resident_percent %.2f heap_percent %.2f\n", what, count,
               percent(warm.residentBytes, end.residentBytes),
               percent(warm.heapBytes, end.heapBytes));
 }
@@ -59,7 +59,7 @@ int retries(int count, desktop::OffscreenCanvas& canvas) {
     if (retry == kWarmUpRetries) warm = memory_testing::measureMemory();
     if (retry % 10 == 0) print("retries", retry, tour);
   }
-  printGrowth("retries", warm, memory_testing::measureMemory());
+  printGrowth("retries", count, warm, memory_testing::measureMemory());
   return 0;
 }
 
@@ -79,7 +79,7 @@ int screenChanges(int count, desktop::OffscreenCanvas& canvas) {
     if (!tour.roundTrip(memory_testing::kDestinations[(change - 1) % kKinds])) return fail(tour);
     if (change % kKinds == 0) print("screen changes", change, tour);
   }
-  printGrowth("screen_changes", warm, memory_testing::measureMemory());
+  printGrowth("screen_changes", count, warm, memory_testing::measureMemory());
   return 0;
 }
 
