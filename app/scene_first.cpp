@@ -20,14 +20,6 @@ constexpr double kSplashFadeSeconds = 1.5;
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEFirst::createScene() {
-  return createScreenScene<SCENEFirst>();
-}
-
-std::shared_ptr<SCENEFirst> SCENEFirst::create() {
-  return createScreenLayer<SCENEFirst>();
-}
-
 bool SCENEFirst::init() {
   if (!Layer::init()) {
     return false;

@@ -4,22 +4,18 @@
 
 #include <memory>
 
+#include "app/screen_layer.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 
 namespace pawsprint {
 
-class SCENEFirst : public engine::Layer {
+class SCENEFirst : public ScreenLayer<SCENEFirst> {
  public:
   /// Tags (equal to the z-orders) of the splash's children.
   static constexpr int kTagSplash = 2;
   static constexpr int kTagTopBand = 3;
   static constexpr int kTagBottomBand = 4;
-
-  /// A scene holding a new splash layer.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised splash layer, or nullptr.
-  static std::shared_ptr<SCENEFirst> create();
 
   bool init() override;
   void onEnter() override;

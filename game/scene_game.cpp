@@ -33,14 +33,6 @@ constexpr RunStage::Layout kRunLayout = {run::kBackgroundWidth, SCENEGame::kTagS
 
 SCENEGame::SCENEGame() : RunStage(kRunLayout) {}
 
-std::shared_ptr<engine::Scene> SCENEGame::createScene() {
-  return createScreenScene<SCENEGame>();
-}
-
-std::shared_ptr<SCENEGame> SCENEGame::create() {
-  return createScreenLayer<SCENEGame>();
-}
-
 bool SCENEGame::init() {
   if (!Layer::init()) {
     return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_layer.h"
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "engine/core/geometry.h"
@@ -32,7 +33,7 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausable {
+class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public BackgroundPausable {
  public:
   SCENEGame();
 
@@ -52,11 +53,6 @@ class SCENEGame : public engine::Layer, public RunStage, public BackgroundPausab
   static constexpr int kTagStatus = 22;
   static constexpr int kTagSpeedUp = 23;
   static constexpr int kTagResult = 24;
-
-  /// A scene holding a new run screen.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised run screen, or nullptr.
-  static std::shared_ptr<SCENEGame> create();
 
   /// Builds the whole screen (backgrounds, weather, course, character, status, pause panel) and
   /// puts the run to its start state.

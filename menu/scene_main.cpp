@@ -43,14 +43,6 @@ std::shared_ptr<engine::Widget> loadTitleLayout(std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEMain::createScene() {
-  return createScreenScene<SCENEMain>();
-}
-
-std::shared_ptr<SCENEMain> SCENEMain::create() {
-  return createScreenLayer<SCENEMain>();
-}
-
 bool SCENEMain::init() {
   if (!Layer::init()) {
     return false;

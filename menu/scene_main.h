@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/widget.h"
@@ -19,7 +20,7 @@
 
 namespace pawsprint {
 
-class SCENEMain : public engine::Layer {
+class SCENEMain : public ScreenLayer<SCENEMain> {
  public:
   /// Tag (and z-order) of `menuBg` in the screen layer.
   static constexpr int kTagBackground = 1;
@@ -41,11 +42,6 @@ class SCENEMain : public engine::Layer {
   static constexpr int kTagReviewOk = 22;
   static constexpr int kTagReviewYes = 23;
   static constexpr int kTagReviewNo = 24;
-
-  /// A scene holding a new title layer.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised title layer, or nullptr.
-  static std::shared_ptr<SCENEMain> create();
 
   /// Builds the background, the frame bands and every layout; wires the buttons.
   bool init() override;

@@ -30,14 +30,6 @@ constexpr std::array<const char*, 4> kChapterButtons = {"btnStory01", "btnStory0
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEStory::createScene() {
-  return createScreenScene<SCENEStory>();
-}
-
-std::shared_ptr<SCENEStory> SCENEStory::create() {
-  return createScreenLayer<SCENEStory>();
-}
-
 bool SCENEStory::init() {
   if (!Layer::init()) {
     return false;

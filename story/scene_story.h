@@ -5,12 +5,13 @@
 #include <array>
 #include <memory>
 
+#include "app/screen_layer.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widget.h"
 
 namespace pawsprint {
 
-class SCENEStory : public engine::Layer {
+class SCENEStory : public ScreenLayer<SCENEStory> {
  public:
   static constexpr int kTagLayout = 2;
   static constexpr int kZLayout = 2;
@@ -18,11 +19,6 @@ class SCENEStory : public engine::Layer {
   static constexpr int kTagFirstChapter = 7;
   /// Trophy of chapter 1's lifetime distance; chapters 2-4 follow.
   static constexpr int kFirstChapterTrophy = 4;
-
-  /// A scene holding a new story menu.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised story menu, or nullptr.
-  static std::shared_ptr<SCENEStory> create();
 
   /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;

@@ -50,14 +50,6 @@ void showReturnPanel(engine::Node& firstPage, bool shown) {
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEStory2::createScene() {
-  return createScreenScene<SCENEStory2>();
-}
-
-std::shared_ptr<SCENEStory2> SCENEStory2::create() {
-  return createScreenLayer<SCENEStory2>();
-}
-
 bool SCENEStory2::init() {
   if (!Layer::init()) {
     return false;

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "app/screen_layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/widget.h"
@@ -15,18 +16,13 @@
 
 namespace pawsprint {
 
-class SCENEStory2 : public engine::Layer {
+class SCENEStory2 : public ScreenLayer<SCENEStory2> {
  public:
   static constexpr int kTagTapHint = 11;
   static constexpr int kTagPageButton = 12;
   /// Seconds the tap hint waits, then fades out.
   static constexpr double kTapHintWait = 2.0;
   static constexpr double kTapHintFade = 2.5;
-
-  /// A scene holding the comic pages of `Common::mStoryChapter`.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised comic layer, or nullptr.
-  static std::shared_ptr<SCENEStory2> create();
 
   /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;

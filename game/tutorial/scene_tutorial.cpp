@@ -56,14 +56,6 @@ constexpr RunStage::Layout kTutorialLayout = {kBackgroundWidth, SCENETutorial::k
 
 SCENETutorial::SCENETutorial() : RunStage(kTutorialLayout) {}
 
-std::shared_ptr<engine::Scene> SCENETutorial::createScene() {
-  return createScreenScene<SCENETutorial>();
-}
-
-std::shared_ptr<SCENETutorial> SCENETutorial::create() {
-  return createScreenLayer<SCENETutorial>();
-}
-
 bool SCENETutorial::init() {
   if (!Layer::init()) {
     return false;

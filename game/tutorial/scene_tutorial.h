@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/screen_layer.h"
 #include "engine/core/geometry.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
@@ -20,7 +21,7 @@ class Sprite;
 
 namespace pawsprint {
 
-class SCENETutorial : public engine::Layer, public RunStage {
+class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
  public:
   // Tags of the screen layer's children.
   static constexpr int kTagLayerGame = 1;
@@ -37,11 +38,6 @@ class SCENETutorial : public engine::Layer, public RunStage {
   static constexpr int kTagPopup = 18;
 
   SCENETutorial();
-
-  /// A scene holding a new tutorial.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised tutorial, or nullptr.
-  static std::shared_ptr<SCENETutorial> create();
 
   /// Builds the screen (backgrounds, course, cat, status, pages, gesture pictures, pause panel)
   /// and puts it to its start state.

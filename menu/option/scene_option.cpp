@@ -33,14 +33,6 @@ std::string testCharaFile() {
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEOption::createScene() {
-  return createScreenScene<SCENEOption>();
-}
-
-std::shared_ptr<SCENEOption> SCENEOption::create() {
-  return createScreenLayer<SCENEOption>();
-}
-
 bool SCENEOption::init() {
   if (!Layer::init()) {
     return false;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_layer.h"
 #include "core/player_data_tables.h"
 #include "engine/armature/armature.h"
 #include "engine/input/touch.h"
@@ -22,7 +23,7 @@
 
 namespace pawsprint {
 
-class SCENEOption : public engine::Layer {
+class SCENEOption : public ScreenLayer<SCENEOption> {
  public:
   /// Tag (and z-order) of the options layout in the screen layer.
   static constexpr int kTagOptionLayout = 2;
@@ -31,11 +32,6 @@ class SCENEOption : public engine::Layer {
   static constexpr int kZPopupFlick = 3;
   /// Where the test cat stands in the popup.
   static constexpr engine::Vec2 kTestCharaPosition{1024, 470};
-
-  /// A scene holding a new options layer.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised options layer, or nullptr.
-  static std::shared_ptr<SCENEOption> create();
 
   bool init() override;
   /// Opens the curtain.

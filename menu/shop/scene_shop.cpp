@@ -58,14 +58,6 @@ void replaceWithSprite(engine::Node& holder, const char* name, const std::string
 
 }  // namespace
 
-std::shared_ptr<engine::Scene> SCENEShop::createScene() {
-  return createScreenScene<SCENEShop>();
-}
-
-std::shared_ptr<SCENEShop> SCENEShop::create() {
-  return createScreenLayer<SCENEShop>();
-}
-
 int SCENEShop::getIntPay(int index) {
   const ShopItem* item = findShopItem(index);
   return item ? item->price : kPriceOutsideCatalogue;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_layer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
@@ -19,7 +20,7 @@
 
 namespace pawsprint {
 
-class SCENEShop : public engine::Layer {
+class SCENEShop : public ScreenLayer<SCENEShop> {
  public:
   /// Tag (and z-order) of `shopBg` in the screen layer.
   static constexpr int kTagBackground = 1;
@@ -38,11 +39,6 @@ class SCENEShop : public engine::Layer {
   static constexpr float kPageOffset = 1904;
   /// Catalogue index shown when the shop opens (the white cat).
   static constexpr int kFirstItemIndex = 7;
-
-  /// A scene holding a new shop layer.
-  static std::shared_ptr<engine::Scene> createScene();
-  /// The layer factory: a new, initialised shop layer, or nullptr.
-  static std::shared_ptr<SCENEShop> create();
 
   bool init() override;
   /// Opens the curtain.
