@@ -23,6 +23,7 @@
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_search.h"
 #include "story/scene_story.h"
+#include "tests/support/pressable.h"
 
 // The sanitizer's allocator keeps its own count of the bytes in use, which glibc's does not see;
 // without a sanitizer the symbol stays unresolved and glibc's figures serve.
@@ -42,30 +43,6 @@ std::size_t heapInUse() {
     return __sanitizer_get_current_allocated_bytes();
   }
   return mallinfo2().uordblks;
-}
-
-// A widget takes a touch when it and every ancestor are shown and it is enabled for touches.
-bool pressable(const engine::Widget& widget) {
-  if (!widget.isEnabled() || !widget.isTouchEnabled()) return false;
-  for (const engine::Node* at = &widget; at != nullptr; at = at->getParent()) {
-    if (!at->isVisible()) return false;
-  }
-  return true;
-}
-
-// The topmost widget of that name a finger could press now: the last one in drawing order.
-const engine::Widget* topmostPressable(const engine::Node& root, std::string_view name) {
-  const engine::Widget* found = nullptr;
-  for (const auto& child : root.getChildren()) {
-    const auto* widget = dynamic_cast<const engine::Widget*>(child.get());
-    if (widget != nullptr && widget->getName() == name && pressable(*widget)) {
-      found = widget;
-    }
-    if (const engine::Widget* below = topmostPressable(*child, name)) {
-      found = below;
-    }
-  }
-  return found;
 }
 
 // The layer of the screen on show: the running scene's first child, named after its class.
@@ -188,7 +165,7 @@ bool ScreenTour::startRunToResult() {
 bool ScreenTour::retryToResult() {
   // The skip button acts as the finger goes down; the retry button comes with the last figure.
   pressIfShown("btnSkip");
-  if (!waitFor([] { return topmostPressable(*screenLayer(), "btnRetry") != nullptr; },
+  if (!waitFor([] { return testing_support::pressable(*screenLayer(), "btnRetry") != nullptr; },
                kHandOverSeconds, "the retry button")) {
     return false;
   }
@@ -203,8 +180,11 @@ bool ScreenTour::retryToResult() {
 
 bool ScreenTour::resultToTitle() {
   pressIfShown("btnSkip");
-  if (!waitFor([] { return topmostPressable(*screenLayer(), "btnGameOverBackMain") != nullptr; },
-               kHandOverSeconds, "the way back to the title")) {
+  if (!waitFor(
+          [] {
+            return testing_support::pressable(*screenLayer(), "btnGameOverBackMain") != nullptr;
+          },
+          kHandOverSeconds, "the way back to the title")) {
     return false;
   }
   if (!press("btnGameOverBackMain") || !waitForScreen("SCENEMain", kHandOverSeconds)) {
@@ -314,7 +294,8 @@ bool ScreenTour::pressAfter(int frames, std::string_view name) {
 
 bool ScreenTour::pressIfShown(std::string_view name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  const engine::Widget* widget = scene != nullptr ? topmostPressable(*scene, name) : nullptr;
+  const engine::Widget* widget =
+      scene != nullptr ? testing_support::pressable(*scene, name) : nullptr;
   if (widget == nullptr) {
     return false;
   }
@@ -338,7 +319,7 @@ void ScreenTour::closeTitlePopups() {
 }
 
 bool ScreenTour::playUntilResult() {
-  return waitFor([] { return topmostPressable(*screenLayer(), "btnSkip") != nullptr; },
+  return waitFor([] { return testing_support::pressable(*screenLayer(), "btnSkip") != nullptr; },
                  kLongestRunSeconds, "the run to end by itself");
 }
 
