@@ -19,8 +19,10 @@ engine::Vec2 fingerToDesign(float x, float y, const WindowGeometry& window) {
 }  // namespace
 
 int InputTranslator::nextKeyboardId() {
-  const int id = keyboard_gesture::kFirstId + keyboardTouches_ % keyboard_gesture::kIdCount;
-  ++keyboardTouches_;
+  int id = keyboard_gesture::kFirstId;
+  while (fingerLocations_.contains(id)) {
+    ++id;
+  }
   return id;
 }
 

@@ -59,9 +59,9 @@ inline constexpr engine::Vec2 kCentre{1024, 768};
 inline constexpr float kFlickLength = 900;
 /// Moves in a flick, one per frame; the touch ends with the last one.
 inline constexpr int kFlickMoves = 3;
-/// First id of keyboard touches; ids cycle through kIdCount values so overlapping keys differ.
-inline constexpr int kFirstId = 100;
-inline constexpr int kIdCount = 16;
+/// Keyboard touches take the first finger id no finger holds, from this one on (the mouse is 0):
+/// the game follows only its first few ids (the tutorial two, a run ten).
+inline constexpr int kFirstId = 1;
 }  // namespace keyboard_gesture
 
 class InputTranslator {
@@ -85,7 +85,7 @@ class InputTranslator {
   std::map<SDL_FingerID, int> fingers_;
   std::map<int, engine::Vec2> fingerLocations_;
   std::set<SDL_Keycode> keysHeld_;
-  int keyboardTouches_ = 0;
+
   bool background_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <set>
 #include <vector>
 
 #include "desktop/sdl_input.h"
@@ -178,6 +179,27 @@ TEST(FingerInput, EachFingerKeepsItsOwnSmallId) {
   EXPECT_EQ(third[0].id, 1);  // a free id is used again
   expectNear(third[0].location, {2048, 0});
   EXPECT_EQ(secondMove[0], (TouchInput{TouchPhase::Moved, 2, {0, 1536}}));
+}
+
+// The game follows only its first few touch ids (the tutorial two, a run ten): keyboard gestures
+// take the first id after the mouse's that no finger holds.
+TEST(KeyboardInput, GesturesUseTheFirstFingerIdNoFingerHolds) {
+  engine::View view("test", {1024, 768});
+  const WindowGeometry window{1024, 768, &view};
+  InputTranslator translator;
+  const auto idsOf = [&](SDL_Keycode code) {
+    std::set<int> ids;
+    for (const TouchInput& touch :
+         touchesOf(translator.translate(key(SDL_KEYDOWN, code), window))) {
+      ids.insert(touch.id);
+    }
+    translator.translate(key(SDL_KEYUP, code), window);
+    return ids;
+  };
+  EXPECT_EQ(idsOf(SDLK_UP), std::set<int>{1});
+  EXPECT_EQ(idsOf(SDLK_RETURN), std::set<int>{1});
+  translator.translate(finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f), window);
+  EXPECT_EQ(idsOf(SDLK_LEFT), std::set<int>{2});
 }
 
 // ---- Keys, through the session and the real dispatcher
