@@ -30,7 +30,7 @@ engine::Node* RunStage::addFieldObject(int kind, engine::Node& segment, engine::
   if (kind < run::kFirstKind || kind > run::kLastKind) {
     return nullptr;
   }
-  const run::ObjectKind& rules = mStage.kinds[static_cast<std::size_t>(kind - run::kFirstKind)];
+  const run::ObjectKind& rules = mStage.kinds[run::kindIndex(kind)];
   auto object = engine::Layer::create();
   object->setAnchorPoint({0, 0});
 

@@ -250,9 +250,9 @@ inline constexpr std::array<ObjectKind, kKindCount> kObjectKinds = {{
      1},
 }};
 
-/// The build rules of kind 2-9.
-constexpr const ObjectKind& objectKind(int kind) {
-  return kObjectKinds[static_cast<std::size_t>(kind - kFirstKind)];
+/// Where kind 2-9 stands in a table of object kinds.
+constexpr std::size_t kindIndex(int kind) {
+  return static_cast<std::size_t>(kind - kFirstKind);
 }
 
 /// The kinds the screen builds once before a run so that no frame of it loads a file.
@@ -266,6 +266,8 @@ struct BackgroundPair {
   std::string_view second;
 };
 inline constexpr int kStageCount = 3;  // city, mountain, metal
+inline constexpr int kStageMountain = 1;
+inline constexpr int kSkyMorning = 0;  // of the skies: morning, evening, night
 inline constexpr std::array<BackgroundPair, kStageCount> kSkies = {{
     {"data/pic/picUIGame/GameBgMorning01.jpg", "data/pic/picUIGame/GameBgMorning02.jpg"},
     {"data/pic/picUIGame/GameBgEvening01.jpg", "data/pic/picUIGame/GameBgEvening02.jpg"},

@@ -28,10 +28,6 @@ void hideWidget(const engine::Widget& popup, const char* name) {
   }
 }
 
-bool ended(engine::TouchEventType type) {
-  return type == engine::TouchEventType::Ended;
-}
-
 }  // namespace
 
 void SCENEGame::openSharePopup(bool twitter) {
@@ -80,37 +76,37 @@ void SCENEGame::postShare(bool twitter) {
 }
 
 void SCENEGame::btnactTwitter(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     openSharePopup(true);
   }
 }
 
 void SCENEGame::btnactFacebook(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     openSharePopup(false);
   }
 }
 
 void SCENEGame::btnactTwitterYes(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     postShare(true);
   }
 }
 
 void SCENEGame::btnactFacebookYes(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     postShare(false);
   }
 }
 
 void SCENEGame::btnactTwitterNo(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closePopup(*mLayerGame, kTagTwitterPopup);
   }
 }
 
 void SCENEGame::btnactFacebookNo(engine::Widget*, engine::TouchEventType type) {
-  if (ended(type)) {
+  if (touchEnded(type)) {
     closePopup(*mLayerGame, kTagFacebookPopup);
   }
 }

@@ -30,11 +30,6 @@ engine::Widget* wireButton(const engine::Node& layout, std::string name, Screen*
   return button;
 }
 
-/// Whether a button's touch event is the one the title's handlers act on.
-inline bool touchEnded(engine::TouchEventType type) {
-  return type == engine::TouchEventType::Ended;
-}
-
 /// Shows or hides the widget `name` below `layout`, if it has one.
 inline void setVisibleByName(const engine::Node& layout, std::string_view name, bool visible) {
   if (engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, std::string(name))) {

@@ -22,6 +22,11 @@ class TouchListener;
 /// The phases a widget's touch-event callback hears.
 enum class TouchEventType { Began, Moved, Ended, Cancelled };
 
+/// Whether a button's touch event is the finger lifting on it, the one buttons act on.
+constexpr bool touchEnded(TouchEventType type) {
+  return type == TouchEventType::Ended;
+}
+
 class Widget : public Node {
  public:
   /// Called with the widget itself and the phase; buttons of the game act on Ended only.

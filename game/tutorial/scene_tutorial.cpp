@@ -36,21 +36,12 @@ constexpr int kMusicPack = 0;
 constexpr engine::Vec2 kArmatureInBox{115, -15};
 constexpr engine::Vec2 kCharaStart{-230, 175};
 
-// The fixed backgrounds: a morning sky over the mountains.
-constexpr run::BackgroundPair kSky = {"data/pic/picUIGame/GameBgMorning01.jpg",
-                                      "data/pic/picUIGame/GameBgMorning02.jpg"};
-constexpr run::BackgroundPair kFront = {"data/pic/picUIGame/GameBgMountainFront01.png",
-                                        "data/pic/picUIGame/GameBgMountainFront02.png"};
-constexpr run::BackgroundPair kBack = {"data/pic/picUIGame/GameBgMountainBack01.png",
-                                       "data/pic/picUIGame/GameBgMountainBack02.png"};
-constexpr float kBackgroundWidth = 2048;
-
 // The hit ends the tutorial: the shake's 0.25 s, a second more, then the last page.
 constexpr double kLastPageDelay = 1.25;
 
-constexpr RunStage::Layout kTutorialLayout = {kBackgroundWidth, SCENETutorial::kTagSegmentFirst,
-                                              SCENETutorial::kTagOpeningEnemyFirst, false,
-                                              tutorial::kObjectKinds};
+constexpr RunStage::Layout kTutorialLayout = {
+    tutorial::kBackgroundWidth, SCENETutorial::kTagSegmentFirst,
+    SCENETutorial::kTagOpeningEnemyFirst, false, tutorial::kObjectKinds};
 
 }  // namespace
 
@@ -79,9 +70,9 @@ bool SCENETutorial::init() {
   addChild(std::move(cover), kZCover, kTagCover);
 
   createLayerGame(*this, kZLayerGame, kTagLayerGame);
-  addBackgroundPair(kBack, mBgBack, kZBack, kTagBackFirst);
-  addBackgroundPair(kFront, mBgFront, kZFront, kTagFrontFirst);
-  addBackgroundPair(kSky, mBgSky, kZSky, kTagSkyFirst);
+  addBackgroundPair(tutorial::kBack, mBgBack, kZBack, kTagBackFirst);
+  addBackgroundPair(tutorial::kFront, mBgFront, kZFront, kTagFrontFirst);
+  addBackgroundPair(tutorial::kSky, mBgSky, kZSky, kTagSkyFirst);
 
   createStatus(
       "data/pic/UIGameStatus.json", kZStatus, kTagStatus,

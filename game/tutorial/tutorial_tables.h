@@ -28,6 +28,16 @@ inline constexpr int kJumpMax = 2;  // one jump in the air
 inline constexpr float kActionTime = 0.9f;
 inline constexpr float kSpeedStart = 820;
 
+// ---- Backgrounds -----------------------------------------------------------------------------
+
+/// The fixed backgrounds, unscaled: the morning sky over the mountains.
+inline constexpr run::BackgroundPair kSky = run::kSkies[run::kSkyMorning];
+inline constexpr run::BackgroundPair kFront = run::kFronts[run::kStageMountain];
+inline constexpr run::BackgroundPair kBack =
+    run::kBacksByQuality[run::kTopQuality][run::kStageMountain];
+/// The pairs stand a whole 2048 apart, where the run's overlap by one unit.
+inline constexpr float kBackgroundWidth = 2048;
+
 // ---- Gesture lessons --------------------------------------------------------------------------
 
 /// The gesture a lesson waits for; the value is also the gesture picture's index.
@@ -161,9 +171,7 @@ inline constexpr std::array<CourseStop, 8> kCourse = {{
 /// narrower spike top and a wider long spike, full-size fish.
 inline constexpr std::array<run::ObjectKind, run::kKindCount> kObjectKinds = [] {
   auto kinds = run::kObjectKinds;
-  auto kind = [&kinds](int k) -> run::ObjectKind& {
-    return kinds[static_cast<std::size_t>(k - run::kFirstKind)];
-  };
+  auto kind = [&kinds](int k) -> run::ObjectKind& { return kinds[run::kindIndex(k)]; };
   kind(run::kKindEnemy).main = {0, 0, 140, 215};
   kind(run::kKindEnemy).pictureY = 0;
   kind(run::kKindTallEnemy).main = {0, 0, 150, 750};

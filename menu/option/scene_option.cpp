@@ -22,10 +22,6 @@ namespace {
 using engine::TouchEventType;
 namespace tables = option_tables;
 
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
 /// The test cat: the white cat without a ride.
 std::string testCharaFile() {
   return Common::getInstance()->getCharaArmatureFile(0, 0);
@@ -149,7 +145,7 @@ void SCENEOption::sliactChange(engine::Slider* sender, int percent) {
 }
 
 void SCENEOption::cboxactOnOff(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   const int tag = sender->getTag();
@@ -174,7 +170,7 @@ int SCENEOption::selectedQuality() const {
 }
 
 void SCENEOption::btnactDefault(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || leaving_) {
+  if (!touchEnded(type) || leaving_) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -208,19 +204,19 @@ void SCENEOption::openPage(const std::string& url) {
 }
 
 void SCENEOption::btnactOtherApp(engine::Widget*, TouchEventType type) {
-  if (ended(type) && !leaving_) {
+  if (touchEnded(type) && !leaving_) {
     openPage(host_activity::webAddresses().otherAppsPage);
   }
 }
 
 void SCENEOption::btnactCreatorHomepage(engine::Widget*, TouchEventType type) {
-  if (ended(type) && !leaving_) {
+  if (touchEnded(type) && !leaving_) {
     openPage(host_activity::webAddresses().homepage);
   }
 }
 
 void SCENEOption::btnactCreatorTwitter(engine::Widget*, TouchEventType type) {
-  if (ended(type) && !leaving_) {
+  if (touchEnded(type) && !leaving_) {
     openPage(host_activity::webAddresses().socialPage);
   }
 }
@@ -228,7 +224,7 @@ void SCENEOption::btnactCreatorTwitter(engine::Widget*, TouchEventType type) {
 // ---- Leaving ------------------------------------------------------------------------------------
 
 void SCENEOption::btnactBack(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || leaving_) {
+  if (!touchEnded(type) || leaving_) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();

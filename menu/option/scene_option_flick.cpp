@@ -17,10 +17,6 @@ namespace {
 using engine::TouchEventType;
 namespace tables = option_tables;
 
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
 }  // namespace
 
 void SCENEOption::buildFlickPopup(engine::Widget& options) {
@@ -84,7 +80,7 @@ void SCENEOption::showFlickLengths() {
 }
 
 void SCENEOption::btnactFlickLength(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || leaving_) {
+  if (!touchEnded(type) || leaving_) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -92,7 +88,7 @@ void SCENEOption::btnactFlickLength(engine::Widget*, TouchEventType type) {
 }
 
 void SCENEOption::btnactFlickLengthUpDown(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -111,7 +107,7 @@ void SCENEOption::btnactFlickLengthUpDown(engine::Widget* sender, TouchEventType
 }
 
 void SCENEOption::btnactFlickLengthDetail(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -125,7 +121,7 @@ void SCENEOption::btnactFlickLengthDetail(engine::Widget* sender, TouchEventType
 }
 
 void SCENEOption::btnactFlickLengthPopupOk(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();

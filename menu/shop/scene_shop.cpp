@@ -34,10 +34,6 @@ constexpr engine::Vec2 kListPosition{410, 0};
 constexpr engine::Vec2 kDetailPosition{820, 0};
 constexpr engine::Vec2 kCoinPosition{820, 852};
 
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
 /// The world position of `node`'s anchor point.
 engine::Vec2 worldPositionOf(const engine::Node& node) {
   const engine::Node* parent = node.getParent();
@@ -195,7 +191,7 @@ int SCENEShop::visibleList() const {
 }
 
 void SCENEShop::btnactHead(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type) || !inputEnabled) {
+  if (!touchEnded(type) || !inputEnabled) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -216,7 +212,7 @@ void SCENEShop::btnactHead(engine::Widget* sender, TouchEventType type) {
 }
 
 void SCENEShop::btnactCharaNextPrev(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type) || !inputEnabled) {
+  if (!touchEnded(type) || !inputEnabled) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -230,7 +226,7 @@ void SCENEShop::btnactCharaNextPrev(engine::Widget* sender, TouchEventType type)
 }
 
 void SCENEShop::btnactItems(engine::Widget* sender, TouchEventType type) {
-  if (!ended(type) || !inputEnabled) {
+  if (!touchEnded(type) || !inputEnabled) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
@@ -375,7 +371,7 @@ void SCENEShop::showPreview(const ShopItem& item) {
 // ---- Leaving ----------------------------------------------------------------------------------
 
 void SCENEShop::btnactBack(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || !inputEnabled) {
+  if (!touchEnded(type) || !inputEnabled) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();

@@ -20,10 +20,6 @@ constexpr const char* kPopupPanel = "layerPopupBg";
 constexpr std::array<const char*, 5> kPopupWidgets{"btnPopupYes", "btnPopupNo", "btnPopupOk",
                                                    "imgExpShopFish", "imgExpShopFishNG"};
 
-bool ended(TouchEventType type) {
-  return type == TouchEventType::Ended;
-}
-
 }  // namespace
 
 void SCENEShop::wirePopup(engine::Widget& layout) {
@@ -47,7 +43,7 @@ void SCENEShop::showPopupWidgets(std::initializer_list<const char*> shown) {
 }
 
 void SCENEShop::btnactDetailBuy(engine::Widget*, TouchEventType type) {
-  if (!ended(type) || !inputEnabled || !btnItemBuy || !btnItemBuy->isVisible()) {
+  if (!touchEnded(type) || !inputEnabled || !btnItemBuy || !btnItemBuy->isVisible()) {
     return;
   }
   inputEnabled = false;
@@ -67,7 +63,7 @@ void SCENEShop::btnactDetailBuy(engine::Widget*, TouchEventType type) {
 
 void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
   const ShopItem* item = findShopItem(selectedItemIndex);
-  if (!ended(type) || !item) {
+  if (!touchEnded(type) || !item) {
     return;
   }
   CustomUserDefault& player = *CustomUserDefault::getInstance();
@@ -106,7 +102,7 @@ void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
 }
 
 void SCENEShop::btnactPopupCancel(engine::Widget*, TouchEventType type) {
-  if (!ended(type)) {
+  if (!touchEnded(type)) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
+#include "tests/support/surface_pixel.h"
 
 namespace desktop_testing {
 namespace {
@@ -79,12 +79,7 @@ engine::Color4 ShowcaseFrame::pixel(int x, int y) const {
     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the canvas";
     return {};
   }
-  const auto* row = static_cast<const unsigned char*>(surface.pixels) + y * surface.pitch;
-  Uint32 value = 0;
-  std::memcpy(&value, row + 4 * x, sizeof value);
-  engine::Color4 colour;
-  SDL_GetRGBA(value, surface.format, &colour.r, &colour.g, &colour.b, &colour.a);
-  return colour;
+  return testing_support::surfacePixel(surface, x, y);
 }
 
 engine::Color4 ShowcaseFrame::at(engine::Vec2 point) const {

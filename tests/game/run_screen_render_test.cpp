@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "desktop/headless.h"
 #include "engine/core/random.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer_color.h"
 #include "tests/game/run_fixture.h"
+#include "tests/support/surface_pixel.h"
 
 namespace {
 
@@ -43,15 +43,8 @@ class RunScreenRenderTest : public testing_support::RunScreenTest {
   engine::Color4 at(engine::Vec2 point) const {
     const engine::Vec2 window =
         engine::Director::instance().getView()->designToWindow(point + engine::Vec2{0, 192});
-    const SDL_Surface& surface = canvas->surface();
-    const int x = static_cast<int>(std::floor(window.x));
-    const int y = static_cast<int>(std::floor(window.y));
-    const auto* row = static_cast<const unsigned char*>(surface.pixels) + y * surface.pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + 4 * x, sizeof value);
-    engine::Color4 colour;
-    SDL_GetRGBA(value, surface.format, &colour.r, &colour.g, &colour.b, &colour.a);
-    return colour;
+    return testing_support::surfacePixel(canvas->surface(), static_cast<int>(std::floor(window.x)),
+                                         static_cast<int>(std::floor(window.y)));
   }
 
   std::unique_ptr<desktop::OffscreenCanvas> canvas;
