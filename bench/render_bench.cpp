@@ -18,10 +18,10 @@
 
 #include "app/game_application.h"
 #include "app/screen_registry.h"
+#include "autopilot/autopilot.h"
 #include "bench/run_screen.h"
 #include "core/sound_bgm.h"
 #include "desktop/headless.h"
-#include "desktop/sdl_handles.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/host/host_bridge.h"
@@ -29,8 +29,8 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "sdl/sdl_handles.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/support/autopilot.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ enum class Turn { None, Rotated, Sheared };
 
 // A soft round picture with transparent corners, so blending has edges to work on.
 std::string writeBall(const std::filesystem::path& folder) {
-  const desktop::SurfaceHandle surface{
+  const sdl::SurfaceHandle surface{
       SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)};
   auto* pixels = static_cast<unsigned char*>(surface->pixels);
   for (int y = 0; y < 64; ++y) {

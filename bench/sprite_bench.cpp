@@ -15,12 +15,12 @@
 #include "bench/peers/peer_common.h"
 #include "bench/peers/sprite_layout.h"
 #include "desktop/headless.h"
-#include "desktop/sdl_handles.h"
 #include "engine/core/files.h"
 #include "engine/platform/view.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "sdl/sdl_handles.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kHeight = peers::kCanvasHeight;
 
 // The peers' 64 x 64 picture: a colour ramp inside a disc whose edge fades over one pixel.
 bool writeBall(const std::filesystem::path& file) {
-  const desktop::SurfaceHandle surface{
+  const sdl::SurfaceHandle surface{
       SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)};
   if (!surface) return false;
   peers::paintBall(static_cast<unsigned char*>(surface->pixels), surface->pitch);

@@ -1,9 +1,9 @@
 #include "desktop/autoplay.h"
 
+#include "autopilot/autopilot.h"
 #include "core/common.h"
 #include "engine/scene/director.h"
 #include "game/scene_game.h"
-#include "tests/support/autopilot.h"
 
 namespace desktop {
 

@@ -10,11 +10,11 @@
 namespace desktop {
 
 std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height) {
-  SurfaceHandle surface{
+  sdl::SurfaceHandle surface{
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
   if (surface) {
-    if (RendererHandle renderer{SDL_CreateSoftwareRenderer(surface.get())}) {
-      auto drawer = std::make_unique<SdlRenderer>(std::move(renderer));
+    if (sdl::RendererHandle renderer{SDL_CreateSoftwareRenderer(surface.get())}) {
+      auto drawer = std::make_unique<sdl::SdlRenderer>(std::move(renderer));
       return std::make_unique<OffscreenCanvas>(std::move(surface), std::move(drawer));
     }
   }

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "desktop/command_line.h"
-#include "desktop/sdl_handles.h"
-#include "desktop/sdl_renderer.h"
 #include "desktop/session.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_renderer.h"
 
 namespace desktop {
 
@@ -20,16 +20,16 @@ class OffscreenCanvas {
   /// nullptr (and a log line) when SDL cannot make the surface or the renderer.
   static std::unique_ptr<OffscreenCanvas> create(int width, int height);
   /// A canvas of `surface` drawn by `renderer`, a software renderer made on it.
-  OffscreenCanvas(SurfaceHandle surface, std::unique_ptr<SdlRenderer> renderer)
+  OffscreenCanvas(sdl::SurfaceHandle surface, std::unique_ptr<sdl::SdlRenderer> renderer)
       : surface_(std::move(surface)), renderer_(std::move(renderer)) {}
 
-  SdlRenderer& renderer() { return *renderer_; }
+  sdl::SdlRenderer& renderer() { return *renderer_; }
   /// The pixels drawn so far (32-bit ARGB).
   const SDL_Surface& surface() const { return *surface_; }
 
  private:
-  SurfaceHandle surface_;  // declared first: the renderer draws into it and must go before it
-  std::unique_ptr<SdlRenderer> renderer_;
+  sdl::SurfaceHandle surface_;  // declared first: the renderer draws into it and must go before it
+  std::unique_ptr<sdl::SdlRenderer> renderer_;
 };
 
 /// Installs a view of the canvas size, calls `launch` (which starts the first scene), runs

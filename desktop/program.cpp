@@ -16,7 +16,6 @@
 #include "desktop/ranking_boards.h"
 #include "desktop/replay.h"
 #include "desktop/save_location.h"
-#include "desktop/sdl_audio.h"
 #include "desktop/session.h"
 #include "desktop/showcase.h"
 #include "desktop/window_loop.h"
@@ -31,6 +30,7 @@
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "sdl/sdl_audio.h"
 
 namespace desktop {
 namespace {
@@ -172,7 +172,8 @@ int runProgram(const Options& options, std::ostream& out) {
   engine::setSettingsStore(services.store.get());
 
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
-  services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : openDesktopAudio();
+  services.audio =
+      options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openDesktopAudio();
   engine::setAudioEngine(services.audio.get());
 
   Browser browser(spawnLauncher());

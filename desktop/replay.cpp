@@ -71,13 +71,13 @@ std::string formatCoordinate(float value) {
 
 }  // namespace
 
-bool isRecordable(const InputEvent& event) {
-  if (std::holds_alternative<TouchInput>(event)) {
+bool isRecordable(const sdl::InputEvent& event) {
+  if (std::holds_alternative<sdl::TouchInput>(event)) {
     return true;
   }
-  const HostAction action = std::get<HostAction>(event);
-  return action == HostAction::EnterBackground || action == HostAction::EnterForeground ||
-         action == HostAction::PauseKey;
+  const sdl::HostAction action = std::get<sdl::HostAction>(event);
+  return action == sdl::HostAction::EnterBackground || action == sdl::HostAction::EnterForeground ||
+         action == sdl::HostAction::PauseKey;
 }
 
 void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
@@ -86,20 +86,20 @@ void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
 }
 
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
-  if (const auto* touch = std::get_if<TouchInput>(&recorded.event)) {
+  if (const auto* touch = std::get_if<sdl::TouchInput>(&recorded.event)) {
     out << recorded.frame << " touch " << phaseName(touch->phase) << ' ' << touch->id << ' '
         << formatCoordinate(touch->location.x) << ' ' << formatCoordinate(touch->location.y)
         << '\n';
     return;
   }
-  switch (std::get<HostAction>(recorded.event)) {
-    case HostAction::EnterBackground:
+  switch (std::get<sdl::HostAction>(recorded.event)) {
+    case sdl::HostAction::EnterBackground:
       out << recorded.frame << " background\n";
       break;
-    case HostAction::EnterForeground:
+    case sdl::HostAction::EnterForeground:
       out << recorded.frame << " foreground\n";
       break;
-    case HostAction::PauseKey:
+    case sdl::HostAction::PauseKey:
       out << recorded.frame << " pause\n";
       break;
     default:
@@ -149,15 +149,15 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
           std::abs(*x) > kLargestCoordinate || std::abs(*y) > kLargestCoordinate) {
         return problem("bad touch location");
       }
-      record.events.push_back({*frame, TouchInput{*phase, *id, {*x, *y}}});
+      record.events.push_back({*frame, sdl::TouchInput{*phase, *id, {*x, *y}}});
     } else if (fields.size() != 2) {
       return problem("'" + std::string(kind) + "' takes nothing after it");
     } else if (kind == "background") {
-      record.events.push_back({*frame, HostAction::EnterBackground});
+      record.events.push_back({*frame, sdl::HostAction::EnterBackground});
     } else if (kind == "foreground") {
-      record.events.push_back({*frame, HostAction::EnterForeground});
+      record.events.push_back({*frame, sdl::HostAction::EnterForeground});
     } else if (kind == "pause") {
-      record.events.push_back({*frame, HostAction::PauseKey});
+      record.events.push_back({*frame, sdl::HostAction::PauseKey});
     } else {
       return problem("unknown event '" + std::string(kind) + "'");
     }

@@ -25,14 +25,14 @@
 #include <variant>
 #include <vector>
 
-#include "desktop/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 namespace desktop {
 
 /// One recorded event: what was delivered and before which frame.
 struct RecordedEvent {
   std::uint64_t frame = 0;
-  InputEvent event;
+  sdl::InputEvent event;
 };
 
 struct InputRecord {
@@ -49,6 +49,6 @@ void writeRecordedEvent(std::ostream& out, const RecordedEvent& event);
 std::variant<InputRecord, std::string> parseInputRecord(std::string_view text);
 
 /// Whether an event belongs in a record (it changes what the game sees).
-bool isRecordable(const InputEvent& event);
+bool isRecordable(const sdl::InputEvent& event);
 
 }  // namespace desktop

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "desktop/sdl_handles.h"
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_store.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/scroll_view.h"
+#include "sdl/sdl_handles.h"
 
 namespace desktop {
 namespace {
@@ -37,7 +37,7 @@ constexpr const char* kStripes = "data/showcase/stripes.png";
 using Painter = std::function<engine::Color4(int x, int y)>;
 
 bool writePicture(const std::filesystem::path& path, int width, int height, const Painter& paint) {
-  SurfaceHandle surface{
+  sdl::SurfaceHandle surface{
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)};
   if (!surface) {
     return false;

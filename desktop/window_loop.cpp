@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/sdl_handles.h"
-#include "desktop/sdl_input.h"
-#include "desktop/sdl_renderer.h"
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_renderer.h"
 
 namespace desktop {
 namespace {
@@ -34,12 +34,12 @@ void toggleFullscreen(SDL_Window* window) {
   }
 }
 
-RendererHandle openRenderer(SDL_Window* window) {
-  if (RendererHandle renderer{
+sdl::RendererHandle openRenderer(SDL_Window* window) {
+  if (sdl::RendererHandle renderer{
           SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) {
     return renderer;
   }
-  return RendererHandle{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
+  return sdl::RendererHandle{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
 }
 
 }  // namespace
@@ -56,21 +56,21 @@ int runWindow(const Options& options, Session& session, const std::function<bool
   // Touch screens: their fingers arrive as fingers; the mouse copies SDL makes of them are not
   // wanted (the translator drops them too).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  const WindowHandle window{SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)};
+  const sdl::WindowHandle window{
+      SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)};
   if (!window) {
     engine::log(engine::LogLevel::Error, "window",
                 std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  RendererHandle sdlRenderer = openRenderer(window.get());
+  sdl::RendererHandle sdlRenderer = openRenderer(window.get());
   if (!sdlRenderer) {
     engine::log(engine::LogLevel::Error, "window",
                 std::string("cannot draw into the window: ") + SDL_GetError());
     return 1;
   }
-  SdlRenderer renderer(std::move(sdlRenderer));
+  sdl::SdlRenderer renderer(std::move(sdlRenderer));
 
   engine::Director& director = engine::Director::instance();
   const auto refit = [&] {
@@ -112,7 +112,7 @@ int runWindow(const Options& options, Session& session, const std::function<bool
   };
   takeDue();
 
-  InputTranslator translator;
+  sdl::InputTranslator translator;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double owed = 0;
@@ -122,14 +122,14 @@ int runWindow(const Options& options, Session& session, const std::function<bool
       int windowWidth = 0;
       int windowHeight = 0;
       SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
-      const WindowGeometry geometry{static_cast<float>(windowWidth),
-                                    static_cast<float>(windowHeight), director.getView()};
+      const sdl::WindowGeometry geometry{static_cast<float>(windowWidth),
+                                         static_cast<float>(windowHeight), director.getView()};
       const auto inputs = translator.translate(event, geometry);
-      for (const ScheduledInput& input : inputs) {
-        if (const auto* action = std::get_if<HostAction>(&input.event)) {
-          if (*action == HostAction::Quit) running = false;
-          if (*action == HostAction::Resized) refit();
-          if (*action == HostAction::ToggleFullscreen) {
+      for (const sdl::ScheduledInput& input : inputs) {
+        if (const auto* action = std::get_if<sdl::HostAction>(&input.event)) {
+          if (*action == sdl::HostAction::Quit) running = false;
+          if (*action == sdl::HostAction::Resized) refit();
+          if (*action == sdl::HostAction::ToggleFullscreen) {
             toggleFullscreen(window.get());
             refit();
           }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "desktop/sdl_audio.h"
 #include "engine/core/files.h"
+#include "sdl/sdl_audio.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -40,12 +40,12 @@ class MixerAudio : public ::testing::Test {
     writeWav(folder.file("effect.wav"));
     writeWav(folder.file("music.wav"));
     engine::setDataDirectory(folder.path());
-    audio = desktop::SdlAudio::open();
+    audio = sdl::SdlAudio::open();
     ASSERT_NE(audio, nullptr) << "the dummy audio driver should open (SDL_AUDIODRIVER=dummy)";
   }
 
   testing_support::TempFolder folder;
-  std::unique_ptr<desktop::SdlAudio> audio;
+  std::unique_ptr<sdl::SdlAudio> audio;
 };
 
 TEST_F(MixerAudio, StoppingAnOldIdLeavesTheNewerEffectPlaying) {

@@ -8,21 +8,21 @@
 #include <set>
 #include <vector>
 
-#include "desktop/sdl_input.h"
 #include "desktop/session.h"
 #include "engine/input/touch_listener.h"
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
+#include "sdl/sdl_input.h"
 #include "tests/support/headless_app.h"
 
 namespace {
 
-using desktop::HostAction;
-using desktop::InputTranslator;
-using desktop::ScheduledInput;
-using desktop::TouchInput;
-using desktop::WindowGeometry;
 using engine::TouchPhase;
+using sdl::HostAction;
+using sdl::InputTranslator;
+using sdl::ScheduledInput;
+using sdl::TouchInput;
+using sdl::WindowGeometry;
 
 SDL_Event mouseButton(Uint32 type, int x, int y) {
   SDL_Event event{};
@@ -68,10 +68,10 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return event;
 }
 
-std::vector<TouchInput> touchesOf(const std::vector<ScheduledInput>& inputs) {
-  std::vector<TouchInput> touches;
-  for (const ScheduledInput& input : inputs) {
-    if (const auto* touch = std::get_if<TouchInput>(&input.event)) {
+std::vector<sdl::TouchInput> touchesOf(const std::vector<sdl::ScheduledInput>& inputs) {
+  std::vector<sdl::TouchInput> touches;
+  for (const sdl::ScheduledInput& input : inputs) {
+    if (const auto* touch = std::get_if<sdl::TouchInput>(&input.event)) {
       touches.push_back(*touch);
     }
   }
@@ -103,15 +103,15 @@ TEST_P(MouseDrag, IsTouchZeroInDesignUnits) {
   const DragCase& c = GetParam();
   engine::View view("test", {c.pixelWidth, c.pixelHeight});
   view.setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
-  const WindowGeometry window{c.windowWidth, c.windowHeight, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{c.windowWidth, c.windowHeight, &view};
+  sdl::InputTranslator translator;
 
-  std::vector<TouchInput> touches;
+  std::vector<sdl::TouchInput> touches;
   for (const SDL_Event& event :
        {mouseButton(SDL_MOUSEBUTTONDOWN, c.from.x, c.from.y), mouseMotion(c.via.x, c.via.y),
         mouseButton(SDL_MOUSEBUTTONUP, c.to.x, c.to.y),
         mouseMotion(c.from.x, c.from.y)}) {  // released: no touch
-    for (const TouchInput& touch : touchesOf(translator.translate(event, window))) {
+    for (const sdl::TouchInput& touch : touchesOf(translator.translate(event, window))) {
       touches.push_back(touch);
     }
   }
@@ -119,7 +119,7 @@ TEST_P(MouseDrag, IsTouchZeroInDesignUnits) {
   EXPECT_EQ(touches[0].phase, TouchPhase::Began);
   EXPECT_EQ(touches[1].phase, TouchPhase::Moved);
   EXPECT_EQ(touches[2].phase, TouchPhase::Ended);
-  for (const TouchInput& touch : touches) {
+  for (const sdl::TouchInput& touch : touches) {
     EXPECT_EQ(touch.id, 0);
   }
   expectNear(touches[0].location, c.fromDesign);
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, MouseDrag, ::testing::Values(
 
 TEST(MouseInput, IgnoresOtherButtonsAndTheMouseCopiesOfFingers) {
   engine::View view("test", {1024, 768});
-  const WindowGeometry window{1024, 768, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{1024, 768, &view};
+  sdl::InputTranslator translator;
   SDL_Event right = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
   right.button.button = SDL_BUTTON_RIGHT;
   SDL_Event copied = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
@@ -156,8 +156,8 @@ TEST(MouseInput, IgnoresOtherButtonsAndTheMouseCopiesOfFingers) {
 
 TEST(FingerInput, EachFingerKeepsItsOwnSmallId) {
   engine::View view("test", {1024, 768});
-  const WindowGeometry window{1024, 768, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{1024, 768, &view};
+  sdl::InputTranslator translator;
   const auto first =
       touchesOf(translator.translate(finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f), window));
   const auto second =
@@ -175,21 +175,21 @@ TEST(FingerInput, EachFingerKeepsItsOwnSmallId) {
   ASSERT_EQ(secondMove.size(), 1u);
   EXPECT_EQ(first[0].id, 1);  // 0 is the mouse
   EXPECT_EQ(second[0].id, 2);
-  EXPECT_EQ(firstUp[0], (TouchInput{TouchPhase::Ended, 1, {1024, 768}}));
+  EXPECT_EQ(firstUp[0], (sdl::TouchInput{TouchPhase::Ended, 1, {1024, 768}}));
   EXPECT_EQ(third[0].id, 1);  // a free id is used again
   expectNear(third[0].location, {2048, 0});
-  EXPECT_EQ(secondMove[0], (TouchInput{TouchPhase::Moved, 2, {0, 1536}}));
+  EXPECT_EQ(secondMove[0], (sdl::TouchInput{TouchPhase::Moved, 2, {0, 1536}}));
 }
 
 // The game follows only its first few touch ids (the tutorial two, a run ten): keyboard gestures
 // take the first id after the mouse's that no finger holds.
 TEST(KeyboardInput, GesturesUseTheFirstFingerIdNoFingerHolds) {
   engine::View view("test", {1024, 768});
-  const WindowGeometry window{1024, 768, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{1024, 768, &view};
+  sdl::InputTranslator translator;
   const auto idsOf = [&](SDL_Keycode code) {
     std::set<int> ids;
-    for (const TouchInput& touch :
+    for (const sdl::TouchInput& touch :
          touchesOf(translator.translate(key(SDL_KEYDOWN, code), window))) {
       ids.insert(touch.id);
     }
@@ -232,7 +232,7 @@ class KeyGesture : public testing_support::HeadlessApp {
     scene.addTouchListener(listener);
 
     engine::View view("test", {1280, 720});
-    const WindowGeometry window{1280, 720, &view};
+    const sdl::WindowGeometry window{1280, 720, &view};
     session.submit(translator.translate(key(SDL_KEYDOWN, code, modifiers), window));
     session.submit(translator.translate(key(SDL_KEYDOWN, code, modifiers, 1), window));  // repeat
     session.step();
@@ -245,7 +245,7 @@ class KeyGesture : public testing_support::HeadlessApp {
   }
 
   desktop::Session session;
-  InputTranslator translator;
+  sdl::InputTranslator translator;
 };
 
 struct FlickCase {
@@ -301,7 +301,7 @@ TEST_F(KeyGesture, AltReturnTogglesFullScreenAndTapsNothing) {
   const auto inputs =
       translator.translate(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), {1280, 720, &view});
   ASSERT_EQ(inputs.size(), 1u);
-  EXPECT_EQ(std::get<HostAction>(inputs[0].event), HostAction::ToggleFullscreen);
+  EXPECT_EQ(std::get<sdl::HostAction>(inputs[0].event), sdl::HostAction::ToggleFullscreen);
   EXPECT_TRUE(press(SDLK_RETURN, KMOD_LALT).empty());
 }
 
@@ -324,8 +324,8 @@ TEST_F(KeyGesture, EscapeIsThePauseKeyOfTheApplicationAndNoTouch) {
 
 TEST(WindowFocus, LosingAndRegainingItIsBackgroundAndForegroundOnce) {
   engine::View view("test", {1024, 768});
-  const WindowGeometry window{1024, 768, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{1024, 768, &view};
+  sdl::InputTranslator translator;
   desktop::Session session;
   CountingApplication application;
   // Minimising also takes the focus; giving the focus back also restores: one call each.
@@ -341,14 +341,14 @@ TEST(WindowFocus, LosingAndRegainingItIsBackgroundAndForegroundOnce) {
 
 TEST(WindowFocus, LosingItCancelsTheTouchThatIsDown) {
   engine::View view("test", {1024, 768});
-  const WindowGeometry window{1024, 768, &view};
-  InputTranslator translator;
+  const sdl::WindowGeometry window{1024, 768, &view};
+  sdl::InputTranslator translator;
   translator.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 512, 384), window);
   const auto inputs = translator.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), window);
   ASSERT_EQ(inputs.size(), 2u);
-  EXPECT_EQ(std::get<TouchInput>(inputs[0].event),
-            (TouchInput{TouchPhase::Cancelled, 0, {1024, 768}}));
-  EXPECT_EQ(std::get<HostAction>(inputs[1].event), HostAction::EnterBackground);
+  EXPECT_EQ(std::get<sdl::TouchInput>(inputs[0].event),
+            (sdl::TouchInput{TouchPhase::Cancelled, 0, {1024, 768}}));
+  EXPECT_EQ(std::get<sdl::HostAction>(inputs[1].event), sdl::HostAction::EnterBackground);
   // The release after coming back belongs to no touch.
   translator.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), window);
   EXPECT_TRUE(translator.translate(mouseButton(SDL_MOUSEBUTTONUP, 512, 384), window).empty());

@@ -11,31 +11,31 @@
 
 #include "desktop/program.h"
 #include "desktop/replay.h"
-#include "desktop/sdl_handles.h"
-#include "desktop/sdl_input.h"
 #include "desktop/session.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_input.h"
 #include "tests/desktop/showcase_frame.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using desktop::HostAction;
 using desktop::InputRecord;
 using desktop::RecordedEvent;
-using desktop::TouchInput;
 using engine::TouchPhase;
+using sdl::HostAction;
+using sdl::TouchInput;
 
 TEST(InputRecordFormat, RoundTripsEveryEventExactly) {
   const std::vector<RecordedEvent> events = {
-      {0, TouchInput{TouchPhase::Began, 0, {1024.5f, 768.125f}}},
-      {3, TouchInput{TouchPhase::Moved, 0, {0.1f, 1535.999f}}},
-      {3, TouchInput{TouchPhase::Ended, 0, {-2.5f, 1.0e-7f}}},
-      {9, TouchInput{TouchPhase::Cancelled, 101, {2048, 0}}},
-      {10, HostAction::EnterBackground},
-      {40, HostAction::EnterForeground},
-      {41, HostAction::PauseKey},
+      {0, sdl::TouchInput{TouchPhase::Began, 0, {1024.5f, 768.125f}}},
+      {3, sdl::TouchInput{TouchPhase::Moved, 0, {0.1f, 1535.999f}}},
+      {3, sdl::TouchInput{TouchPhase::Ended, 0, {-2.5f, 1.0e-7f}}},
+      {9, sdl::TouchInput{TouchPhase::Cancelled, 101, {2048, 0}}},
+      {10, sdl::HostAction::EnterBackground},
+      {40, sdl::HostAction::EnterForeground},
+      {41, sdl::HostAction::PauseKey},
   };
   std::ostringstream text;
   desktop::writeRecordHeader(text, 987654321);
@@ -93,8 +93,8 @@ std::vector<engine::Color4> playAndRecord(std::uint64_t seed, const std::string&
   desktop_testing::ShowcaseFrame frame(640, 360);
   desktop::Session session;
   EXPECT_TRUE(session.startRecording(path, seed));
-  desktop::InputTranslator translator;
-  const desktop::WindowGeometry window{640, 360, &frame.view()};
+  sdl::InputTranslator translator;
+  const sdl::WindowGeometry window{640, 360, &frame.view()};
   const auto send = [&](const SDL_Event& event) {
     session.submit(translator.translate(event, window));
   };
@@ -166,13 +166,12 @@ std::vector<engine::Color4> replayHeadless(const std::string& recordPath, std::u
   EXPECT_EQ(desktop::runProgram(options, out), 0);
 
   std::vector<engine::Color4> pixels;
-  const desktop::SurfaceHandle loaded{IMG_Load(options.screenshot.c_str())};
+  const sdl::SurfaceHandle loaded{IMG_Load(options.screenshot.c_str())};
   if (!loaded) {
     ADD_FAILURE() << "no screenshot: " << IMG_GetError();
     return pixels;
   }
-  const desktop::SurfaceHandle image{
-      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)};
+  const sdl::SurfaceHandle image{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)};
   for (int y = 0; y < image->h; ++y) {
     const auto* row = static_cast<const unsigned char*>(image->pixels) + y * image->pitch;
     for (int x = 0; x < image->w; ++x) {
@@ -218,12 +217,14 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
   EXPECT_EQ(recorded.seed, 7u);
   int began = 0, ended = 0, background = 0, foreground = 0;
   for (const RecordedEvent& event : recorded.events) {
-    if (const auto* touch = std::get_if<TouchInput>(&event.event)) {
+    if (const auto* touch = std::get_if<sdl::TouchInput>(&event.event)) {
       began += touch->phase == TouchPhase::Began ? 1 : 0;
       ended += touch->phase == TouchPhase::Ended ? 1 : 0;
     } else {
-      background += std::get<HostAction>(event.event) == HostAction::EnterBackground ? 1 : 0;
-      foreground += std::get<HostAction>(event.event) == HostAction::EnterForeground ? 1 : 0;
+      background +=
+          std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterBackground ? 1 : 0;
+      foreground +=
+          std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterForeground ? 1 : 0;
     }
   }
   EXPECT_EQ(began, 4);  // the drag, two flicks and a tap

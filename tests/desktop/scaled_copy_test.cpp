@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "desktop/headless.h"
-#include "desktop/sdl_handles.h"
 #include "engine/core/files.h"
 #include "engine/platform/view.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
+#include "sdl/sdl_handles.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -28,8 +28,8 @@ constexpr float kScale = 1280.0f / 2048.0f;    // the no-border fit of the desig
 class ScaledCopyTest : public testing::Test {
  protected:
   void SetUp() override {
-    const desktop::SurfaceHandle surface{SDL_CreateRGBSurfaceWithFormat(
-        0, kPictureSize, kPictureSize, 32, SDL_PIXELFORMAT_ARGB8888)};
+    const sdl::SurfaceHandle surface{SDL_CreateRGBSurfaceWithFormat(0, kPictureSize, kPictureSize,
+                                                                    32, SDL_PIXELFORMAT_ARGB8888)};
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface.get(), nullptr, kPictureColour);
     ASSERT_EQ(IMG_SavePNG(surface.get(), folder.file("block.png").c_str()), 0);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "autopilot/autopilot.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
 #include "game/run_tables.h"
 #include "tests/game/run_play_fixture.h"
-#include "tests/support/autopilot.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "autopilot/autopilot.h"
 #include "core/custom_user_default.h"
 #include "desktop/replay.h"
 #include "engine/core/random.h"
@@ -26,7 +27,6 @@
 #include "game/tutorial/scene_tutorial.h"
 #include "story/scene_story.h"
 #include "tests/golden/golden_world.h"
-#include "tests/support/autopilot.h"
 #include "tests/support/pressable.h"
 
 namespace golden {
@@ -77,7 +77,7 @@ class Player {
   }
 
   void touch(engine::TouchPhase phase, engine::Vec2 point, int id = 0) {
-    desktop::writeRecordedEvent(record_, {frame_, desktop::TouchInput{phase, id, point}});
+    desktop::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, id, point}});
     engine::Director::instance().dispatchTouch(phase, id, point);
   }
 
@@ -106,13 +106,11 @@ class Player {
     return true;
   }
 
-  void host(desktop::HostAction action) {
+  void host(sdl::HostAction action) {
     desktop::writeRecordedEvent(record_, {frame_, action});
     engine::Application* application = engine::Application::instance();
-    if (action == desktop::HostAction::EnterBackground)
-      application->applicationDidEnterBackground();
-    if (action == desktop::HostAction::EnterForeground)
-      application->applicationWillEnterForeground();
+    if (action == sdl::HostAction::EnterBackground) application->applicationDidEnterBackground();
+    if (action == sdl::HostAction::EnterForeground) application->applicationWillEnterForeground();
   }
 
   /// The autopilot plays the run on screen from now on (or stops, for nullptr).
@@ -283,9 +281,9 @@ TEST_F(Record, RunNormal) {
   start();
   const pawsprint::SCENEGame& run = startRun(0, 5, "btnNormal");
   autopilot(run, 3);
-  player_.host(desktop::HostAction::EnterBackground);
+  player_.host(sdl::HostAction::EnterBackground);
   player_.wait(0.5);
-  player_.host(desktop::HostAction::EnterForeground);
+  player_.host(sdl::HostAction::EnterForeground);
   player_.wait(0.5);
   player_.press("btnPauseEnd", 0.2);
   autopilot(run, 3);

@@ -63,7 +63,7 @@ class Player {
 
  private:
   void touch(engine::TouchPhase phase, engine::Vec2 point) {
-    desktop::writeRecordedEvent(record_, {frame_, desktop::TouchInput{phase, 0, point}});
+    desktop::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, 0, point}});
     engine::Director::instance().dispatchTouch(phase, 0, point);
   }
 

@@ -1,6 +1,6 @@
-#include "desktop/sdl_input.h"
+#include "sdl/sdl_input.h"
 
-namespace desktop {
+namespace sdl {
 namespace {
 
 engine::Vec2 mouseToDesign(float x, float y, const WindowGeometry& window) {
@@ -215,4 +215,4 @@ std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
   return out;
 }
 
-}  // namespace desktop
+}  // namespace sdl

@@ -1,4 +1,4 @@
-#include "desktop/sdl_audio.h"
+#include "sdl/sdl_audio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
-namespace desktop {
+namespace sdl {
 namespace {
 
 constexpr int kFirstChannelCount = 16;
@@ -158,4 +158,4 @@ std::unique_ptr<engine::AudioEngine> openDesktopAudio() {
   return std::make_unique<engine::SilentAudio>();
 }
 
-}  // namespace desktop
+}  // namespace sdl

@@ -1,4 +1,4 @@
-#include "tests/support/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "desktop/sdl_handles.h"
 #include "engine/platform/view.h"
 #include "engine/render/draw_list.h"
+#include "sdl/sdl_handles.h"
 
-namespace desktop {
+namespace sdl {
 
 class SdlRenderer {
  public:
@@ -73,4 +73,4 @@ class SdlRenderer {
   bool software_ = false;
 };
 
-}  // namespace desktop
+}  // namespace sdl

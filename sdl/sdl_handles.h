@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace desktop {
+namespace sdl {
 
 template <auto Free>
 struct SdlDeleter {
@@ -23,4 +23,4 @@ using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_FreeSurface>>;
 using MusicHandle = std::unique_ptr<Mix_Music, SdlDeleter<Mix_FreeMusic>>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
 
-}  // namespace desktop
+}  // namespace sdl

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/sdl_handles.h"
 #include "engine/audio/audio_engine.h"
+#include "sdl/sdl_handles.h"
 
-namespace desktop {
+namespace sdl {
 
 class SdlAudio : public engine::AudioEngine {
  public:
@@ -59,4 +59,4 @@ class SdlAudio : public engine::AudioEngine {
 /// audio device opens.
 std::unique_ptr<engine::AudioEngine> openDesktopAudio();
 
-}  // namespace desktop
+}  // namespace sdl

@@ -15,7 +15,7 @@
 #include "engine/input/touch.h"
 #include "engine/platform/view.h"
 
-namespace desktop {
+namespace sdl {
 
 /// A touch in design units, as Director::dispatchTouch takes it.
 struct TouchInput {
@@ -89,4 +89,4 @@ class InputTranslator {
   bool background_ = false;
 };
 
-}  // namespace desktop
+}  // namespace sdl

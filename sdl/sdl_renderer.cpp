@@ -1,4 +1,4 @@
-#include "desktop/sdl_renderer.h"
+#include "sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
 
@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 
-namespace desktop {
+namespace sdl {
 namespace {
 
 // A texture attached to an engine::Picture. It belongs to one SDL renderer: SDL frees every texture
@@ -424,4 +424,4 @@ void SdlRenderer::applyClip() {
   }
 }
 
-}  // namespace desktop
+}  // namespace sdl
