@@ -50,13 +50,13 @@ struct Range {
 };
 
 constexpr Range kAllowed[] = {
-    {U'0', U'9'},       {U'A', U'Z'},       {U'a', U'z'},       {U'-', U'.'},
-    {U'_', U'_'},       {U' ', U' '},       {0x3041, 0x3096},  // hiragana
-    {0x309D, 0x309F},                                          // hiragana marks
-    {0x30A1, 0x30FA},                                          // katakana
-    {0x30FC, 0x30FF},                                          // prolonged sound mark, marks
-    {0x4E00, 0x9FFF},                                          // common kanji
-    {0xFF10, 0xFF19},   {0xFF21, 0xFF3A},   {0xFF41, 0xFF5A},  // full-width digits and letters
+    {U'0', U'9'},     {U'A', U'Z'},     {U'a', U'z'},     {U'-', U'.'},
+    {U'_', U'_'},     {U' ', U' '},     {0x3041, 0x3096},  // hiragana
+    {0x309D, 0x309F},                                      // hiragana marks
+    {0x30A1, 0x30FA},                                      // katakana
+    {0x30FC, 0x30FF},                                      // prolonged sound mark, marks
+    {0x4E00, 0x9FFF},                                      // common kanji
+    {0xFF10, 0xFF19}, {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A},  // full-width digits and letters
 };
 
 bool allowed(char32_t code) {

@@ -82,7 +82,8 @@ std::optional<int> countParameter(const httplib::Request& request, const char* n
 json boardJson(const BoardView& view) {
   json rows = json::array();
   for (const BoardRow& row : view.rows) {
-    rows.push_back({{"rank", row.rank}, {"name", row.name}, {"value", row.value}, {"you", row.you}});
+    rows.push_back(
+        {{"rank", row.rank}, {"name", row.name}, {"value", row.value}, {"you", row.you}});
   }
   json body{{"board", view.board.id},
             {"key", view.board.key},
@@ -120,7 +121,8 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
     requestPlayerTag.clear();
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  server.Post("/v1/scores", [this](const auto& request, auto& response) { submit(request, response); });
+  server.Post("/v1/scores",
+              [this](const auto& request, auto& response) { submit(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16}))",
              [this](const auto& request, auto& response) { board(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/around)",
@@ -164,8 +166,8 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
   if (logRequests) {
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
       // Path only: the player id travels in a header, which is never written here.
-      std::fprintf(stderr, "%s %s %s %d%s%s\n", request.remote_addr.c_str(),
-                   request.method.c_str(), request.path.c_str(), response.status,
+      std::fprintf(stderr, "%s %s %s %d%s%s\n", request.remote_addr.c_str(), request.method.c_str(),
+                   request.path.c_str(), response.status,
                    requestPlayerTag.empty() ? "" : " player ", requestPlayerTag.c_str());
     });
   }
@@ -215,7 +217,8 @@ void HttpApi::submit(const httplib::Request& request, httplib::Response& respons
     const auto valueField = entry.is_object() ? entry.find("value") : entry.end();
     if (!entry.is_object() || boardField == entry.end() || valueField == entry.end() ||
         !boardField->is_number_integer() || !valueField->is_number_integer()) {
-      fail(response, 422, "each entry of 'values' must be {\"board\": B, \"value\": V} with integers");
+      fail(response, 422,
+           "each entry of 'values' must be {\"board\": B, \"value\": V} with integers");
       return;
     }
     const auto board = boardById(boardField->get<std::int64_t>());
@@ -224,10 +227,10 @@ void HttpApi::submit(const httplib::Request& request, httplib::Response& respons
       return;
     }
     // Values beyond 64 bits arrive as unsigned; they are out of every board's range anyway.
-    const std::int64_t value = valueField->is_number_unsigned() &&
-                                       valueField->get<std::uint64_t>() > kCounterCap
-                                   ? kCounterCap + 1
-                                   : valueField->get<std::int64_t>();
+    const std::int64_t value =
+        valueField->is_number_unsigned() && valueField->get<std::uint64_t>() > kCounterCap
+            ? kCounterCap + 1
+            : valueField->get<std::int64_t>();
     submission.values.push_back({*board, value});
   }
   const SubmitResult result = store_.submit(submission, nowMilliseconds());

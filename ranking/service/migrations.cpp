@@ -23,9 +23,9 @@ int migrate(Connection& connection, const std::vector<Migration>& migrations) {
                          .count();
     inTransaction(connection, true, [&] {
       connection.executeScript(migration.sql);
-      connection.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
-                       {std::int64_t{migration.version}, std::string(migration.name),
-                        std::int64_t{now}});
+      connection.query(
+          "INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
+          {std::int64_t{migration.version}, std::string(migration.name), std::int64_t{now}});
     });
     ++ran;
   }

@@ -45,8 +45,7 @@ void RateLimiter::makeRoom(Clock::time_point now) {
   }
 }
 
-std::optional<std::chrono::seconds> RateLimiter::take(std::string_view key,
-                                                      Clock::time_point now) {
+std::optional<std::chrono::seconds> RateLimiter::take(std::string_view key, Clock::time_point now) {
   const std::lock_guard lock(mutex_);
   auto found = buckets_.find(std::string(key));
   if (found == buckets_.end()) {

@@ -54,7 +54,8 @@ struct Refused {
   std::string reason;
 };
 
-std::vector<BoardRow> toRows(const std::vector<SqlRow>& rows, const std::optional<std::string>& you) {
+std::vector<BoardRow> toRows(const std::vector<SqlRow>& rows,
+                             const std::optional<std::string>& you) {
   std::vector<BoardRow> result;
   result.reserve(rows.size());
   for (const SqlRow& row : rows) {
@@ -111,9 +112,9 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
   SubmitResult result;
   try {
     inTransaction(*connection, true, [&] {
-      connection->query(submission.name ? kRenamePlayer : kNewPlayer,
-                        {submission.playerKey,
-                         submission.name.value_or(defaultName(submission.playerKey)), now});
+      connection->query(
+          submission.name ? kRenamePlayer : kNewPlayer,
+          {submission.playerKey, submission.name.value_or(defaultName(submission.playerKey)), now});
       std::array<std::optional<std::int64_t>, kBoardCount> held{};
       for (const SqlRow& row : connection->query(kHeldValues, {submission.playerKey})) {
         if (const auto board = boardById(row.integer(0))) {
@@ -129,8 +130,8 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
         }
         const bool improved = !before || value.value > *before;
         if (improved) {
-          connection->query(kKeepValue, {submission.playerKey, std::int64_t{value.board.id},
-                                         value.value, now});
+          connection->query(kKeepValue,
+                            {submission.playerKey, std::int64_t{value.board.id}, value.value, now});
         }
         result.kept.push_back({value.board.id, improved ? value.value : *before, improved});
       }
@@ -150,7 +151,8 @@ BoardView ScoreStore::top(const Board& board, int count,
                        playerKey);
     view.players = playerCount(*connection, board);
     if (playerKey) {
-      const auto standing = connection->query(kPlayerStanding, {std::int64_t{board.id}, *playerKey});
+      const auto standing =
+          connection->query(kPlayerStanding, {std::int64_t{board.id}, *playerKey});
       if (!standing.empty()) {
         view.you = Standing{standing.front().integer(0), standing.front().integer(1)};
       }

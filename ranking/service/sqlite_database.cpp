@@ -35,9 +35,9 @@ class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(const std::string& path) {
     sqlite3* handle = nullptr;
-    const int status = sqlite3_open_v2(
-        path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    const int status =
+        sqlite3_open_v2(path.c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     handle_.reset(handle);
     if (status != SQLITE_OK) {
       throw DatabaseError("cannot open " + path + ": " +
@@ -45,7 +45,8 @@ class SqliteConnection final : public Connection {
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
     // The log mode lives in the file; synchronous and foreign keys belong to each connection.
-    executeScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    executeScript(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
   }
 
   std::vector<SqlRow> query(std::string_view sql,
