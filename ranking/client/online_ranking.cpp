@@ -1,7 +1,5 @@
 #include "ranking/client/online_ranking.h"
 
-#include <utility>
-
 #include "engine/core/log.h"
 
 namespace ranking {
@@ -51,9 +49,14 @@ void OnlineRanking::requestStandings() {
   wake_.notify_all();
 }
 
-std::optional<GlobalStandings> OnlineRanking::takeStandings() {
+std::optional<GlobalStandings> OnlineRanking::standings() const {
   const std::lock_guard lock(mutex_);
-  return std::exchange(standings_, std::nullopt);
+  return standings_;
+}
+
+std::uint64_t OnlineRanking::standingsVersion() const {
+  const std::lock_guard lock(mutex_);
+  return standingsVersion_;
 }
 
 bool OnlineRanking::standingsFailed() const {
@@ -66,7 +69,7 @@ bool OnlineRanking::settled() const {
   return !busy_ && !offeredAny_ && !standingsWanted_ && queueEmpty_;
 }
 
-void OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttempt,
+bool OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttempt,
                             std::chrono::milliseconds& pause) {
   const BoardValues sending = queue.values();
   const SendResult result = client_.submit(sending, settings_.identity.name);
@@ -95,12 +98,13 @@ void OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttem
       }
       nextAttempt = Clock::now() + wait;
       pause = std::min(pause * 2, settings_.longestPause);
-      return;
+      return false;
     }
   }
   if (const auto problem = queue.save()) {
     engine::log(engine::LogLevel::Warning, kTag, *problem);
   }
+  return true;
 }
 
 void OnlineRanking::work() {
@@ -143,12 +147,19 @@ void OnlineRanking::work() {
       }
     }
     if (stopping_) {
+      // A player who quits right after a run: one last try, unless the service is known to be
+      // away (the values then wait in the file for the next start).
+      lock.unlock();
+      if (!queue.empty() && pause == settings_.firstPause) {
+        deliver(queue, nextAttempt, pause);
+      }
       return;
     }
-    const bool wantStandings = standingsWanted_;
+    bool wantStandings = standingsWanted_;
     lock.unlock();
     if (due() || (wantStandings && !queue.empty() && pause == settings_.firstPause)) {
-      deliver(queue, nextAttempt, pause);
+      // New values change the ranks: fetch them afresh after every delivery.
+      wantStandings = deliver(queue, nextAttempt, pause) || wantStandings;
     }
     std::optional<GlobalStandings> standings;
     if (wantStandings) {
@@ -160,6 +171,7 @@ void OnlineRanking::work() {
       standingsFailed_ = !standings;
       if (standings) {
         standings_ = std::move(standings);
+        ++standingsVersion_;
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,18 +38,21 @@ class OnlineRanking {
  public:
   /// Starts the worker, which first reads the queue left by earlier sessions and delivers it.
   explicit OnlineRanking(OnlineRankingSettings settings);
-  /// Stops the worker: the queue is on the disk when this returns (a request under way may take
-  /// up to the timeout to end).
+  /// Stops the worker after one last delivery of what is queued (unless the service is known to be
+  /// away): the queue is on the disk when this returns. Takes at most about the timeout.
   ~OnlineRanking();
   OnlineRanking(const OnlineRanking&) = delete;
   OnlineRanking& operator=(const OnlineRanking&) = delete;
 
   /// Hands one board's value to the worker. Never blocks on the disk or the network.
   void send(int board, std::int64_t value);
-  /// Asks the worker for the global standings (after delivering what is queued).
+  /// Asks the worker for fresh global standings (after delivering what is queued). The worker
+  /// also fetches them at start and after each delivery.
   void requestStandings();
-  /// The standings fetched since the last call, once; nothing while none arrived.
-  std::optional<GlobalStandings> takeStandings();
+  /// The latest standings fetched; nothing while none arrived.
+  std::optional<GlobalStandings> standings() const;
+  /// Grows by one with every fetch that arrives, so a panel can tell when to redraw.
+  std::uint64_t standingsVersion() const;
 
   /// True when the last fetch of the standings failed (the panel then says it is offline).
   bool standingsFailed() const;
@@ -57,7 +61,8 @@ class OnlineRanking {
 
  private:
   void work();
-  void deliver(SubmissionQueue& queue, std::chrono::steady_clock::time_point& nextAttempt,
+  /// True when the values went (or were refused for good).
+  bool deliver(SubmissionQueue& queue, std::chrono::steady_clock::time_point& nextAttempt,
                std::chrono::milliseconds& pause);
 
   const OnlineRankingSettings settings_;
@@ -67,7 +72,8 @@ class OnlineRanking {
   std::condition_variable wake_;
   BoardValues offered_{};
   bool offeredAny_ = false;
-  bool standingsWanted_ = false;
+  bool standingsWanted_ = true;
+  std::uint64_t standingsVersion_ = 0;
   bool standingsFailed_ = false;
   bool busy_ = true;  // until the worker has read the queue
   bool queueEmpty_ = true;

@@ -178,9 +178,12 @@ TEST(OnlineRanking, AGameOfflineQueuesItsValuesAndDeliversThemWhenTheServiceIsBa
   ASSERT_TRUE(eventually([&] { return online.settled(); }));
   EXPECT_FALSE(std::filesystem::exists(queuePath));
 
-  online.requestStandings();
+  // Delivered, then fetched afresh.
   std::optional<GlobalStandings> standings;
-  ASSERT_TRUE(eventually([&] { return (standings = online.takeStandings()).has_value(); }));
+  ASSERT_TRUE(eventually([&] {
+    standings = online.standings();
+    return standings && !(*standings)[0].rows.empty();
+  }));
   const GlobalBoard& easy = (*standings)[0];
   ASSERT_EQ(easy.rows.size(), 1u);
   EXPECT_EQ(easy.rows[0].name, "Sabatora");
@@ -189,7 +192,9 @@ TEST(OnlineRanking, AGameOfflineQueuesItsValuesAndDeliversThemWhenTheServiceIsBa
   EXPECT_EQ(easy.yourRank, 1);
   EXPECT_EQ((*standings)[6].yourValue, 300);
   EXPECT_FALSE((*standings)[1].yourRank);
-  EXPECT_FALSE(online.takeStandings()) << "each fetch is taken once";
+  const auto version = online.standingsVersion();
+  online.requestStandings();
+  ASSERT_TRUE(eventually([&] { return online.standingsVersion() > version; }));
 
   // A value the service refuses (a total that shrank) is dropped, not retried for ever.
   online.send(6, 100);
