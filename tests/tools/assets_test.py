@@ -409,6 +409,34 @@ class PictureTest(unittest.TestCase):
                         self.assertTrue(os.path.isfile(full(folder + name)))
 
 
+class TypeTest(unittest.TestCase):
+    """The rules the generator sets type by."""
+
+    def test_the_japanese_face_is_proportional_in_latin_and_digits(self):
+        from pawsprint_assets import fonts
+        for narrow, wide in (("i", "W"), ("1", "W"), ("l", "m")):
+            with self.subTest(pair=narrow + wide):
+                self.assertLess(fonts.text_width(narrow * 10, 50, "ja"), 0.8 * fonts.text_width(wide * 10, 50, "ja"))
+
+    def test_a_character_the_face_lacks_fails(self):
+        from pawsprint_assets import svg
+        for content, lang in (("さかな", "en"), ("fish \U0001F41F", "ja"), ("fish \U0001F41F", "en")):
+            with self.subTest(content=content, lang=lang):
+                with self.assertRaisesRegex(ValueError, "lacks"):
+                    svg.text(0, 0, content, 40, lang)
+        svg.text(0, 0, "OK 100匹 1日目", 40, "ja")  # Latin and digits inside Japanese are the face's own
+
+    def test_type_shrinks_a_little_to_fit_and_no_further(self):
+        from pawsprint_assets import fonts, svg
+        width = fonts.text_width("NEW RECORD!", 50, "en")
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width + 1), 50)
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9), 45)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.7)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9, min_size=48)
+
+
 class GeneratorTest(unittest.TestCase):
     def test_the_generator_writes_the_same_bytes_again(self):
         from pawsprint_assets import build

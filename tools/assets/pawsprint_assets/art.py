@@ -10,7 +10,7 @@ from .raster import render_png
 def logo_svg(w, h, lang):
     doc = svg.Svg(w, h)
     title = "パウスプリント" if lang == "ja" else "PAWSPRINT"
-    size = int(h * 0.5) if lang == "ja" else int(h * 0.46)
+    size = int(h * 0.35) if lang == "ja" else int(h * 0.46)
     doc.add(svg.rect(20, h * 0.18, w - 40, h * 0.64, pal.YELLOW, rx=h * 0.3, width=10))
     doc.add(svg.rect(40, h * 0.22, w - 80, h * 0.1, pal.WHITE, rx=h * 0.05, stroke=None, opacity=0.5))
     doc.add(svg.text(w / 2, h * 0.5 + size * 0.36, title, size, lang, fill=pal.ORANGE, outline=pal.OUTLINE,

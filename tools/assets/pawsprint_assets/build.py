@@ -7,6 +7,7 @@ import multiprocessing
 import os
 
 from . import contact_sheet
+from . import fonts
 from .families import FAMILIES
 from .registry import Registry
 
@@ -111,6 +112,7 @@ def run(root, jobs=0, force=False, log=print):
         if log:
             log(f"assets: building {len(todo)} of {len(wanted)} files")
         workers = min(_worker_count(jobs), len(todo))
+        fonts.warm()  # once here rather than in every worker
         done_since_save = 0
         with multiprocessing.get_context("fork").Pool(workers) as pool:
             for path in pool.imap_unordered(_build_one, [(root, output) for output in todo]):

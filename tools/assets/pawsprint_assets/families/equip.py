@@ -2,6 +2,7 @@
 sound-pack icons, skill labels (picUIShop, used by the shop too) and pack names (picUIMain)."""
 
 from .. import layout
+from .. import names
 from .. import palette as pal
 from .. import svg
 from ..raster import render_png
@@ -17,11 +18,9 @@ DISKS = {"BgmPink": pal.PINK, "BgmGreen": pal.GREEN, "BgmOrange": pal.ORANGE, "B
          "BgmGray": pal.GREY, "BgmPurple": pal.PURPLE}
 SPEAKERS = {"SeGreen": pal.GREEN, "SeBlue": pal.BLUE, "SePink": pal.PINK}
 DISK_SIZE, SPEAKER_SIZE = (360, 360), (300, 300)
-TRACK_NAMES = ["Sunny Dash", "Green Groove", "Orange Rush", "Blue Breeze", "Gray Engine", "Purple Waltz"]
 EXP_BGM = [TextSpec(MAIN, f"expBgm0{i + 1}", 420, 90, text_labels(name), size=52, fill=pal.WHITE,
-                    outline=pal.OUTLINE) for i, name in enumerate(TRACK_NAMES)]
-EXP_SOUND = {"expSoundNormal": ("ノーマル", "CLEAN"), "expSound8bit": ("ピコピコ", "8-BIT"),
-             "expSoundYawaraka": ("やわらか", "SOFT")}
+                    outline=pal.OUTLINE) for i, name in enumerate(names.TRACKS)]
+EXP_SOUND = dict(zip(("expSoundNormal", "expSound8bit", "expSoundYawaraka"), names.SOUND_PACKS))
 EXP_SOUND_SPECS = [TextSpec(MAIN, name, 420, 90, text_labels(ja, en), size=54, fill=pal.WHITE,
                             outline=pal.OUTLINE) for name, (ja, en) in EXP_SOUND.items()]
 SKILL_LABELS = {
@@ -104,9 +103,9 @@ ARROW_RIGHT = ButtonSpec(MAIN, "btnArrowRight", 110, 130, "aqua", icon="right")
 BACK = ButtonSpec(MAIN, "btnBack", 150, 130, "grey", icon="back")
 NEXT = ButtonSpec(MAIN, "btnNext", 420, 160, "orange", labels("つぎへ", "NEXT"), icon="right")
 DIFFICULTY = {
-    "btnEasy": ButtonSpec(MAIN, "btnEasy", 440, 200, "green", labels("かんたん", "EASY")),
-    "btnNormal": ButtonSpec(MAIN, "btnNormal", 440, 200, "orange", labels("ふつう", "NORMAL")),
-    "btnHard": ButtonSpec(MAIN, "btnHard", 440, 200, "red", labels("むずかしい", "HARD")),
+    "btnEasy": ButtonSpec(MAIN, "btnEasy", 440, 200, "green", labels(*names.DIFFICULTIES[0])),
+    "btnNormal": ButtonSpec(MAIN, "btnNormal", 440, 200, "orange", labels(*names.DIFFICULTIES[1])),
+    "btnHard": ButtonSpec(MAIN, "btnHard", 440, 200, "red", labels(*names.DIFFICULTIES[2])),
 }
 TUTORIAL = ButtonSpec(MAIN, "btnTutorial", 460, 140, "blue", labels("チュートリアル", "TUTORIAL"), label_size=46)
 SECRET = ButtonSpec(MAIN, "btnSecret", 100, 100, "yellow", icon="star")

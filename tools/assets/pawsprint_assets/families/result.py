@@ -16,7 +16,7 @@ BOARD = PlateSpec(f"{FOLDER}ResultBoard.png", 1340, 900, band=(pal.ORANGE, 130),
 BOARD_SECRET = PlateSpec(f"{FOLDER}ResultBoardSecret.png", 1340, 900, band=(pal.PURPLE, 130), radius=60)
 NEKO = Picture(f"{FOLDER}ResultNeko.png", 470, 580)
 BUBBLE_SIZE = (440, 230)
-STAMP_SIZE = (380, 170)
+STAMP_SIZE = (420, 150)
 STAMP_X = 1140  # the stamps' column at the board's right edge
 DIGITS_RIGHT = 880  # where the result's numbers end
 
@@ -27,7 +27,7 @@ BUTTONS = {
     "btnFacebook": ButtonSpec(FOLDER, "btnFacebook", 130, 130, "blue", icon="facebook"),
     "btnRanking": ButtonSpec(FOLDER, "btnRanking", 130, 130, "yellow", icon="ranking"),
     "btnTrophy": ButtonSpec(FOLDER, "btnTrophy", 130, 130, "green", icon="trophy"),
-    "btnSkip": ButtonSpec(FOLDER, "btnSkip", 260, 120, "grey", labels("スキップ", "SKIP"), icon="skip", label_size=40),
+    "btnSkip": ButtonSpec(FOLDER, "btnSkip", 300, 120, "grey", labels("スキップ", "SKIP"), icon="skip", label_size=38),
 }
 TEXTS = {
     "title": TextSpec(FOLDER, "titleResult", 700, 110, text_labels("リザルト", "RESULT"), size=76, fill=pal.WHITE, outline=pal.OUTLINE),
@@ -55,7 +55,7 @@ def build_stamp(dest, text, lang, colour):
     doc = svg.Svg(w, h)
     inner = [svg.rect(14, 24, w - 28, h - 48, pal.WHITE, rx=26, stroke=colour, width=10),
              svg.rect(28, 38, w - 56, h - 76, "none", rx=18, stroke=colour, width=4),
-             svg.text(w / 2, h / 2 + 20, text, 58, lang, fill=colour, outline=pal.WHITE, outline_width=4, max_width=w - 80)]
+             svg.text(w / 2, h / 2 + 17, text, 48, lang, fill=colour, outline=pal.WHITE, outline_width=4, max_width=w - 80)]
     doc.add(svg.group(inner, transform=f"rotate(-8 {w / 2} {h / 2})"))
     render_png(doc, dest)
 
