@@ -7,7 +7,6 @@ Environment: PAWSPRINT_BUILD_DIR (the folder holding data/), PAWSPRINT_ASSET_TOO
 
 import json
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -19,7 +18,7 @@ TOOLS = os.environ.get("PAWSPRINT_ASSET_TOOLS", os.path.join(HERE, "..", "..", "
 BUILD = os.environ.get("PAWSPRINT_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "h-assets"))
 sys.path.insert(0, TOOLS)
 
-from pawsprint_assets import loudness, required  # noqa: E402
+from pawsprint_assets import loudness, raster, required  # noqa: E402
 from pawsprint_assets.families import music  # noqa: E402
 
 DATA = required.load()
@@ -41,18 +40,10 @@ def read_bytes(path):
 
 
 def picture_size(path):
-    data = read_bytes(path)
-    if data[:8] == b"\x89PNG\r\n\x1a\n":
-        return struct.unpack(">II", data[16:24])
-    if data[:2] == b"\xff\xd8":
-        i = 2
-        while i + 9 < len(data):
-            marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
-            if marker == 0xC0:
-                height, width = struct.unpack(">HH", data[i + 5:i + 9])
-                return width, height
-            i += 2 + length
-    raise AssertionError(f"{path}: neither PNG nor baseline JPEG")
+    size = raster.picture_size(full(path))
+    if size is None:
+        raise AssertionError(f"{path}: neither PNG nor JPEG")
+    return size
 
 
 def load_layout(name):

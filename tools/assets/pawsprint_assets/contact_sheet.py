@@ -2,7 +2,8 @@
 
 import html
 import os
-import struct
+
+from .raster import picture_size
 
 SHEET = "assets-contact-sheet.html"
 REVIEW = "assets-review"
@@ -10,26 +11,6 @@ REVIEW = "assets-review"
 
 def sheet_path(root):
     return os.path.join(root, SHEET)
-
-
-def picture_size(path):
-    """(width, height) of a PNG or JPEG file, or None."""
-    with open(path, "rb") as source:
-        data = source.read(1 << 16)
-    if data[:8] == b"\x89PNG\r\n\x1a\n":
-        return struct.unpack(">II", data[16:24])
-    if data[:2] == b"\xff\xd8":
-        i = 2
-        while i + 9 < len(data):
-            if data[i] != 0xFF:
-                return None
-            marker = data[i + 1]
-            length = struct.unpack(">H", data[i + 2:i + 4])[0]
-            if marker in (0xC0, 0xC1, 0xC2):
-                height, width = struct.unpack(">HH", data[i + 5:i + 9])
-                return width, height
-            i += 2 + length
-    return None
 
 
 def write(root, paths):

@@ -5,7 +5,7 @@ import json
 import os
 import subprocess
 
-from .contact_sheet import picture_size
+from .raster import picture_size
 
 
 def _size(root, widget):
