@@ -33,6 +33,11 @@ SKILL_LABELS = {
     "labelUpYellowBig": ("最大アップ", "MAX UP", pal.YELLOW, pal.ORANGE),
 }
 LABEL_SIZE = (320, 64)
+NAME_SIZE = (380, 76)
+CAT_NAMES = [TextSpec(MAIN, f"nameCat{i + 1:02d}", *NAME_SIZE, text_labels(*pair), size=44,
+                      plate=(pal.WHITE, 38)) for i, pair in enumerate(names.CATS.values())]
+RIDE_NAMES = [TextSpec(MAIN, f"nameRide{i + 1:02d}", *NAME_SIZE, text_labels(*pair), size=44,
+                       plate=(pal.WHITE, 38)) for i, pair in enumerate(names.RIDES.values())]
 
 
 def disk_svg(colour):
@@ -147,7 +152,11 @@ def build_equip_layout(dest, lang):
         layout.button("btnCharaRight", ARROW_RIGHT.pictures(), (700, 700), tag=6),
         layout.panel("layerChara", position=(130, 420), size=CHARA_STAGE.size, children=[
             layout.image("imgCharaStage", CHARA_STAGE, (0, 0), anchor=(0, 0))]),
-        layout.image("textRide", t["textRide"], (390, 300)),
+        # The names of the pair on show: the cat's on the foot of the stage, the ride's between
+        # its arrows (the game puts the chosen ones in their place).
+        layout.image("imgCharaName", CAT_NAMES[0].picture(lang), (390, 510)),
+        layout.image("textRide", t["textRide"], (390, 375)),
+        layout.image("imgRideName", RIDE_NAMES[0].picture(lang), (390, 290)),
         layout.button("btnRideLeft", ARROW_LEFT.pictures(), (80, 300), tag=9),
         layout.button("btnRideRight", ARROW_RIGHT.pictures(), (700, 300), tag=8),
         layout.image("textPower", t["textPower"], (1260, 1010)),
@@ -203,7 +212,7 @@ def register(registry):
     for name, (ja, en, fill, second) in SKILL_LABELS.items():
         registry.add(skill_label(name, "ja").path, build_label, ja, "ja", fill, second)
         registry.add(skill_label(name, "en").path, build_label, en, "en", fill, second)
-    for piece in (*EXP_BGM, *EXP_SOUND_SPECS, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
+    for piece in (*EXP_BGM, *EXP_SOUND_SPECS, *CAT_NAMES, *RIDE_NAMES, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
                  *DIFFICULTY.values(), TUTORIAL, SECRET):
         piece.register(registry)
     for lang, suffix in (("ja", ""), ("en", "_en")):

@@ -38,7 +38,7 @@ BUTTON_Y = 125
 # Page number: (art, Japanese lines, English lines). Lines are broken by hand so that each fits at
 # PAGE_SIZE; pages 3 and 16 are never shown by the game but belong to the set.
 PAGES = {
-    1: ("paw", ["ようこそ PawSprint へ！", "ここでは４つのアクションを", "おぼえよう。"],
+    1: ("paw", ["ようこそ パウスプリントへ！", "ここでは４つのアクションを", "おぼえよう。"],
         ["Welcome to PawSprint!", "This run teaches you", "the four moves."]),
     2: (None, ["ネコは じどうで はしるよ。", "コースは はしるほど のびていく。"],
         ["Your cat runs by itself.", "The course builds itself as you go."]),
