@@ -166,6 +166,39 @@ class LayoutTest(unittest.TestCase):
                 self.assertGreaterEqual(inner_height, offset + entry["lastRowY"] + widget["size"][1] * scale)
 
 
+class LayoutCheckTest(unittest.TestCase):
+    def test_no_layout_collides_or_leaves_the_band(self):
+        from pawsprint_assets import layout_check
+        breaches = layout_check.check_all(BUILD)
+        self.assertEqual([f"{b.layout}: {b.kind}: {b.path} / {b.other}" for b in breaches], [])
+
+    def test_the_check_finds_overlaps_and_pictures_out_of_the_band(self):
+        from pawsprint_assets import layout_check
+
+        def label(name, x, y, text="12"):
+            return {"type": "digitLabel", "name": name, "position": [x, y], "atlas": "none.png",
+                    "charWidth": 50, "charHeight": 60, "text": text}
+
+        board = {"type": "panel", "name": "board", "position": [1000, 400], "size": [400, 300],
+                 "background": {"color": [255, 255, 255], "opacity": 255},
+                 "children": [label("onBoard", 20, 20)]}
+        root = {"type": "panel", "name": "root", "size": [2048, 1536], "children": [
+            label("first", 100, 300), label("second", 160, 330),    # partly over each other
+            label("alone", 600, 300), board,                       # apart; inside its board
+            label("low", 100, 150),                                 # under the band's lower edge
+            label("edge", 1380, 600),                               # astride the board's edge
+            label("offPage", 100, -900),                            # a page that slides in later
+        ]}
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "data/pic"))
+            with open(os.path.join(folder, "data/pic/Fixture.json"), "w", encoding="utf-8") as out:
+                json.dump({"format": "pawsprint-layout", "version": 1, "root": root}, out)
+            found = {(b.kind, b.path.split("/")[-1], (b.other or "").split("/")[-1])
+                     for b in layout_check.check(folder, "Fixture")}
+        self.assertEqual(found, {("overlap", "first", "second"), ("outside the band", "low", ""),
+                                 ("overlap", "board", "edge")})
+
+
 class ArmatureTest(unittest.TestCase):
     def armature_files(self):
         for pattern, entry in DATA["armatures"].items():

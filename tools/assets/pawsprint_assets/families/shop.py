@@ -281,7 +281,7 @@ def build_detail_layout(dest, lang):
         layout.panel("layerChara", position=(50, 300), size=STAGE.size, children=[
             layout.image("imgStage", STAGE, (0, 0), anchor=(0, 0))]),
         layout.panel("layerPower", position=(540, 456), size=(640, 280), children=rows),
-        layout.panel("layerExplain", position=(530, 290), size=EXPLAIN_SIZE, children=[
+        layout.panel("layerExplain", position=(530, 314), size=EXPLAIN_SIZE, children=[
             layout.image("imgExplain", EXPLAIN_DEFAULT.picture(lang), (0, 0), anchor=(0, 0))]),
         layout.image("imgFish", common.FISH_ICON, (140, 255)),
         layout.digit_label("dlabCoin", ATLASES["NumberMedium"], (196, 255), anchor=(0, 0.5), text="0"),
