@@ -129,7 +129,8 @@ BENCHMARK(renderFrame)
 
 void runScreenFrame(benchmark::State& state) {
   bench::Services services({1280, 720});
-  const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
+  const auto canvas =
+      desktop::OffscreenCanvas::create(1280, 720, static_cast<int>(state.range(0)));
   // The cat in view, played by the autopilot through the touch handlers as a finger would.
   pawsprint::SCENEGame* game = bench::newGame(0);
   bench::playOpening();
@@ -159,7 +160,8 @@ void runScreenFrame(benchmark::State& state) {
   state.counters["running"] = game->mActionState == 1 ? 1 : 0;
   engine::PictureCache::instance().clear();
 }
-BENCHMARK(runScreenFrame)->Unit(benchmark::kMillisecond);
+// Drawn on one thread, and in two bands at once as the window draws it.
+BENCHMARK(runScreenFrame)->ArgName("bands")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void resetGameState() {
   engine::Director::instance().reset();
