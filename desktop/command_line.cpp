@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ranking/client/ranking_client.h"
+#include "ranking/player_name.h"
+
 namespace desktop {
 namespace {
 
@@ -137,6 +140,21 @@ std::variant<Options, std::string> parseCommandLine(
                             : argument == "--record"     ? options.recordPath
                                                          : options.replayPath;
       target = *text;
+    } else if (argument == "--ranking-url") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (!ranking::parseServiceAddress(*text)) {
+        return "--ranking-url takes the service's http:// or https:// address, for example "
+               "http://127.0.0.1:8420";
+      }
+      options.rankingUrl = *text;
+    } else if (argument == "--ranking-name") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (const auto problem = ranking::nameProblem(*text)) {
+        return "--ranking-name: " + *problem;
+      }
+      options.rankingName = *text;
     } else if (argument == "--screenshot-at") {
       const auto text = value();
       if (!text) return needsValue();
@@ -183,6 +201,9 @@ Usage: pawsprint [options]
   --data DIR             the generated data folder (default: the build tree's data/)
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
+  --ranking-url URL      the online ranking service (http://HOST:PORT); results go there in the
+                         background, and are kept to send later while it cannot be reached
+  --ranking-name NAME    the name shown on the online boards (1 to 16 letters, digits, - _ .)
   --showcase             open the engine's showcase scene
   --autoplay easy|normal|hard
                          go straight into a run of that difficulty and let the autopilot play
