@@ -279,6 +279,7 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
   // still be there after the kill.
   std::vector<long long> acknowledged(kPlayers, 0);
   std::atomic<int> answered{0};
+  std::atomic<int> stopped{0};
   std::atomic<bool> running{true};
   std::vector<std::thread> clients;
   for (int index = 0; index < kPlayers; ++index) {
@@ -293,9 +294,12 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
         acknowledged[index] = value;
         ++answered;
       }
+      ++stopped;
     });
   }
-  while (answered < 200) {
+  // Until enough went in, or the clients gave up (the service failed by itself: see its log).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (answered < 200 && stopped < kPlayers && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   service->kill();
@@ -303,6 +307,8 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
   for (auto& client : clients) {
     client.join();
   }
+  ASSERT_GE(answered, 200) << "the service stopped answering before the kill: see "
+                           << database_.file("service.log");
 
   const auto again = start();
   ApiClient api(again->port());
