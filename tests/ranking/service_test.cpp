@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -329,6 +330,36 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+// Only PostgreSQL can be taken away under a running service (with-postgres gives the means).
+class OutageTest : public ServiceTest {};
+
+TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
+  const char* control = std::getenv("PAWSPRINT_TEST_POSTGRES_CONTROL");
+  ASSERT_NE(control, nullptr);
+  const auto service = start();
+  ApiClient api(service->port());
+  const std::string player = newToken();
+  ASSERT_EQ(api.submit(player, ApiClient::values({{6, 100}})).status, 200);
+
+  ASSERT_EQ(std::system((std::string(control) + " stop").c_str()), 0);
+  const Answer away = api.submit(player, ApiClient::values({{6, 200}}));
+  EXPECT_EQ(away.status, 503) << away.body;
+  EXPECT_NE(away.body.value("error", std::string()).find("try again later"), std::string::npos);
+  EXPECT_EQ(api.get("/v1/boards/6", player).status, 503);
+
+  ASSERT_EQ(std::system((std::string(control) + " start").c_str()), 0);
+  // Broken connections are replaced as they come back to the pool: a few answers may still fail.
+  int status = 0;
+  for (int attempt = 0; attempt < 40 && status != 200; ++attempt) {
+    status = api.submit(player, ApiClient::values({{6, 300}})).status;
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(api.get("/v1/boards/6", player).body["you"]["value"], 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OutageTest, testing::Values("postgresql"),
                          [](const auto& info) { return info.param; });
 
 TEST(ServiceFiles, ServesTheFolderAndNothingOutsideIt) {
