@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "sdl/sdl_gamepads.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
@@ -21,7 +22,10 @@ constexpr double kLongestCatchUpSeconds = 0.25;
 
 struct SdlVideo {
   bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Without pads (no joystick support in a container) the game still plays.
+  bool pads = ready && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   ~SdlVideo() {
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
@@ -113,12 +117,14 @@ int runWindow(const Options& options, Session& session, const std::function<bool
   takeDue();
 
   sdl::InputTranslator translator;
+  sdl::Gamepads gamepads;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double owed = 0;
   for (bool running = true; running;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      gamepads.onEvent(event);
       int windowWidth = 0;
       int windowHeight = 0;
       SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
