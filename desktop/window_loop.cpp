@@ -1,12 +1,14 @@
 #include "desktop/window_loop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "desktop/frame_stats.h"
 #include "desktop/window_output.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
@@ -16,6 +18,8 @@
 
 namespace desktop {
 namespace {
+
+constexpr std::string_view kWindowIcon = "data/icons/pawsprint-64.png";
 
 // After a stall (a debugger, a dragged window) the game catches up at most this far, rather than
 // running a burst of frames the player cannot see.
@@ -37,6 +41,18 @@ void toggleFullscreen(SDL_Window* window) {
     engine::log(engine::LogLevel::Warning, "window",
                 std::string("cannot switch full screen: ") + SDL_GetError());
   }
+}
+
+// The game's own icon instead of SDL's; a missing picture leaves SDL's (and says so).
+void setWindowIcon(SDL_Window* window) {
+  const std::string path = engine::resolveAssetPath(kWindowIcon);
+  const sdl::SurfaceHandle icon{IMG_Load(path.c_str())};
+  if (!icon) {
+    engine::log(engine::LogLevel::Warning, "window",
+                "no window icon at " + path + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
 }
 
 double millisecondsSince(Uint64 start, Uint64 end) {
@@ -66,6 +82,7 @@ int runWindow(const Options& options, Session& session, const std::function<bool
                 std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  setWindowIcon(window.get());
   const std::unique_ptr<WindowOutput> output = WindowOutput::open(window.get(), options.renderer);
   if (!output) {
     return 1;
