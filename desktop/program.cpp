@@ -20,6 +20,7 @@
 #include "desktop/showcase.h"
 #include "desktop/version.h"
 #include "desktop/window_loop.h"
+#include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
@@ -140,6 +141,10 @@ int runProgram(const Options& options, std::ostream& out) {
   }
   if (options.version) {
     out << "pawsprint " << kVersion << '\n';
+    return 0;
+  }
+  if (options.printOpenGlRenderer) {
+    out << openGlRendererName() << '\n';
     return 0;
   }
 
