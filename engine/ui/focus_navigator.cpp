@@ -31,14 +31,6 @@ constexpr float kSidewaysWeight = 2;
 // A key moves a slider by this many percent.
 constexpr int kSliderStep = 10;
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const float minX = std::max(a.minX(), b.minX());
-  const float minY = std::max(a.minY(), b.minY());
-  const float maxX = std::min(a.maxX(), b.maxX());
-  const float maxY = std::min(a.maxY(), b.maxY());
-  return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
-}
-
 Vec2 centreOf(const Rect& rect) {
   return {rect.midX(), rect.midY()};
 }
