@@ -158,7 +158,7 @@ void runScreenFrame(benchmark::State& state) {
       static_cast<double>(testing_support::allocationCount() - allocationsBefore),
       benchmark::Counter::kAvgIterations);
   state.counters["meters"] = game->mMeter;
-  state.counters["running"] = game->mActionState == 1 ? 1 : 0;
+  state.counters["running"] = game->mActionState == pawsprint::run::ActionState::Running ? 1 : 0;
   engine::PictureCache::instance().clear();
 }
 // Drawn on one thread, and in two bands at once as the window draws it.
