@@ -11,6 +11,9 @@ namespace {
 // A day of frames is far beyond any test or screenshot; it keeps a typo from running for ever.
 constexpr int kMostFrames = 60 * 60 * 60 * 24;
 constexpr int kLargestWindow = 16384;
+// Each timed screenshot writes a picture; more than this is a runaway script, not a request.
+constexpr std::size_t kMostTimedScreenshots = 100;
+constexpr double kLatestScreenshotSeconds = kMostFrames / 60.0;
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -127,9 +130,14 @@ std::variant<Options, std::string> parseCommandLine(
       const std::size_t colon = text->find(':');
       const auto seconds =
           colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
-      if (!seconds || colon + 1 >= text->size()) {
-        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png), not '" +
+      if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text->size()) {
+        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
+               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not '" +
                std::string(*text) + "'";
+      }
+      if (options.screenshotsAt.size() == kMostTimedScreenshots) {
+        return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
+               " times";
       }
       options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
     } else {

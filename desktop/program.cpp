@@ -23,6 +23,7 @@
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/core/random.h"
 #include "engine/host/host_bridge.h"
 #include "engine/render/picture_cache.h"
@@ -39,7 +40,10 @@ namespace {
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pawsprint-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::string pattern =
+        ((error ? std::filesystem::path("/tmp") : base) / "pawsprint-XXXXXX").string();
     if (mkdtemp(pattern.data())) {
       path_ = pattern;
     }
@@ -79,17 +83,12 @@ std::string desktopLanguage() {
 }
 
 std::optional<InputRecord> readReplay(const std::string& path) {
-  const auto text = engine::readFile(path);
-  if (!text) {
-    engine::log(engine::LogLevel::Error, "replay", "cannot read " + path);
+  auto read = readInputRecordFile(path);
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    engine::log(engine::LogLevel::Error, "replay", *problem);
     return std::nullopt;
   }
-  auto parsed = parseInputRecord(*text);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    engine::log(engine::LogLevel::Error, "replay", path + ", " + *problem);
-    return std::nullopt;
-  }
-  return std::get<InputRecord>(std::move(parsed));
+  return std::get<InputRecord>(std::move(read));
 }
 
 // Everything a run installs into the engine's process-wide hooks, taken out again at the end.
@@ -148,9 +147,13 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     const std::string data =
         options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!std::filesystem::is_directory(data)) {
+    // The error-code form: a link loop or an over-long name is a bad path, not a crash.
+    std::error_code error;
+    if (!std::filesystem::is_directory(data, error)) {
       engine::log(engine::LogLevel::Error, "desktop",
-                  "no data folder at " + data + "; build the assets or pass --data DIR");
+                  "no data folder at " + engine::quotedPath(data) +
+                      (error ? " (" + error.message() + ")" : std::string()) +
+                      "; build the assets or pass --data DIR");
       return 1;
     }
     engine::setDataDirectory(data);

@@ -1,13 +1,12 @@
 #include "desktop/ranking_boards.h"
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
+#include "engine/store/private_file.h"
 
 namespace desktop {
 namespace {
@@ -33,38 +32,58 @@ bool parse(std::string_view text, Number& value) {
 
 }  // namespace
 
-void RankingBoards::load() {
-  best_.fill(std::nullopt);
-  if (path_.empty()) {
-    return;
-  }
-  const auto content = engine::readFile(path_);
-  if (!content) {
-    return;
-  }
-  std::istringstream lines(*content);
-  std::string line;
+RankingFileContent parseRankingFile(std::string_view text) {
+  RankingFileContent content;
   int lineNumber = 0;
-  while (std::getline(lines, line)) {
+  while (!text.empty()) {
     ++lineNumber;
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
     if (line.empty() || line.front() == '#') {
       continue;
     }
     const std::size_t space = line.find(' ');
     int board = -1;
     int value = 0;
-    if (space == std::string::npos || !parse(std::string_view(line).substr(0, space), board) ||
-        !parse(std::string_view(line).substr(space + 1), value) || board < 0 ||
-        board >= kBoardCount) {
-      engine::log(engine::LogLevel::Warning, "ranking",
-                  path_ + " line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'; skipped");
+    if (space == std::string_view::npos || !parse(line.substr(0, space), board) ||
+        !parse(line.substr(space + 1), value) || board < 0 || board >= kRankingBoardCount) {
+      content.problems.push_back("line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'");
       continue;
     }
-    auto& slot = best_[static_cast<std::size_t>(board)];
+    auto& slot = content.best[static_cast<std::size_t>(board)];
     if (!slot || value > *slot) {
       slot = value;
     }
   }
+  return content;
+}
+
+std::string formatRankingFile(const BoardValues& best) {
+  std::string text = "# PawSprint ranking boards: BOARD BEST\n";
+  for (int board = 0; board < kRankingBoardCount; ++board) {
+    if (const auto value = best[static_cast<std::size_t>(board)]) {
+      text += std::to_string(board) + ' ' + std::to_string(*value) + '\n';
+    }
+  }
+  return text;
+}
+
+void RankingBoards::load() {
+  best_.fill(std::nullopt);
+  if (path_.empty()) {
+    return;
+  }
+  const auto text = engine::readFile(path_);
+  if (!text) {
+    return;
+  }
+  RankingFileContent content = parseRankingFile(*text);
+  for (const std::string& problem : content.problems) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                engine::quotedPath(path_) + " " + problem + "; skipped");
+  }
+  best_ = content.best;
 }
 
 void RankingBoards::submit(int board, int value) {
@@ -104,23 +123,11 @@ bool RankingBoards::save() const {
   if (path_.empty()) {
     return true;
   }
-  // Written beside and renamed over, so an interrupted write leaves the previous boards.
-  const std::string temporary = path_ + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "# PawSprint ranking boards: BOARD BEST\n";
-    for (int board = 0; board < kBoardCount; ++board) {
-      if (const auto value = best_[static_cast<std::size_t>(board)]) {
-        out << board << ' ' << *value << '\n';
-      }
-    }
-    if (!out.flush()) {
-      engine::log(engine::LogLevel::Warning, "ranking", "cannot write " + temporary);
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    engine::log(engine::LogLevel::Warning, "ranking", "cannot replace " + path_);
+  // The same steps as the save file: an interrupted write leaves the previous boards.
+  if (const auto problem = engine::replaceFile(path_, formatRankingFile(best_))) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "cannot save the boards to " + engine::quotedPath(path_) + ": " + *problem +
+                    "; they stay in memory");
     return false;
   }
   return true;

@@ -6,12 +6,30 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace desktop {
 
+inline constexpr int kRankingBoardCount = 9;
+/// The best value of each board, nothing where none was sent yet.
+using BoardValues = std::array<std::optional<int>, kRankingBoardCount>;
+
+struct RankingFileContent {
+  BoardValues best{};
+  /// One line per skipped line ("line 3 is not 'BOARD VALUE'"), never quoting the file.
+  std::vector<std::string> problems;
+};
+
+/// The boards in the text of a ranking file: the highest value of each board wins, comments
+/// ('#') and empty lines are skipped, every other bad line is skipped and named.
+RankingFileContent parseRankingFile(std::string_view text);
+/// The text of a ranking file holding `best`; parseRankingFile gives `best` back.
+std::string formatRankingFile(const BoardValues& best);
+
 class RankingBoards {
  public:
-  static constexpr int kBoardCount = 9;
+  static constexpr int kBoardCount = kRankingBoardCount;
 
   /// Boards kept in `path` (empty: in memory only); nothing is read until load().
   explicit RankingBoards(std::string path) : path_(std::move(path)) {}
@@ -19,6 +37,7 @@ class RankingBoards {
   /// Reads the file; a missing file means empty boards, bad lines are skipped and logged.
   void load();
   /// Keeps `value` if it beats the board's best and writes the file. Unknown boards are logged.
+  /// A failed write is logged; the value stays in memory and goes with the next write.
   void submit(int board, int value);
   /// The best value of `board`, or nothing when none was sent yet.
   std::optional<int> best(int board) const;
@@ -31,7 +50,7 @@ class RankingBoards {
   bool save() const;
 
   std::string path_;
-  std::array<std::optional<int>, kBoardCount> best_{};
+  BoardValues best_{};
 };
 
 }  // namespace desktop

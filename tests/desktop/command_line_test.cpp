@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--screenshot-at", "-1:a.png"},
         std::vector<std::string_view>{"--screenshot-at", "2:"},
         std::vector<std::string_view>{"--screenshot-at", "a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "1e300:a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "86401:a.png"},
         std::vector<std::string_view>{"--size", "0x100"},
         std::vector<std::string_view>{"--size", "100"}, std::vector<std::string_view>{"--data", ""},
         std::vector<std::string_view>{"--record", "x", "--replay", "x"},
@@ -107,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--autoplay"},
         std::vector<std::string_view>{"--autoplay", "easy", "--showcase"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
+
+TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
+  // Each one writes a picture: a hundred is plenty, thousands are a runaway script.
+  std::vector<std::string_view> arguments;
+  for (int i = 0; i < 100; ++i) {
+    arguments.insert(arguments.end(), {"--screenshot-at", "86400:a.png"});
+  }
+  const auto hundred = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<desktop::Options>(hundred));
+  EXPECT_EQ(std::get<desktop::Options>(hundred).screenshotsAt.size(), 100u);
+  arguments.insert(arguments.end(), {"--screenshot-at", "1:a.png"});
+  const auto more = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<std::string>(more));
+  EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
+}
 
 TEST(CommandLine, AutoplayNamesItsDifficulty) {
   const char* const names[] = {"easy", "normal", "hard"};
