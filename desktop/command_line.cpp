@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/quoted_text.h"
+
 namespace desktop {
 namespace {
 
@@ -82,37 +84,37 @@ std::variant<Options, std::string> parseCommandLine(
       constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
       const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), *text);
       if (found == std::end(kDifficulties)) {
-        return "--autoplay takes easy, normal or hard, not '" + std::string(*text) + "'";
+        return "--autoplay takes easy, normal or hard, not " + engine::quotedText(*text);
       }
       options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
     } else if (argument == "--lang") {
       const auto text = value();
       if (!text) return needsValue();
       if (*text != "ja" && *text != "en") {
-        return "--lang takes ja or en, not '" + std::string(*text) + "'";
+        return "--lang takes ja or en, not " + engine::quotedText(*text);
       }
       options.language = *text;
     } else if (argument == "--seed") {
       const auto text = value();
       if (!text) return needsValue();
       const auto seed = parseNumber<std::uint64_t>(*text);
-      if (!seed) return "--seed takes a whole number from 0, not '" + std::string(*text) + "'";
+      if (!seed) return "--seed takes a whole number from 0, not " + engine::quotedText(*text);
       options.seed = *seed;
     } else if (argument == "--frames") {
       const auto text = value();
       if (!text) return needsValue();
       const auto frames = parseNumber<int>(*text);
       if (!frames || *frames < 1 || *frames > kMostFrames) {
-        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not '" +
-               std::string(*text) + "'";
+        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not " +
+               engine::quotedText(*text);
       }
       options.frames = *frames;
     } else if (argument == "--size") {
       const auto text = value();
       if (!text) return needsValue();
       if (!parseSize(*text, options.width, options.height)) {
-        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not '" + std::string(*text) +
-               "'";
+        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not " +
+               engine::quotedText(*text);
       }
     } else if (argument == "--data" || argument == "--save-dir" || argument == "--screenshot" ||
                argument == "--record" || argument == "--replay") {
@@ -132,8 +134,8 @@ std::variant<Options, std::string> parseCommandLine(
           colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
       if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text->size()) {
         return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
-               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not '" +
-               std::string(*text) + "'";
+               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not " +
+               engine::quotedText(*text);
       }
       if (options.screenshotsAt.size() == kMostTimedScreenshots) {
         return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
@@ -141,7 +143,7 @@ std::variant<Options, std::string> parseCommandLine(
       }
       options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
     } else {
-      return "unknown option '" + std::string(argument) + "' (see --help)";
+      return "unknown option " + engine::quotedText(argument) + " (see --help)";
     }
   }
   if (options.headless && options.frames == 0) {
