@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -51,11 +52,17 @@ bool spawn(const std::vector<std::string>& arguments) {
                     "; install xdg-utils to open web pages");
     return false;
   }
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  try {
+    std::thread([child] {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error& error) {
+    // No thread to spare: the program still runs, it is only reaped when this one ends.
+    engine::log(engine::LogLevel::Warning, "browser",
+                std::string("cannot wait for the started program: ") + error.what());
+  }
   return true;
 }
 

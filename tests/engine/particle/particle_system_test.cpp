@@ -49,10 +49,10 @@ TEST_F(ParticleSystemTest, EmitsAtTheRateUpToMaxParticles) {
 }
 
 TEST_F(ParticleSystemTest, MoreDueThanASystemHoldsFillsItWithoutOverflowingTheCount) {
-  // A life of 1e-16 s makes the default rate 10000 / 1e-16 per second: far more particles are
-  // due each frame than an integer counts. The system fills up every frame instead.
+  // A life of 1e-16 s makes the default rate 10000 / 1e-16 per second: within a fifth of a
+  // second more particles are due than a 64-bit count holds. The system fills up every frame.
   engine::ParticleSystem& tiny = running(keys(10000, 1, {{"lifetime", "<real>1e-16</real>"}}));
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < 30; ++frame) {
     frames(1);
     EXPECT_EQ(tiny.getParticleCount(), 10000u) << "frame " << frame;
   }
