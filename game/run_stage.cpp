@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/button_wiring.h"
 #include "core/common.h"
 #include "core/sound_bgm.h"
 #include "core/widget_util.h"
@@ -69,12 +70,6 @@ constexpr double kJumpInSeconds = 0.4;
 constexpr float kJumpInHeight = 230;
 constexpr int kZOpeningEnemy = 13;
 
-void connect(engine::Node& layout, const char* name, engine::Widget::TouchEventCallback handler) {
-  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(&layout, name)) {
-    button->addTouchEventListener(std::move(handler));
-  }
-}
-
 std::shared_ptr<engine::LayerColor> makeBox(engine::Color4 colour, const engine::Rect& box) {
   auto layer = engine::LayerColor::create(colour, box.size.width, box.size.height);
   layer->setAnchorPoint({0, 0});
@@ -117,7 +112,7 @@ void RunStage::createStatus(const std::string& path, int z, int tag,
   auto status = engine::loadLayout(path);
   mDlabMeter = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabMeter");
   mDlabFish = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabFish");
-  connect(*status, "btnPause", std::move(onPause));
+  wireWidget(*status, "btnPause", std::move(onPause));
   status->setPosition(kStatusPosition);
   mLayerGame->addChild(std::move(status), z, tag);
 }
@@ -125,8 +120,8 @@ void RunStage::createStatus(const std::string& path, int z, int tag,
 void RunStage::createPause(engine::Node& screen, int z, int tag,
                            engine::Widget::TouchEventCallback onBackMain) {
   auto pause = engine::loadLayout(Common::getInstance()->getLayoutPath("UIGamePause"));
-  connect(*pause, "btnPauseBackMain", std::move(onBackMain));
-  connect(*pause, "btnPauseEnd", [this](engine::Widget* sender, engine::TouchEventType type) {
+  wireWidget(*pause, "btnPauseBackMain", std::move(onBackMain));
+  wireWidget(*pause, "btnPauseEnd", [this](engine::Widget* sender, engine::TouchEventType type) {
     btnactPauseCancel(sender, type);
   });
   pause->setPosition(0, 0);

@@ -123,21 +123,6 @@ void SCENEGame::createStatusAndPause() {
               });
 }
 
-void SCENEGame::connectButton(engine::Node* layout, const char* name,
-                              void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType)) {
-  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(layout, name)) {
-    button->addTouchEventListener(
-        [this, handler](engine::Widget* sender, engine::TouchEventType type) {
-          (this->*handler)(sender, type);
-        });
-  }
-}
-
-void SCENEGame::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
 void SCENEGame::update(float dt) {
   if (mActionState == 7) {
     // The hit is being handled, the result counts up, or the run was left: the course stands

@@ -33,7 +33,9 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public BackgroundPausable {
+class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
+                  public RunStage,
+                  public BackgroundPausable {
  public:
   SCENEGame();
 
@@ -57,8 +59,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   /// Builds the whole screen (backgrounds, weather, course, character, status, pause panel) and
   /// puts the run to its start state.
   bool init() override;
-  /// Runs the opening curtain once the screen is on stage.
-  void onEnter() override;
 
   /// The frame step of a running run: meters, backgrounds, course, speed check. `dt` in seconds.
   void update(float dt) override;
@@ -86,9 +86,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   // ---- Flow (flow.cpp) ----------------------------------------------------------------------
   /// Puts every run value, the course and the backgrounds to their start state.
   void resetGame();
-  /// The opening curtain; its end removes it and starts the opening.
-  void pushViewEnd();
-  void animendPushViewEnd();
   /// The opening: three enemy cats race across, then the cat jumps in and the run starts.
   void animInit();
   void animendInit();
@@ -102,10 +99,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
   /// The pause panel's (and the result's) way back to the title.
   void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
-  /// The closing curtain back to the title.
-  void pushViewStart();
-  /// Releases the run's sounds and animation files and opens the title.
-  void animendPushViewStart();
 
   // ---- Result (result.cpp) --------------------------------------------------------------------
   /// The end of a run: adds it to the player's records, pays the fish, saves, sends the
@@ -185,6 +178,12 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   int mDeffenseTotal = 0;
 
  protected:
+  /// The opening curtain has gone: the opening starts.
+  void onCurtainOpened() override;
+  /// The closing curtain back to the title: the run is being left.
+  void onCurtainClosing() override;
+  /// Releases the run's sounds and animation files and opens the title.
+  void onCurtainClosed() override;
   /// A life is lost: the revival, or the result when none is left.
   void onCharaHit() override;
   /// Jumps and actions count towards the player's totals; a slide on the ground raises dust.
@@ -213,8 +212,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   void showSpeedUpSign();
   void resetCourseBehindWhiteOut();
   void endRevival();
-  void connectButton(engine::Node* layout, const char* name,
-                     void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType));
   // The result screen's parts (result_screen.cpp, result_buttons.cpp).
   engine::Widget* resultLayout() const;
   engine::DigitLabel* resultLabel(const char* name) const;

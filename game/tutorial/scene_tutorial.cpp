@@ -95,11 +95,7 @@ bool SCENETutorial::init() {
 
 void SCENETutorial::createPopup() {
   auto popup = engine::loadLayout(Common::getInstance()->getLayoutPath("UIPopupTutorial"));
-  if (auto* ok = WidgetUtil::getChildByNameRecursion(popup.get(), "btnPopupOk")) {
-    ok->addTouchEventListener([this](engine::Widget* sender, engine::TouchEventType type) {
-      btnactPopupOk(sender, type);
-    });
-  }
+  wireButton(*popup, "btnPopupOk", &SCENETutorial::btnactPopupOk);
   for (int page = 1; page <= tutorial::kPageCount; ++page) {
     const std::string name = (page < 10 ? "imgExp0" : "imgExp") + std::to_string(page);
     engine::Widget* picture = WidgetUtil::getChildByNameRecursion(popup.get(), name);
@@ -157,11 +153,6 @@ void SCENETutorial::resetGame() {
   resetStage(kCharaStart);
 }
 
-void SCENETutorial::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
 void SCENETutorial::update(float dt) {
   if (mActionState == run::kHit || mActionState == tutorial::kPageOpen) {
     return;
@@ -212,12 +203,7 @@ void SCENETutorial::shakeDisplay(bool strong) {
                              })));
 }
 
-void SCENETutorial::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Tutorial, [this] { animendPushViewEnd(); });
-}
-
-void SCENETutorial::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Tutorial);
+void SCENETutorial::onCurtainOpened() {
   animInit();
 }
 
@@ -259,15 +245,13 @@ void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType 
   pushViewStart();
 }
 
-void SCENETutorial::pushViewStart() {
+void SCENETutorial::onCurtainClosing() {
   mLeavingForTitle = true;
-  runClosingCurtain(*this, Screen::Tutorial, [this] { animendPushViewStart(); });
 }
 
-void SCENETutorial::animendPushViewStart() {
+void SCENETutorial::onCurtainClosed() {
   mSoundManager->stopBgm();
   mSoundManager->loadSoundGame(mSoundType, false);
-  removeClosingCurtain(*this, Screen::Tutorial);
   releaseAnimationFiles();
   if (auto title = makeScreenScene(Screen::Main)) {
     replaceScreen(std::move(title));

@@ -21,7 +21,7 @@ class Sprite;
 
 namespace pawsprint {
 
-class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
+class SCENETutorial : public ScreenLayer<SCENETutorial, Screen::Tutorial>, public RunStage {
  public:
   // Tags of the screen layer's children.
   static constexpr int kTagLayerGame = 1;
@@ -42,8 +42,6 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   /// Builds the screen (backgrounds, course, cat, status, pages, gesture pictures, pause panel)
   /// and puts it to its start state.
   bool init() override;
-  /// Runs the opening curtain once the screen is on stage.
-  void onEnter() override;
   /// The frame step: the script's stops, then the course as in a run. `dt` in seconds.
   void update(float dt) override;
 
@@ -71,15 +69,11 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
 
   // ---- Curtains, opening, pause (scene_tutorial.cpp) --------------------------------------------
-  void pushViewEnd();
-  void animendPushViewEnd();
   void animInit();
   void animendInit();
   void animendInit2();
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
   void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
-  void pushViewStart();
-  void animendPushViewStart();
 
   // ---- Members (besides the shared ones of RunStage) ------------------------------------------
   int mPopupStep = 0;
@@ -96,6 +90,12 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   std::array<bool, tutorial::kTouchIds> mTouchDone{};
 
  protected:
+  /// The opening curtain has gone: the opening starts.
+  void onCurtainOpened() override;
+  /// The closing curtain back to the title: the tutorial is being left.
+  void onCurtainClosing() override;
+  /// Releases the tutorial's sounds and animation files and opens the title.
+  void onCurtainClosed() override;
   /// The hit ends the tutorial.
   void onCharaHit() override;
 

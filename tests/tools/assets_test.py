@@ -19,7 +19,8 @@ TOOLS = os.environ.get("PAWSPRINT_ASSET_TOOLS", os.path.join(HERE, "..", "..", "
 BUILD = os.environ.get("PAWSPRINT_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "h-assets"))
 sys.path.insert(0, TOOLS)
 
-from pawsprint_assets import required  # noqa: E402
+from pawsprint_assets import loudness, required  # noqa: E402
+from pawsprint_assets.families import music  # noqa: E402
 
 DATA = required.load()
 WIDGET_TYPES = {"panel", "button", "image", "digitLabel", "slider", "checkbox", "scrollView"}
@@ -273,6 +274,75 @@ class SoundTest(unittest.TestCase):
                 self.assertGreaterEqual(seconds, entry["minSeconds"])
                 if "maxSeconds" in entry:
                     self.assertLessEqual(seconds, entry["maxSeconds"])
+
+
+class SoundLevelTest(unittest.TestCase):
+    """Every effect and every track at its kind's loudness, none clipping, loops without a break;
+    prints the loudness table."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.rows = [(path[5:], "effect", loudness.measure(full(path)), False)
+                    for path in required.sound_paths(DATA)]
+        cls.rows += [(f"bgm/{name}.mp3", "music", loudness.measure(full(f"data/bgm/{name}.mp3")),
+                      name in music.TRACKS) for name in DATA["music"]]
+        print("\n" + loudness.table(cls.rows), file=sys.stderr)
+
+    def test_each_kind_sits_at_its_loudness_target(self):
+        self.assertLess(loudness.TARGETS["effect"], loudness.TARGETS["music"] - 2,
+                        "effects sit a few dB under the music")
+        for name, kind, figures, _ in self.rows:
+            with self.subTest(file=name):
+                self.assertAlmostEqual(figures["loudness"], loudness.TARGETS[kind],
+                                       delta=loudness.TOLERANCE_DB)
+
+    def test_no_file_clips(self):
+        for name, _, figures, _ in self.rows:
+            with self.subTest(file=name):
+                self.assertLessEqual(figures["peak"], -0.5)
+
+    def test_music_loops_are_whole_bars_without_a_gap(self):
+        loops = [(name, figures) for name, _, figures, loops in self.rows if loops]
+        self.assertEqual(len(loops), len(music.TRACKS))
+        for name, figures in loops:
+            with self.subTest(file=name):
+                gap = figures["start_gap_ms"] + figures["end_gap_ms"]
+                self.assertLessEqual(gap, loudness.MAX_LOOP_GAP_MS)
+                bars = figures["seconds"] / music.bar_seconds(music.TRACKS[name[4:-4]])
+                self.assertAlmostEqual(bars, round(bars), delta=0.005, msg="a loop ends on a bar line")
+
+
+class LoudnessMeterTest(unittest.TestCase):
+    """The meter itself, on signals whose figures are known."""
+
+    def test_figures_of_known_signals(self):
+        import math
+        rate = 22050
+        second = [math.sin(2 * math.pi * 1000 * i / rate) for i in range(rate)]
+        half = [0.5 * v for v in second]
+        silence = [0.0] * (rate // 2)
+        # A full-scale 1 kHz sine reads about -3 LUFS; half the amplitude 6 dB less.
+        self.assertAlmostEqual(loudness.integrated_loudness(second), -3.0, delta=0.4)
+        self.assertAlmostEqual(loudness.integrated_loudness(second) - loudness.integrated_loudness(half),
+                               6.02, delta=0.05)
+        # The gate keeps silence from lowering the reading of a sound that stops.
+        self.assertAlmostEqual(loudness.integrated_loudness(half + silence),
+                               loudness.integrated_loudness(half), delta=0.2)
+        self.assertAlmostEqual(loudness.peak_db(half), -6.02, delta=0.05)
+        start, end = loudness.silent_ends_ms(silence[:2205] + half + silence[:4410])
+        self.assertAlmostEqual(start, 100, delta=10)
+        self.assertAlmostEqual(end, 200, delta=10)
+
+    def test_levelling_meets_the_target_without_clipping(self):
+        import math
+        # A loud click on a quiet tone: lifting the tone to the target would clip the click.
+        clicked = [0.9] * 20 + [0.02 * math.sin(2 * math.pi * 440 * i / 22050) for i in range(22050)]
+        for kind in loudness.TARGETS:
+            with self.subTest(kind=kind):
+                levelled = loudness.level(clicked, kind)
+                self.assertAlmostEqual(loudness.integrated_loudness(levelled), loudness.TARGETS[kind],
+                                       delta=loudness.TOLERANCE_DB)
+                self.assertLessEqual(loudness.peak_db(levelled), loudness.CEILING_DB)
 
 
 class PictureTest(unittest.TestCase):
