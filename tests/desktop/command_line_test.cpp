@@ -129,17 +129,22 @@ TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
 
 TEST(CommandLine, ARefusalQuotesTheArgumentEscapedAndCutShort) {
   const std::string huge(1 << 20, 'x');
-  const std::vector<std::vector<std::string_view>> cases = {
-      {"--lang", "\x1b[2Jfr"}, {"--seed", "1\n2"}, {"--size", "\x9b" "5x5"}, {"--bogus\x07"},
-      {huge}, {"--screenshot-at", huge}};
+  const std::vector<std::vector<std::string_view>> cases = {{"--lang", "\x1b[2Jfr"},
+                                                            {"--seed", "1\n2"},
+                                                            {"--size",
+                                                             "\x9b"
+                                                             "5x5"},
+                                                            {"--bogus\x07"},
+                                                            {huge},
+                                                            {"--screenshot-at", huge}};
   for (const auto& arguments : cases) {
     const auto result = parseCommandLine(arguments);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     const std::string& message = std::get<std::string>(result);
     EXPECT_LT(message.size(), 400u);
-    EXPECT_TRUE(std::all_of(message.begin(), message.end(),
-                            [](char c) { return c >= ' ' && c <= '~'; }))
-        << message;
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
+      return c >= ' ' && c <= '~';
+    })) << message;
   }
 }
 
