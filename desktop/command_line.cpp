@@ -76,6 +76,20 @@ std::variant<Options, std::string> parseCommandLine(
       options.fullscreen = true;
     } else if (argument == "--headless") {
       options.headless = true;
+    } else if (argument == "--frame-stats") {
+      options.frameStats = true;
+    } else if (argument == "--renderer") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (*text == "auto") {
+        options.renderer = RendererChoice::Auto;
+      } else if (*text == "gpu") {
+        options.renderer = RendererChoice::Gpu;
+      } else if (*text == "software") {
+        options.renderer = RendererChoice::Software;
+      } else {
+        return "--renderer takes gpu, software or auto, not '" + std::string(*text) + "'";
+      }
     } else if (argument == "--showcase") {
       options.showcase = true;
     } else if (argument == "--autoplay") {
@@ -152,6 +166,9 @@ std::variant<Options, std::string> parseCommandLine(
   if (!options.headless && options.frames != 0) {
     return "--frames only applies with --headless";
   }
+  if (options.headless && (options.frameStats || options.renderer != RendererChoice::Auto)) {
+    return "--renderer and --frame-stats apply to the window; headless runs draw in software";
+  }
   if (options.autoplayDifficulty && options.showcase) {
     return "--autoplay plays the game, not the showcase";
   }
@@ -179,6 +196,10 @@ Usage: pawsprint [options]
                          go straight into a run of that difficulty and let the autopilot play
   --record FILE          write every touch and its frame to FILE
   --replay FILE          feed the touches of FILE back at their frames
+  --renderer gpu|software|auto
+                         draw the window with SDL's GPU renderer or in software (default auto:
+                         software where the OpenGL is a software one; the start-up log says)
+  --frame-stats          at exit, print frame and drawing times and peak memory
   --headless             run without a window (needs --frames)
   --frames N             with --headless: run N frames of 1/60 s
   --screenshot FILE.png  with --headless: save the last frame

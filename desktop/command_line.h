@@ -16,6 +16,9 @@ struct TimedScreenshot {
   std::string path;
 };
 
+/// What the window draws with: auto picks the faster of the two for this machine.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct Options {
   bool help = false;
   bool fullscreen = false;
@@ -37,6 +40,9 @@ struct Options {
   bool showcase = false;
   /// With --autoplay: the difficulty (0 Easy, 1 Normal, 2 Hard) the autopilot plays.
   std::optional<int> autoplayDifficulty;
+  RendererChoice renderer = RendererChoice::Auto;
+  /// Print frame and drawing times at exit (the window only).
+  bool frameStats = false;
   /// Window (or offscreen surface) size in pixels.
   int width = 1280;
   int height = 720;

@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
 #include "engine/core/random.h"
+#include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
@@ -35,33 +36,6 @@
 
 namespace desktop {
 namespace {
-
-// A private folder for the showcase's own pictures, removed with everything in it at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern =
-        ((error ? std::filesystem::path("/tmp") : base) / "pawsprint-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      path_ = pattern;
-    }
-  }
-  ~TemporaryFolder() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The generated data folder of the build tree: "data" beside the program's folder
 // (build/release/desktop/pawsprint reads build/release/data).
@@ -138,7 +112,8 @@ int runProgram(const Options& options, std::ostream& out) {
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
 
   // The showcase brings its own pictures; the game reads the generated data folder.
-  TemporaryFolder showcaseFolder;
+  // The showcase's own pictures, removed with the folder at the end.
+  engine::TemporaryFolder showcaseFolder;
   if (options.showcase) {
     if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
       return 1;

@@ -39,20 +39,27 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
  public:
   SCENEGame();
 
-  // Tags of the screen layer's and mLayerGame's children.
-  static constexpr int kTagLayerGame = 1;
-  static constexpr int kTagPause = 25;
-  static constexpr int kTagSkyFirst = 2;
-  static constexpr int kTagFrontFirst = 4;
-  static constexpr int kTagBackFirst = 6;
+  /// Where the run puts the parts it shares with the tutorial.
+  static constexpr Layout kStageLayout = {
+      .pause = {18, 25},
+      .status = {15, 22},
+      .charaTag = 21,
+      .segmentFirstTag = 13,
+      .openingEnemyFirstTag = 18,  // 18, 19, 20
+      .backgroundWidth = run::kBackgroundWidth,
+      .jumpPoseOffEdge = true,
+      .kinds = run::kObjectKinds,
+  };
+  // Tags of the screen layer's and mLayerGame's children (the shared ones from kStageLayout).
+  static constexpr int kTagPause = kStageLayout.pause.tag;
   static constexpr int kTagWeather = 8;
   static constexpr int kTagLifeLight1 = 9;
   static constexpr int kTagLifeLight2 = 10;
   static constexpr int kTagCharaParticle = 11;
-  static constexpr int kTagSegmentFirst = 13;
-  static constexpr int kTagOpeningEnemyFirst = 18;  // 18, 19, 20
-  static constexpr int kTagChara = 21;
-  static constexpr int kTagStatus = 22;
+  static constexpr int kTagSegmentFirst = kStageLayout.segmentFirstTag;
+  static constexpr int kTagOpeningEnemyFirst = kStageLayout.openingEnemyFirstTag;
+  static constexpr int kTagChara = kStageLayout.charaTag;
+  static constexpr int kTagStatus = kStageLayout.status.tag;
   static constexpr int kTagSpeedUp = 23;
   static constexpr int kTagResult = 24;
 

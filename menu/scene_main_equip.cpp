@@ -328,6 +328,19 @@ void SCENEMain::changeCharaEquipArm() {
     }
   }
 
+  // The names of the pair, under the stage and between the ride's arrows.
+  if (engine::Widget* panel = WidgetUtil::getChildByNameRecursion(layoutEquip, kEquipPanel)) {
+    const auto pictureOf = [&common](const auto& pictures, int id) {
+      const auto index =
+          static_cast<std::size_t>(std::clamp(id, 0, static_cast<int>(pictures.size()) - 1));
+      return common.getLanguageImagePath("data/pic/picUIMain/", pictures[index]);
+    };
+    replaceWithSprite(*panel, "imgCharaName", pictureOf(title_tables::kCatNamePictures, equipChara),
+                      1, {0.5f, 0.5f});
+    replaceWithSprite(*panel, "imgRideName", pictureOf(title_tables::kRideNamePictures, equipRide),
+                      1, {0.5f, 0.5f});
+  }
+
   CustomUserDefault& player = *CustomUserDefault::getInstance();
   player.mSelectedCat = equipChara;
   player.mSelectedRide = equipRide;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/affine_blend.h"
 #include "engine/scene/director.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ struct PixelRect {
 // header per band: the transform and filter are set on the image at each draw.
 struct PictureWindow {
   PixelRect area;
+  SourcePixels pixels;
   std::array<ImageHandle, kMostBands> images;
 };
 
@@ -74,6 +76,10 @@ struct SoftwarePicture {
     }
     auto window = std::make_unique<PictureWindow>();
     window->area = area;
+    window->pixels = {pixels.data() +
+                          static_cast<std::size_t>(area.top) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(area.left),
+                      area.right - area.left, area.bottom - area.top, width};
     // Opaque pictures are read as having no alpha, so that pixman copies where it would blend.
     const pixman_format_code_t format = opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
     for (ImageHandle& image : window->images) {
@@ -136,9 +142,6 @@ bool isAligned(const PixelTransform& pixel, const DrawCommand& command) {
   return std::abs(pixel.c * command.size.height) + std::abs(pixel.b * command.size.width) <
          kAlignedTolerancePixels;
 }
-
-// Frame pixels to source pixels: u = m[0] x + m[1] y + m[2], v = m[3] x + m[4] y + m[5].
-using SourceMapping = std::array<double, 6>;
 
 void setTransform(pixman_image_t* image, const SourceMapping& m) {
   pixman_transform_t transform;
@@ -357,7 +360,8 @@ void SoftwareRenderer::Frame::drawPicture(Band& band, const DrawCommand& command
   PixelRect area;
   SourceMapping mapping{};
   bool copy = false;  // drawn at its own size, unmirrored: no transform at all
-  if (isAligned(pixel, command)) {
+  const bool aligned = isAligned(pixel, command);
+  if (aligned) {
     // The snapped rectangle is filled exactly, its edge pixels sampled from the picture's edges.
     const float x0 = pixel.tx;
     const float x1 = pixel.tx + pixel.a * command.size.width;
@@ -416,6 +420,13 @@ void SoftwareRenderer::Frame::drawPicture(Band& band, const DrawCommand& command
   }
   const PixelRect drawn = area.intersect(band.clips.back());
   if (drawn.empty()) return;
+  const Color4& colour = command.color;
+  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;
+  if (!aligned && !tinted && !command.additive) {
+    blendAffine(window.pixels, mapping, colour.a, current.pixels, current.pitch, drawn.left,
+                drawn.top, drawn.right, drawn.bottom);
+    return;
+  }
 
   int sourceX = drawn.left;
   int sourceY = drawn.top;
@@ -428,8 +439,6 @@ void SoftwareRenderer::Frame::drawPicture(Band& band, const DrawCommand& command
     setTransform(source, mapping);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   }
-  const Color4& colour = command.color;
-  const bool tinted = colour.r != 255 || colour.g != 255 || colour.b != 255;
   pixman_image_t* target = band.target.get();
   const int targetY = drawn.top - band.top;
   const int drawnWidth = drawn.right - drawn.left;

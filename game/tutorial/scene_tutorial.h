@@ -23,18 +23,26 @@ namespace pawsprint {
 
 class SCENETutorial : public ScreenLayer<SCENETutorial, Screen::Tutorial>, public RunStage {
  public:
-  // Tags of the screen layer's children.
-  static constexpr int kTagLayerGame = 1;
-  static constexpr int kTagPause = 19;
+  /// Where the tutorial puts the parts it shares with the run: below the run's, as it has fewer
+  /// children.
+  static constexpr Layout kStageLayout = {
+      .pause = {16, 19},
+      .status = {14, 17},
+      .charaTag = 16,
+      .segmentFirstTag = 8,
+      .openingEnemyFirstTag = 13,  // 13, 14, 15
+      .backgroundWidth = tutorial::kBackgroundWidth,
+      .jumpPoseOffEdge = false,
+      .kinds = tutorial::kObjectKinds,
+  };
+  // Tags of the screen layer's children (the shared ones from kStageLayout).
+  static constexpr int kTagPause = kStageLayout.pause.tag;
   static constexpr int kTagCover = 24;
   // Tags of mLayerGame's children.
-  static constexpr int kTagSkyFirst = 2;
-  static constexpr int kTagFrontFirst = 4;
-  static constexpr int kTagBackFirst = 6;
-  static constexpr int kTagSegmentFirst = 8;
-  static constexpr int kTagOpeningEnemyFirst = 13;  // 13, 14, 15
-  static constexpr int kTagChara = 16;
-  static constexpr int kTagStatus = 17;
+  static constexpr int kTagSegmentFirst = kStageLayout.segmentFirstTag;
+  static constexpr int kTagOpeningEnemyFirst = kStageLayout.openingEnemyFirstTag;
+  static constexpr int kTagChara = kStageLayout.charaTag;
+  static constexpr int kTagStatus = kStageLayout.status.tag;
   static constexpr int kTagPopup = 18;
 
   SCENETutorial();

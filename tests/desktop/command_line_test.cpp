@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--autoplay", "expert"},
         std::vector<std::string_view>{"--autoplay"},
         std::vector<std::string_view>{"--autoplay", "easy", "--showcase"},
+        std::vector<std::string_view>{"--renderer", "vulkan"},
+        std::vector<std::string_view>{"--renderer"},
+        std::vector<std::string_view>{"--headless", "--frames", "1", "--frame-stats"},
+        std::vector<std::string_view>{"--headless", "--frames", "1", "--renderer", "gpu"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
 
 TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
@@ -158,11 +162,28 @@ TEST(CommandLine, AutoplayNamesItsDifficulty) {
   EXPECT_FALSE(std::get<desktop::Options>(parseCommandLine({})).autoplayDifficulty);
 }
 
+TEST(CommandLine, RendererAndFrameStatsForTheWindow) {
+  using desktop::RendererChoice;
+  EXPECT_EQ(std::get<desktop::Options>(parseCommandLine({})).renderer, RendererChoice::Auto);
+  EXPECT_FALSE(std::get<desktop::Options>(parseCommandLine({})).frameStats);
+  const std::pair<std::string_view, RendererChoice> choices[] = {
+      {"auto", RendererChoice::Auto},
+      {"gpu", RendererChoice::Gpu},
+      {"software", RendererChoice::Software}};
+  for (const auto& [name, choice] : choices) {
+    const auto result = parseCommandLine({"--renderer", name, "--frame-stats"});
+    ASSERT_TRUE(std::holds_alternative<desktop::Options>(result)) << name;
+    EXPECT_EQ(std::get<desktop::Options>(result).renderer, choice) << name;
+    EXPECT_TRUE(std::get<desktop::Options>(result).frameStats);
+  }
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = desktop::helpText();
-  for (const char* option : {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir",
-                             "--headless", "--frames", "--screenshot", "--screenshot-at",
-                             "--record", "--replay", "--showcase", "--size", "--autoplay"}) {
+  for (const char* option :
+       {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir", "--headless",
+        "--frames", "--screenshot", "--screenshot-at", "--record", "--replay", "--showcase",
+        "--size", "--autoplay", "--renderer", "--frame-stats"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

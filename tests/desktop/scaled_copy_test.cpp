@@ -41,7 +41,8 @@ class ScaledCopyTest : public testing::Test {
     director.reset();
     engine::PictureCache::instance().clear();
     director.setView(std::make_unique<engine::View>("test", engine::Size{1280, 720}));
-    director.getView()->setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
+    director.getView()->setDesignResolution(engine::kDesignSize,
+                                            engine::ResolutionPolicy::NoBorder);
     canvas = desktop::OffscreenCanvas::create(1280, 720);
     ASSERT_NE(canvas, nullptr);
     auto scene = engine::Scene::create();

@@ -7,7 +7,6 @@ Environment: PAWSPRINT_BUILD_DIR (the folder holding data/), PAWSPRINT_ASSET_TOO
 
 import json
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -19,7 +18,7 @@ TOOLS = os.environ.get("PAWSPRINT_ASSET_TOOLS", os.path.join(HERE, "..", "..", "
 BUILD = os.environ.get("PAWSPRINT_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "h-assets"))
 sys.path.insert(0, TOOLS)
 
-from pawsprint_assets import loudness, required  # noqa: E402
+from pawsprint_assets import loudness, raster, required  # noqa: E402
 from pawsprint_assets.families import music  # noqa: E402
 
 DATA = required.load()
@@ -41,18 +40,10 @@ def read_bytes(path):
 
 
 def picture_size(path):
-    data = read_bytes(path)
-    if data[:8] == b"\x89PNG\r\n\x1a\n":
-        return struct.unpack(">II", data[16:24])
-    if data[:2] == b"\xff\xd8":
-        i = 2
-        while i + 9 < len(data):
-            marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
-            if marker == 0xC0:
-                height, width = struct.unpack(">HH", data[i + 5:i + 9])
-                return width, height
-            i += 2 + length
-    raise AssertionError(f"{path}: neither PNG nor baseline JPEG")
+    size = raster.picture_size(full(path))
+    if size is None:
+        raise AssertionError(f"{path}: neither PNG nor JPEG")
+    return size
 
 
 def load_layout(name):
@@ -173,6 +164,39 @@ class LayoutTest(unittest.TestCase):
                 offset = sum(p.get("position", [0, 0])[1] for p in parents[scroll[-1] + 1:])
                 scale = widget.get("scale", [1, 1])[1]
                 self.assertGreaterEqual(inner_height, offset + entry["lastRowY"] + widget["size"][1] * scale)
+
+
+class LayoutCheckTest(unittest.TestCase):
+    def test_no_layout_collides_or_leaves_the_band(self):
+        from pawsprint_assets import layout_check
+        breaches = layout_check.check_all(BUILD)
+        self.assertEqual([f"{b.layout}: {b.kind}: {b.path} / {b.other}" for b in breaches], [])
+
+    def test_the_check_finds_overlaps_and_pictures_out_of_the_band(self):
+        from pawsprint_assets import layout_check
+
+        def label(name, x, y, text="12"):
+            return {"type": "digitLabel", "name": name, "position": [x, y], "atlas": "none.png",
+                    "charWidth": 50, "charHeight": 60, "text": text}
+
+        board = {"type": "panel", "name": "board", "position": [1000, 400], "size": [400, 300],
+                 "background": {"color": [255, 255, 255], "opacity": 255},
+                 "children": [label("onBoard", 20, 20)]}
+        root = {"type": "panel", "name": "root", "size": [2048, 1536], "children": [
+            label("first", 100, 300), label("second", 160, 330),    # partly over each other
+            label("alone", 600, 300), board,                       # apart; inside its board
+            label("low", 100, 150),                                 # under the band's lower edge
+            label("edge", 1380, 600),                               # astride the board's edge
+            label("offPage", 100, -900),                            # a page that slides in later
+        ]}
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "data/pic"))
+            with open(os.path.join(folder, "data/pic/Fixture.json"), "w", encoding="utf-8") as out:
+                json.dump({"format": "pawsprint-layout", "version": 1, "root": root}, out)
+            found = {(b.kind, b.path.split("/")[-1], (b.other or "").split("/")[-1])
+                     for b in layout_check.check(folder, "Fixture")}
+        self.assertEqual(found, {("overlap", "first", "second"), ("outside the band", "low", ""),
+                                 ("overlap", "board", "edge")})
 
 
 class ArmatureTest(unittest.TestCase):
@@ -407,6 +431,34 @@ class PictureTest(unittest.TestCase):
                 for name in (f"expTrophyMini{number}.png", f"expTrophy{number}.png"):
                     with self.subTest(picture=folder + name):
                         self.assertTrue(os.path.isfile(full(folder + name)))
+
+
+class TypeTest(unittest.TestCase):
+    """The rules the generator sets type by."""
+
+    def test_the_japanese_face_is_proportional_in_latin_and_digits(self):
+        from pawsprint_assets import fonts
+        for narrow, wide in (("i", "W"), ("1", "W"), ("l", "m")):
+            with self.subTest(pair=narrow + wide):
+                self.assertLess(fonts.text_width(narrow * 10, 50, "ja"), 0.8 * fonts.text_width(wide * 10, 50, "ja"))
+
+    def test_a_character_the_face_lacks_fails(self):
+        from pawsprint_assets import svg
+        for content, lang in (("さかな", "en"), ("fish \U0001F41F", "ja"), ("fish \U0001F41F", "en")):
+            with self.subTest(content=content, lang=lang):
+                with self.assertRaisesRegex(ValueError, "lacks"):
+                    svg.text(0, 0, content, 40, lang)
+        svg.text(0, 0, "OK 100匹 1日目", 40, "ja")  # Latin and digits inside Japanese are the face's own
+
+    def test_type_shrinks_a_little_to_fit_and_no_further(self):
+        from pawsprint_assets import fonts, svg
+        width = fonts.text_width("NEW RECORD!", 50, "en")
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width + 1), 50)
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9), 45)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.7)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9, min_size=48)
 
 
 class GeneratorTest(unittest.TestCase):
