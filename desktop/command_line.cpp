@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "engine/core/quoted_text.h"
+#include "ranking/client/ranking_client.h"
+#include "ranking/player_name.h"
 
 namespace desktop {
 namespace {
@@ -88,7 +90,7 @@ std::variant<Options, std::string> parseCommandLine(
       } else if (*text == "software") {
         options.renderer = RendererChoice::Software;
       } else {
-        return "--renderer takes gpu, software or auto, not '" + std::string(*text) + "'";
+        return "--renderer takes gpu, software or auto, not " + engine::quotedText(*text);
       }
     } else if (argument == "--showcase") {
       options.showcase = true;
@@ -140,6 +142,21 @@ std::variant<Options, std::string> parseCommandLine(
                             : argument == "--record"     ? options.recordPath
                                                          : options.replayPath;
       target = *text;
+    } else if (argument == "--ranking-url") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (!ranking::parseServiceAddress(*text)) {
+        return "--ranking-url takes the service's http:// or https:// address, for example "
+               "http://127.0.0.1:8420";
+      }
+      options.rankingUrl = *text;
+    } else if (argument == "--ranking-name") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (const auto problem = ranking::nameProblem(*text)) {
+        return "--ranking-name: " + *problem;
+      }
+      options.rankingName = *text;
     } else if (argument == "--screenshot-at") {
       const auto text = value();
       if (!text) return needsValue();
@@ -191,6 +208,9 @@ Usage: pawsprint [options]
   --data DIR             the generated data folder (default: the build tree's data/)
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
+  --ranking-url URL      the online ranking service (http://HOST:PORT); results go there in the
+                         background, and are kept to send later while it cannot be reached
+  --ranking-name NAME    the name shown on the online boards (1 to 16 letters, digits, - _ .)
   --showcase             open the engine's showcase scene
   --autoplay easy|normal|hard
                          go straight into a run of that difficulty and let the autopilot play

@@ -37,6 +37,10 @@ struct Options {
   std::vector<TimedScreenshot> screenshotsAt;
   std::string recordPath;
   std::string replayPath;
+  /// The online ranking service; empty keeps the ranking on this machine only.
+  std::string rankingUrl;
+  /// The display name on the online boards; empty keeps the one chosen before.
+  std::string rankingName;
   bool showcase = false;
   /// With --autoplay: the difficulty (0 Easy, 1 Normal, 2 Hard) the autopilot plays.
   std::optional<int> autoplayDifficulty;

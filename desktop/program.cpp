@@ -32,6 +32,8 @@
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "ranking/client/online_ranking.h"
+#include "ranking/client/player_identity.h"
 #include "sdl/sdl_audio.h"
 
 namespace desktop {
@@ -65,10 +67,43 @@ std::optional<InputRecord> readReplay(const std::string& path) {
   return std::get<InputRecord>(std::move(read));
 }
 
+// The online ranking of --ranking-url: the player's id and the queue live beside the save file.
+// Nothing when no URL is given or no player file can be kept; the ranking then stays local.
+std::unique_ptr<ranking::OnlineRanking> startOnlineRanking(const Options& options,
+                                                           const std::string& folder) {
+  if (options.rankingUrl.empty()) {
+    return nullptr;
+  }
+  if (folder.empty()) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "no folder for the player file; the online ranking stays off");
+    return nullptr;
+  }
+  const std::string identityPath = folder + "/ranking-player";
+  auto identity = ranking::loadOrCreateIdentity(identityPath);
+  if (!identity) {
+    return nullptr;
+  }
+  if (!options.rankingName.empty() && options.rankingName != identity->name) {
+    identity->name = options.rankingName;
+    if (const auto problem = ranking::saveIdentity(identityPath, *identity)) {
+      engine::log(engine::LogLevel::Warning, "ranking", *problem);
+    }
+  }
+  ranking::OnlineRankingSettings settings;
+  settings.address = *ranking::parseServiceAddress(options.rankingUrl);
+  settings.identity = std::move(*identity);
+  settings.queuePath = folder + "/ranking-queue";
+  engine::log(engine::LogLevel::Info, "ranking", "online ranking at " + options.rankingUrl);
+  return std::make_unique<ranking::OnlineRanking>(std::move(settings));
+}
+
 // Everything a run installs into the engine's process-wide hooks, taken out again at the end.
 struct InstalledServices {
   std::unique_ptr<engine::SettingsStore> store;
   std::unique_ptr<engine::AudioEngine> audio;
+  // Stopped (its queue written) only after the game and the host bridge are gone.
+  std::unique_ptr<ranking::OnlineRanking> online;
   engine::HostBridge bridge;
 
   ~InstalledServices() {
@@ -156,7 +191,9 @@ int runProgram(const Options& options, std::ostream& out) {
 
   Browser browser(spawnLauncher());
   RankingBoards boards(rankingPath);
-  registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards, out);
+  services.online = startOnlineRanking(options, folder);
+  registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
+                      services.online.get(), out);
   engine::setHostBridge(&services.bridge);
 
   Session session;

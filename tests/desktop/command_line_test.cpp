@@ -59,7 +59,11 @@ TEST(CommandLine, ReadsEveryOption) {
                                   "p.txt",
                                   "--showcase",
                                   "--size",
-                                  "800x600"});
+                                  "800x600",
+                                  "--ranking-url",
+                                  "http://127.0.0.1:8420",
+                                  "--ranking-name",
+                                  "Tama"});
   EXPECT_TRUE(options.fullscreen);
   EXPECT_EQ(options.language, "ja");
   EXPECT_EQ(options.seed, 18446744073709551615ull);
@@ -77,6 +81,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(options.showcase);
   EXPECT_EQ(options.width, 800);
   EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.rankingUrl, "http://127.0.0.1:8420");
+  EXPECT_EQ(options.rankingName, "Tama");
 }
 
 class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string_view>> {};
@@ -110,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--autoplay", "expert"},
         std::vector<std::string_view>{"--autoplay"},
         std::vector<std::string_view>{"--autoplay", "easy", "--showcase"},
+        std::vector<std::string_view>{"--ranking-url", "file:///etc/passwd"},
+        std::vector<std::string_view>{"--ranking-url"},
+        std::vector<std::string_view>{"--ranking-name", "<b>Tama</b>"},
+        std::vector<std::string_view>{"--ranking-name", ""},
         std::vector<std::string_view>{"--renderer", "vulkan"},
         std::vector<std::string_view>{"--renderer"},
         std::vector<std::string_view>{"--headless", "--frames", "1", "--frame-stats"},
@@ -183,7 +193,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
   for (const char* option :
        {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir", "--headless",
         "--frames", "--screenshot", "--screenshot-at", "--record", "--replay", "--showcase",
-        "--size", "--autoplay", "--renderer", "--frame-stats"}) {
+        "--size", "--autoplay", "--renderer", "--frame-stats", "--ranking-url", "--ranking-name"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

@@ -72,7 +72,7 @@ def chapter_card(index, lang, state):
         doc.add(svg.circle(lx, ly + 35, 16, pal.OUTLINE, stroke=None))
         # What opens the chapter: the lifetime distance of its trophy.
         distance = TOTAL_DISTANCES[index]
-        hint = f"合計{distance}mでひらく" if lang == "ja" else f"Opens at {distance:,}m"
+        hint = f"合計{distance:,}mでひらく" if lang == "ja" else f"Opens at {distance:,}m"
         bottom = cover[1] + cover[3]
         doc.add(svg.rect(cover[0] + 12, bottom - 70, cover[2] - 24, 58, pal.OUTLINE, rx=29, stroke=None,
                          opacity=0.8))

@@ -38,7 +38,7 @@ BUTTON_Y = 125
 # Page number: (art, Japanese lines, English lines). Lines are broken by hand so that each fits at
 # PAGE_SIZE; pages 3 and 16 are never shown by the game but belong to the set.
 PAGES = {
-    1: ("paw", ["ようこそ パウスプリントへ！", "ここでは４つのアクションを", "おぼえよう。"],
+    1: ("paw", ["ようこそ パウスプリントへ！", "ここでは4つのアクションを", "おぼえよう。"],
         ["Welcome to PawSprint!", "This run teaches you", "the four moves."]),
     2: (None, ["ネコは じどうで はしるよ。", "コースは はしるほど のびていく。"],
         ["Your cat runs by itself.", "The course builds itself as you go."]),
@@ -47,7 +47,7 @@ PAGES = {
         ["Stay clear of spikes,", "enemies and blocks,", "and pick up the fish."]),
     5: ("up", ["まずは ジャンプ。", "サインが出たら 上にフリック", "（タップでもOK）！"],
         ["First, the jump.", "When the sign shows,", "flick up — or tap —", "to jump!"]),
-    6: ("upUp", ["いいね！", "空中で もういちど", "上にフリックすると", "２だんジャンプ！"],
+    6: ("upUp", ["いいね！", "空中で もういちど", "上にフリックすると", "2だんジャンプ！"],
         ["Well done!", "Flick up again", "in the air for", "a double jump."]),
     7: ("down", ["つぎは スライディング。", "下にフリックして", "高いトゲの下を くぐろう。"],
         ["Next, the slide.", "Flick down to slide", "under high spikes."]),
@@ -63,10 +63,10 @@ PAGES = {
                   "音楽と交換できるよ。"],
          ["Fish ahead! Run into them", "to collect them. Fish buy", "new cats, rides, music",
           "and sounds in the shop."]),
-    14: ("star", ["４つのアクションを おぼえたね！"], ["You have learned", "all four moves!"]),
-    15: (None, ["上フリック・タップで ジャンプ。", "２回で ２だんジャンプ。"],
+    14: ("star", ["4つのアクションを おぼえたね！"], ["You have learned", "all four moves!"]),
+    15: (None, ["上フリック・タップで ジャンプ。", "2回で 2だんジャンプ。"],
          ["Flick up or tap: jump.", "Twice: double jump."]),
-    16: (None, ["フリック１回で アクション１回。"], ["Each flick gives one move."]),
+    16: (None, ["フリック1回で アクション1回。"], ["Each flick gives one move."]),
     17: (None, ["下：スライディング", "右：アタック　左：ガード"],
          ["Flick down: slide.", "Right: attack. Left: shield."]),
     18: (None, ["ネコと のりものには", "それぞれ 能力がある。", "ジャンプ回数・アクション時間・",
