@@ -1,12 +1,13 @@
 #include "desktop/ranking_boards.h"
 
-#include <charconv>
 #include <iomanip>
+#include <limits>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
 #include "engine/store/private_file.h"
+#include "ranking/client/board_lines.h"
 
 namespace desktop {
 namespace {
@@ -23,40 +24,22 @@ constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
     "total fish",
 };
 
-template <typename Number>
-bool parse(std::string_view text, Number& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end && !text.empty();
-}
-
 }  // namespace
 
-RankingFileContent parseRankingFile(std::string_view text) {
-  RankingFileContent content;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
-    if (line.empty() || line.front() == '#') {
-      continue;
+BoardValues parseRankingFile(std::string_view text, std::string_view path) {
+  BoardValues best{};
+  ranking::readBoardLines(text, path, [&best](int board, std::int64_t value) {
+    // The game's values are 32-bit integers.
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      return false;
     }
-    const std::size_t space = line.find(' ');
-    int board = -1;
-    int value = 0;
-    if (space == std::string_view::npos || !parse(line.substr(0, space), board) ||
-        !parse(line.substr(space + 1), value) || board < 0 || board >= kRankingBoardCount) {
-      content.problems.push_back("line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'");
-      continue;
-    }
-    auto& slot = content.best[static_cast<std::size_t>(board)];
+    auto& slot = best[static_cast<std::size_t>(board)];
     if (!slot || value > *slot) {
-      slot = value;
+      slot = static_cast<int>(value);
     }
-  }
-  return content;
+    return true;
+  });
+  return best;
 }
 
 std::string formatRankingFile(const BoardValues& best) {
@@ -74,16 +57,9 @@ void RankingBoards::load() {
   if (path_.empty()) {
     return;
   }
-  const auto text = engine::readFile(path_);
-  if (!text) {
-    return;
+  if (const auto text = engine::readFile(path_)) {
+    best_ = parseRankingFile(*text, path_);
   }
-  RankingFileContent content = parseRankingFile(*text);
-  for (const std::string& problem : content.problems) {
-    engine::log(engine::LogLevel::Warning, "ranking",
-                engine::quotedPath(path_) + " " + problem + "; skipped");
-  }
-  best_ = content.best;
 }
 
 void RankingBoards::submit(int board, int value) {

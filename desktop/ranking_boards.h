@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace desktop {
 
@@ -15,15 +14,9 @@ inline constexpr int kRankingBoardCount = 9;
 /// The best value of each board, nothing where none was sent yet.
 using BoardValues = std::array<std::optional<int>, kRankingBoardCount>;
 
-struct RankingFileContent {
-  BoardValues best{};
-  /// One line per skipped line ("line 3 is not 'BOARD VALUE'"), never quoting the file.
-  std::vector<std::string> problems;
-};
-
 /// The boards in the text of a ranking file: the highest value of each board wins, comments
-/// ('#') and empty lines are skipped, every other bad line is skipped and named.
-RankingFileContent parseRankingFile(std::string_view text);
+/// ('#') and empty lines are skipped, every other bad line is skipped and logged with `path`.
+BoardValues parseRankingFile(std::string_view text, std::string_view path);
 /// The text of a ranking file holding `best`; parseRankingFile gives `best` back.
 std::string formatRankingFile(const BoardValues& best);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,7 +96,7 @@ TEST(RankingBoards, AreWrittenWithTheSaveFilesStepsPrivateAndThroughNoPlantedLin
   boards.submit(4, 77);
   ::setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
-  EXPECT_EQ(desktop::parseRankingFile(*engine::readFile(path)).best[4], std::nullopt);
+  EXPECT_EQ(desktop::parseRankingFile(*engine::readFile(path), path)[4], std::nullopt);
   EXPECT_EQ(boards.best(4), 77);
   boards.submit(0, 1);
   RankingBoards again(path);
@@ -109,13 +110,10 @@ TEST(RankingFile, FormatsWhatItParses) {
   best[0] = -2147483647 - 1;
   best[5] = 0;
   best[8] = 2147483647;
-  const auto parsed = desktop::parseRankingFile(desktop::formatRankingFile(best));
-  EXPECT_EQ(parsed.best, best);
-  EXPECT_TRUE(parsed.problems.empty());
-  const auto bad = desktop::parseRankingFile("1 2\n\x1b[2J 5\n1 9");
-  ASSERT_EQ(bad.problems.size(), 1u);
-  EXPECT_EQ(bad.problems[0], "line 2 is not 'BOARD VALUE'");
-  EXPECT_EQ(bad.best[1], 9);
+  EXPECT_EQ(desktop::parseRankingFile(desktop::formatRankingFile(best), "ranking.txt"), best);
+  const auto bad = desktop::parseRankingFile("1 2\n\x1b[2J 5\n1 9", "ranking.txt");
+  EXPECT_EQ(bad[1], 9);
+  EXPECT_EQ(std::count(bad.begin(), bad.end(), std::nullopt), 8);
 }
 
 }  // namespace
