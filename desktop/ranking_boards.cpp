@@ -1,13 +1,13 @@
 #include "desktop/ranking_boards.h"
 
-#include <charconv>
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
-#include <sstream>
+#include <limits>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
+#include "engine/store/private_file.h"
+#include "ranking/client/board_lines.h"
 
 namespace desktop {
 namespace {
@@ -24,46 +24,41 @@ constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
     "total fish",
 };
 
-template <typename Number>
-bool parse(std::string_view text, Number& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end && !text.empty();
+}  // namespace
+
+BoardValues parseRankingFile(std::string_view text, std::string_view path) {
+  BoardValues best{};
+  ranking::readBoardLines(text, path, [&best](int board, std::int64_t value) {
+    // The game's values are 32-bit integers.
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      return false;
+    }
+    auto& slot = best[static_cast<std::size_t>(board)];
+    if (!slot || value > *slot) {
+      slot = static_cast<int>(value);
+    }
+    return true;
+  });
+  return best;
 }
 
-}  // namespace
+std::string formatRankingFile(const BoardValues& best) {
+  std::string text = "# PawSprint ranking boards: BOARD BEST\n";
+  for (int board = 0; board < kRankingBoardCount; ++board) {
+    if (const auto value = best[static_cast<std::size_t>(board)]) {
+      text += std::to_string(board) + ' ' + std::to_string(*value) + '\n';
+    }
+  }
+  return text;
+}
 
 void RankingBoards::load() {
   best_.fill(std::nullopt);
   if (path_.empty()) {
     return;
   }
-  const auto content = engine::readFile(path_);
-  if (!content) {
-    return;
-  }
-  std::istringstream lines(*content);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    const std::size_t space = line.find(' ');
-    int board = -1;
-    int value = 0;
-    if (space == std::string::npos || !parse(std::string_view(line).substr(0, space), board) ||
-        !parse(std::string_view(line).substr(space + 1), value) || board < 0 ||
-        board >= kBoardCount) {
-      engine::log(engine::LogLevel::Warning, "ranking",
-                  path_ + " line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'; skipped");
-      continue;
-    }
-    auto& slot = best_[static_cast<std::size_t>(board)];
-    if (!slot || value > *slot) {
-      slot = value;
-    }
+  if (const auto text = engine::readFile(path_)) {
+    best_ = parseRankingFile(*text, path_);
   }
 }
 
@@ -108,23 +103,11 @@ bool RankingBoards::save() const {
   if (path_.empty()) {
     return true;
   }
-  // Written beside and renamed over, so an interrupted write leaves the previous boards.
-  const std::string temporary = path_ + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "# PawSprint ranking boards: BOARD BEST\n";
-    for (int board = 0; board < kBoardCount; ++board) {
-      if (const auto value = best_[static_cast<std::size_t>(board)]) {
-        out << board << ' ' << *value << '\n';
-      }
-    }
-    if (!out.flush()) {
-      engine::log(engine::LogLevel::Warning, "ranking", "cannot write " + temporary);
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    engine::log(engine::LogLevel::Warning, "ranking", "cannot replace " + path_);
+  // The same steps as the save file: an interrupted write leaves the previous boards.
+  if (const auto problem = engine::replaceFile(path_, formatRankingFile(best_))) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "cannot save the boards to " + engine::quotedPath(path_) + ": " + *problem +
+                    "; they stay in memory");
     return false;
   }
   return true;
