@@ -18,12 +18,14 @@
 #include "desktop/save_location.h"
 #include "desktop/session.h"
 #include "desktop/showcase.h"
+#include "desktop/version.h"
 #include "desktop/window_loop.h"
 #include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
@@ -39,14 +41,24 @@
 namespace desktop {
 namespace {
 
-// The generated data folder of the build tree: "data" beside the program's folder
-// (build/release/desktop/pawsprint reads build/release/data).
+// Where the generated data folder is, looked for from the program's own folder: "data" beside
+// that folder (the build tree: build/release/desktop/pawsprint reads build/release/data), "data"
+// in it, or the installed share folder (PREFIX/bin/pawsprint reads PREFIX/share/pawsprint/data).
 std::string defaultDataDirectory() {
   const std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), &SDL_free};
   if (!base) {
     return "data";
   }
-  return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
+  const std::filesystem::path folder(base.get());
+  const std::filesystem::path candidates[] = {folder / ".." / "data", folder / "data",
+                                              folder / ".." / "share" / "pawsprint" / "data"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate / "pic", error)) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return candidates[0].lexically_normal().string();
 }
 
 std::string desktopLanguage() {
@@ -59,17 +71,12 @@ std::string desktopLanguage() {
 }
 
 std::optional<InputRecord> readReplay(const std::string& path) {
-  const auto text = engine::readFile(path);
-  if (!text) {
-    engine::log(engine::LogLevel::Error, "replay", "cannot read " + path);
+  auto read = readInputRecordFile(path);
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    engine::log(engine::LogLevel::Error, "replay", *problem);
     return std::nullopt;
   }
-  auto parsed = parseInputRecord(*text);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    engine::log(engine::LogLevel::Error, "replay", path + ", " + *problem);
-    return std::nullopt;
-  }
-  return std::get<InputRecord>(std::move(parsed));
+  return std::get<InputRecord>(std::move(read));
 }
 
 // The online ranking of --ranking-url: the player's id and the queue live beside the save file.
@@ -128,6 +135,10 @@ int runProgram(const Options& options, std::ostream& out) {
     out << helpText();
     return 0;
   }
+  if (options.version) {
+    out << "pawsprint " << kVersion << '\n';
+    return 0;
+  }
   if (options.printOpenGlRenderer) {
     out << openGlRendererName() << '\n';
     return 0;
@@ -166,9 +177,13 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     const std::string data =
         options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!std::filesystem::is_directory(data)) {
+    // The error-code form: a link loop or an over-long name is a bad path, not a crash.
+    std::error_code error;
+    if (!std::filesystem::is_directory(data, error)) {
       engine::log(engine::LogLevel::Error, "desktop",
-                  "no data folder at " + data + "; build the assets or pass --data DIR");
+                  "no data folder at " + engine::quotedPath(data) +
+                      (error ? " (" + error.message() + ")" : std::string()) +
+                      "; build the assets or pass --data DIR");
       return 1;
     }
     engine::setDataDirectory(data);
