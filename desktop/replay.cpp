@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/decimal.h"
+
 namespace desktop {
 namespace {
 
@@ -60,6 +62,11 @@ std::optional<Number> number(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+template <>
+std::optional<float> number<float>(std::string_view text) {
+  return engine::parseDecimalFloat(text);
 }
 
 std::string formatCoordinate(float value) {
