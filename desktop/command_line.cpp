@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/decimal.h"
+#include "engine/core/quoted_text.h"
 #include "ranking/client/ranking_client.h"
 #include "ranking/player_name.h"
 
@@ -15,6 +16,9 @@ namespace {
 // A day of frames is far beyond any test or screenshot; it keeps a typo from running for ever.
 constexpr int kMostFrames = 60 * 60 * 60 * 24;
 constexpr int kLargestWindow = 16384;
+// Each timed screenshot writes a picture; more than this is a runaway script, not a request.
+constexpr std::size_t kMostTimedScreenshots = 100;
+constexpr double kLatestScreenshotSeconds = kMostFrames / 60.0;
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -86,7 +90,7 @@ std::variant<Options, std::string> parseCommandLine(
       } else if (*text == "software") {
         options.renderer = RendererChoice::Software;
       } else {
-        return "--renderer takes gpu, software or auto, not '" + std::string(*text) + "'";
+        return "--renderer takes gpu, software or auto, not " + engine::quotedText(*text);
       }
     } else if (argument == "--showcase") {
       options.showcase = true;
@@ -96,37 +100,37 @@ std::variant<Options, std::string> parseCommandLine(
       constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
       const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), *text);
       if (found == std::end(kDifficulties)) {
-        return "--autoplay takes easy, normal or hard, not '" + std::string(*text) + "'";
+        return "--autoplay takes easy, normal or hard, not " + engine::quotedText(*text);
       }
       options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
     } else if (argument == "--lang") {
       const auto text = value();
       if (!text) return needsValue();
       if (*text != "ja" && *text != "en") {
-        return "--lang takes ja or en, not '" + std::string(*text) + "'";
+        return "--lang takes ja or en, not " + engine::quotedText(*text);
       }
       options.language = *text;
     } else if (argument == "--seed") {
       const auto text = value();
       if (!text) return needsValue();
       const auto seed = parseNumber<std::uint64_t>(*text);
-      if (!seed) return "--seed takes a whole number from 0, not '" + std::string(*text) + "'";
+      if (!seed) return "--seed takes a whole number from 0, not " + engine::quotedText(*text);
       options.seed = *seed;
     } else if (argument == "--frames") {
       const auto text = value();
       if (!text) return needsValue();
       const auto frames = parseNumber<int>(*text);
       if (!frames || *frames < 1 || *frames > kMostFrames) {
-        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not '" +
-               std::string(*text) + "'";
+        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not " +
+               engine::quotedText(*text);
       }
       options.frames = *frames;
     } else if (argument == "--size") {
       const auto text = value();
       if (!text) return needsValue();
       if (!parseSize(*text, options.width, options.height)) {
-        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not '" + std::string(*text) +
-               "'";
+        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not " +
+               engine::quotedText(*text);
       }
     } else if (argument == "--data" || argument == "--save-dir" || argument == "--screenshot" ||
                argument == "--record" || argument == "--replay") {
@@ -159,13 +163,18 @@ std::variant<Options, std::string> parseCommandLine(
       const std::size_t colon = text->find(':');
       const auto seconds =
           colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
-      if (!seconds || colon + 1 >= text->size()) {
-        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png), not '" +
-               std::string(*text) + "'";
+      if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text->size()) {
+        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
+               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not " +
+               engine::quotedText(*text);
+      }
+      if (options.screenshotsAt.size() == kMostTimedScreenshots) {
+        return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
+               " times";
       }
       options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
     } else {
-      return "unknown option '" + std::string(argument) + "' (see --help)";
+      return "unknown option " + engine::quotedText(argument) + " (see --help)";
     }
   }
   if (options.headless && options.frames == 0) {

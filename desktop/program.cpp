@@ -24,6 +24,7 @@
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
@@ -59,17 +60,12 @@ std::string desktopLanguage() {
 }
 
 std::optional<InputRecord> readReplay(const std::string& path) {
-  const auto text = engine::readFile(path);
-  if (!text) {
-    engine::log(engine::LogLevel::Error, "replay", "cannot read " + path);
+  auto read = readInputRecordFile(path);
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    engine::log(engine::LogLevel::Error, "replay", *problem);
     return std::nullopt;
   }
-  auto parsed = parseInputRecord(*text);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    engine::log(engine::LogLevel::Error, "replay", path + ", " + *problem);
-    return std::nullopt;
-  }
-  return std::get<InputRecord>(std::move(parsed));
+  return std::get<InputRecord>(std::move(read));
 }
 
 // The online ranking of --ranking-url: the player's id and the queue live beside the save file.
@@ -166,9 +162,13 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     const std::string data =
         options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!std::filesystem::is_directory(data)) {
+    // The error-code form: a link loop or an over-long name is a bad path, not a crash.
+    std::error_code error;
+    if (!std::filesystem::is_directory(data, error)) {
       engine::log(engine::LogLevel::Error, "desktop",
-                  "no data folder at " + data + "; build the assets or pass --data DIR");
+                  "no data folder at " + engine::quotedPath(data) +
+                      (error ? " (" + error.message() + ")" : std::string()) +
+                      "; build the assets or pass --data DIR");
       return 1;
     }
     engine::setDataDirectory(data);

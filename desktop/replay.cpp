@@ -1,8 +1,17 @@
 #include "desktop/replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "engine/core/quoted_text.h"
+#include "engine/store/file_descriptor.h"
 
 #include "engine/core/decimal.h"
 
@@ -138,7 +147,7 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
       continue;
     }
     const auto frame = number<std::uint64_t>(fields[0]);
-    if (!frame) return problem("expected a frame number, found '" + std::string(fields[0]) + "'");
+    if (!frame) return problem("expected a frame number, found " + engine::quotedText(fields[0]));
     if (*frame < lastFrame) return problem("frames must not decrease");
     lastFrame = *frame;
     if (fields.size() < 2) return problem("a frame needs an event");
@@ -147,7 +156,7 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
     if (kind == "touch") {
       if (fields.size() != 6) return problem("touch takes PHASE ID X Y");
       const auto phase = phaseNamed(fields[2]);
-      if (!phase) return problem("unknown phase '" + std::string(fields[2]) + "'");
+      if (!phase) return problem("unknown phase " + engine::quotedText(fields[2]));
       const auto id = number<int>(fields[3]);
       if (!id || *id < 0 || *id > kLargestTouchId) return problem("bad touch id");
       const auto x = number<float>(fields[4]);
@@ -158,7 +167,7 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
       }
       record.events.push_back({*frame, sdl::TouchInput{*phase, *id, {*x, *y}}});
     } else if (fields.size() != 2) {
-      return problem("'" + std::string(kind) + "' takes nothing after it");
+      return problem(engine::quotedText(kind) + " takes nothing after it");
     } else if (kind == "background") {
       record.events.push_back({*frame, sdl::HostAction::EnterBackground});
     } else if (kind == "foreground") {
@@ -166,10 +175,53 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
     } else if (kind == "pause") {
       record.events.push_back({*frame, sdl::HostAction::PauseKey});
     } else {
-      return problem("unknown event '" + std::string(kind) + "'");
+      return problem("unknown event " + engine::quotedText(kind));
     }
   }
   return record;
+}
+
+std::variant<InputRecord, std::string> readInputRecordFile(const std::string& path) {
+  const std::string name = engine::quotedPath(path);
+  // O_NONBLOCK: opening a pipe with no writer must not wait; fstat then refuses it anyway.
+  const engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) {
+    return "cannot open " + name + " (" + std::strerror(errno) + ")";
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    return "cannot look at " + name + " (" + std::strerror(errno) + ")";
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return name + " is not a regular file";
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kLargestRecordFile) {
+    return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
+  }
+  // The size may change while reading: never take more than the limit allows.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count == 0) {
+      break;
+    }
+    if (count < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        continue;
+      }
+      return "cannot read " + name + " (" + std::strerror(errno) + ")";
+    }
+    if (text.size() + static_cast<std::size_t>(count) > kLargestRecordFile) {
+      return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  auto parsed = parseInputRecord(text);
+  if (auto* problem = std::get_if<std::string>(&parsed)) {
+    return name + ", " + *problem;
+  }
+  return parsed;
 }
 
 }  // namespace desktop

@@ -17,6 +17,7 @@
 // location in design units (2048 x 1536, origin bottom-left). "pause" is the Escape key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -45,8 +46,16 @@ void writeRecordHeader(std::ostream& out, std::uint64_t seed);
 /// One event as a line of the format. Only touches, background, foreground and pause are kept.
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& event);
 
-/// The record in `text`, or the first problem found ("line 7: unknown phase 'up'").
+/// The record in `text`, or the first problem found ("line 7: unknown phase 'up'"); text from the
+/// file is quoted with its control bytes escaped and cut short.
 std::variant<InputRecord, std::string> parseInputRecord(std::string_view text);
+
+/// The largest record file read: hours of play with a finger on the screen all the time.
+inline constexpr std::size_t kLargestRecordFile = 64 * 1024 * 1024;
+
+/// The record in the file at `path`, or why it cannot be used. Only a regular file of at most
+/// kLargestRecordFile bytes is read (a device, a pipe or a folder is refused without waiting).
+std::variant<InputRecord, std::string> readInputRecordFile(const std::string& path);
 
 /// Whether an event belongs in a record (it changes what the game sees).
 bool isRecordable(const sdl::InputEvent& event);

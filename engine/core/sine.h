@@ -2,8 +2,8 @@
 // std::sin and std::cos its own way in the last bit (glibc on the desktop, musl in the browser's
 // WebAssembly), and an angle that differs by one bit can move a node by a unit and change a run.
 // IEEE 754 rounds additions and multiplications the same everywhere, so these give identical
-// results on every platform (as long as no build fuses them into multiply-adds; the project
-// compiles with -ffp-contract=off).
+// results on every platform, as long as no build fuses them into multiply-adds: x86-64 without
+// -march options and WebAssembly have none; a build for a CPU with FMA needs -ffp-contract=off.
 #pragma once
 
 namespace engine {

@@ -1,6 +1,8 @@
 // The command line: what each option sets, and a clear refusal for what cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include <string>
@@ -106,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--screenshot-at", "-1:a.png"},
         std::vector<std::string_view>{"--screenshot-at", "2:"},
         std::vector<std::string_view>{"--screenshot-at", "a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "1e300:a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "86401:a.png"},
         std::vector<std::string_view>{"--size", "0x100"},
         std::vector<std::string_view>{"--size", "100"}, std::vector<std::string_view>{"--data", ""},
         std::vector<std::string_view>{"--record", "x", "--replay", "x"},
@@ -121,6 +125,42 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--headless", "--frames", "1", "--frame-stats"},
         std::vector<std::string_view>{"--headless", "--frames", "1", "--renderer", "gpu"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
+
+TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
+  // Each one writes a picture: a hundred is plenty, thousands are a runaway script.
+  std::vector<std::string_view> arguments;
+  for (int i = 0; i < 100; ++i) {
+    arguments.insert(arguments.end(), {"--screenshot-at", "86400:a.png"});
+  }
+  const auto hundred = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<desktop::Options>(hundred));
+  EXPECT_EQ(std::get<desktop::Options>(hundred).screenshotsAt.size(), 100u);
+  arguments.insert(arguments.end(), {"--screenshot-at", "1:a.png"});
+  const auto more = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<std::string>(more));
+  EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
+}
+
+TEST(CommandLine, ARefusalQuotesTheArgumentEscapedAndCutShort) {
+  const std::string huge(1 << 20, 'x');
+  const std::vector<std::vector<std::string_view>> cases = {{"--lang", "\x1b[2Jfr"},
+                                                            {"--seed", "1\n2"},
+                                                            {"--size",
+                                                             "\x9b"
+                                                             "5x5"},
+                                                            {"--bogus\x07"},
+                                                            {huge},
+                                                            {"--screenshot-at", huge}};
+  for (const auto& arguments : cases) {
+    const auto result = parseCommandLine(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string& message = std::get<std::string>(result);
+    EXPECT_LT(message.size(), 400u);
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
+      return c >= ' ' && c <= '~';
+    })) << message;
+  }
+}
 
 TEST(CommandLine, AutoplayNamesItsDifficulty) {
   const char* const names[] = {"easy", "normal", "hard"};
