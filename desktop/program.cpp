@@ -18,6 +18,7 @@
 #include "desktop/save_location.h"
 #include "desktop/session.h"
 #include "desktop/showcase.h"
+#include "desktop/version.h"
 #include "desktop/window_loop.h"
 #include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
@@ -40,14 +41,24 @@
 namespace desktop {
 namespace {
 
-// The generated data folder of the build tree: "data" beside the program's folder
-// (build/release/desktop/pawsprint reads build/release/data).
+// Where the generated data folder is, looked for from the program's own folder: "data" beside
+// that folder (the build tree: build/release/desktop/pawsprint reads build/release/data), "data"
+// in it, or the installed share folder (PREFIX/bin/pawsprint reads PREFIX/share/pawsprint/data).
 std::string defaultDataDirectory() {
   const std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), &SDL_free};
   if (!base) {
     return "data";
   }
-  return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
+  const std::filesystem::path folder(base.get());
+  const std::filesystem::path candidates[] = {folder / ".." / "data", folder / "data",
+                                              folder / ".." / "share" / "pawsprint" / "data"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate / "pic", error)) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return candidates[0].lexically_normal().string();
 }
 
 std::string desktopLanguage() {
@@ -122,6 +133,10 @@ struct InstalledServices {
 int runProgram(const Options& options, std::ostream& out) {
   if (options.help) {
     out << helpText();
+    return 0;
+  }
+  if (options.version) {
+    out << "pawsprint " << kVersion << '\n';
     return 0;
   }
   if (options.printOpenGlRenderer) {

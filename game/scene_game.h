@@ -67,6 +67,10 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   /// puts the run to its start state.
   bool init() override;
 
+  /// Keys are the run's gestures while it is played: not while the pause panel or the result
+  /// is up.
+  bool takesGestures() const override;
+
   /// The frame step of a running run: meters, backgrounds, course, speed check. `dt` in seconds.
   void update(float dt) override;
 
