@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/address_popup.h"
 #include "app/game_application.h"
 #include "core/host_activity.h"
 #include "desktop/autoplay.h"
@@ -209,7 +210,14 @@ int runProgram(const Options& options, std::ostream& out) {
       options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openDesktopAudio();
   engine::setAudioEngine(services.audio.get());
 
-  Browser browser(spawnLauncher());
+  // Without a browser the player still gets the address: on screen and on the clipboard.
+  Browser browser(spawnLauncher(), [](std::string_view address) {
+    if (SDL_SetClipboardText(std::string(address).c_str()) != 0) {
+      engine::log(engine::LogLevel::Warning, "browser",
+                  std::string("cannot copy the address to the clipboard: ") + SDL_GetError());
+    }
+    pawsprint::showUnopenedAddress(address);
+  });
   RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,

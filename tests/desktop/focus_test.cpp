@@ -10,12 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "app/address_popup.h"
 #include "app/game_screens.h"
 #include "app/popup.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
+#include "core/host_activity.h"
+#include "desktop/browser_launcher.h"
+#include "desktop/host_methods.h"
+#include "desktop/ranking_boards.h"
 #include "desktop/session.h"
+#include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
+#include "engine/ui/digit_label.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -331,6 +338,83 @@ TEST_F(ScreenFocus, TheTranslatorGivesTheWheelAtThePointerAndOneMovePerStickPush
   EXPECT_EQ(moves, (std::vector<sdl::KeyInput>{{NavigationKey::Down, KeyGesture::FlickDown},
                                                {NavigationKey::Down, KeyGesture::FlickDown},
                                                {NavigationKey::Up, KeyGesture::FlickUp}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The options' homepage button without a browser: the host method finds no opener, and the
+// address shows over the options until OK (here by the keys) folds the popup away.
+TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
+  std::vector<std::string> started;
+  std::vector<std::string> unopened;
+  desktop::Browser browser(
+      [&](const std::vector<std::string>& arguments) {
+        started.push_back(arguments.back());
+        return false;  // no xdg-open on this machine
+      },
+      [&](std::string_view address) {
+        unopened.emplace_back(address);
+        pawsprint::showUnopenedAddress(address);
+      });
+  desktop::RankingBoards boards("");
+  engine::HostBridge bridge;
+  std::ostringstream out;
+  desktop::registerHostMethods(bridge, pawsprint::host_activity::kClassName, browser, boards,
+                               nullptr, out);
+  engine::setHostBridge(&bridge);
+
+  engine::Director::instance().runWithScene(pawsprint::SCENEOption::createScene());
+  step(30);
+  const engine::Widget* homepage = testing_support::pressable(screenOf(), "btnHomepage");
+  ASSERT_NE(homepage, nullptr);
+  const engine::Rect box = homepage->getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
+  step(20);
+  const std::string address = pawsprint::host_activity::webAddresses().homepage;
+  EXPECT_EQ(started, std::vector<std::string>{address});
+  EXPECT_EQ(unopened, std::vector<std::string>{address});
+  engine::Node* popup = screenOf().getChildByTag(pawsprint::kAddressPopupTag);
+  ASSERT_NE(popup, nullptr);
+  const auto* line = engine::findWidgetByName<engine::DigitLabel>(*popup, "dlabAddress1");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getString(), address);
+
+  // Only the popup's OK is in reach now; the first key shows it, Return presses it.
+  const auto targets = engine::FocusNavigator::targetsInReach(screenOf());
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].widget->getName(), "btnPopupOk");
+  key(SDLK_DOWN);
+  key(SDLK_RETURN);
+  step(20);
+  EXPECT_EQ(screenOf().getChildByTag(pawsprint::kAddressPopupTag), nullptr);
+  engine::setHostBridge(&host);
+}
+
+struct LinesCase {
+  std::string address;
+  std::vector<std::string> lines;
+};
+
+// The address in lines of the popup: cut at the line length, the last line ends in "..." when
+// it does not all fit, and what the atlas lacks becomes '?'.
+TEST(AddressLines, CutsToThePopupsLines) {
+  const std::string a38(pawsprint::kAddressLineLength, 'a');
+  const std::string b38(pawsprint::kAddressLineLength, 'b');
+  const std::string c38(pawsprint::kAddressLineLength, 'c');
+  const std::string cut = c38.substr(0, c38.size() - 3) + "...";
+  const LinesCase cases[] = {
+      {"https://x.example/", {"https://x.example/"}},
+      {a38, {a38}},
+      {a38 + "b", {a38, "b"}},
+      {a38 + b38 + c38, {a38, b38, c38}},
+      {a38 + b38 + c38 + "d", {a38, b38, cut}},
+      {"https://x.example/\xe3\x81\x82", {"https://x.example/???"}},
+  };
+  for (const LinesCase& c : cases) {
+    EXPECT_EQ(pawsprint::addressLines(c.address), c.lines) << c.address;
+  }
 }
 
 }  // namespace
