@@ -148,7 +148,13 @@ bool Browser::open(std::string_view address) {
                     ": only http and https addresses are opened");
     return false;
   }
-  return launcher_({"xdg-open", std::string(address)});
+  if (launcher_({"xdg-open", std::string(address)})) {
+    return true;
+  }
+  if (unopened_) {
+    unopened_(address);
+  }
+  return false;
 }
 
 }  // namespace desktop

@@ -34,15 +34,21 @@ std::string tweetAddress(std::string_view text);
 /// The address that opens a Facebook share of `text` (of the first address in it, if any).
 std::string facebookShareAddress(std::string_view text);
 
+/// What the host does with a web address it could not open (the player is shown it instead).
+using UnopenedAddress = std::function<void(std::string_view address)>;
+
 class Browser {
  public:
-  explicit Browser(Launcher launcher) : launcher_(std::move(launcher)) {}
+  explicit Browser(Launcher launcher, UnopenedAddress unopened = {})
+      : launcher_(std::move(launcher)), unopened_(std::move(unopened)) {}
 
-  /// Opens `address` with xdg-open; refuses (and logs) anything but a web address.
+  /// Opens `address` with xdg-open; refuses (and logs) anything but a web address. When the
+  /// opener cannot be started, the address goes to the unopened handler.
   bool open(std::string_view address);
 
  private:
   Launcher launcher_;
+  UnopenedAddress unopened_;
 };
 
 }  // namespace desktop

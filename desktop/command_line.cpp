@@ -62,18 +62,33 @@ std::variant<Options, std::string> parseCommandLine(
     const std::vector<std::string_view>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
+    // "--size=800x600" is "--size 800x600".
+    std::string_view argument = arguments[i];
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    bool valueTaken = false;
     // Options that take a value read the next argument; a missing one is an error, not a guess.
     const auto value = [&]() -> std::optional<std::string_view> {
+      valueTaken = true;
+      if (inlineValue) {
+        return inlineValue;
+      }
       if (i + 1 >= arguments.size()) {
         return std::nullopt;
       }
       return arguments[++i];
     };
     const auto needsValue = [&] { return std::string(argument) + " needs a value (see --help)"; };
+    const auto takesNoValue = [&] { return std::string(argument) + " takes no value"; };
 
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--headless") {
@@ -178,6 +193,9 @@ std::variant<Options, std::string> parseCommandLine(
     } else {
       return "unknown option " + engine::quotedText(argument) + " (see --help)";
     }
+    if (inlineValue && !valueTaken) {
+      return takesNoValue();
+    }
   }
   if (options.headless && options.frames == 0) {
     return "--headless needs --frames N";
@@ -203,11 +221,13 @@ std::string helpText() {
 Usage: pawsprint [options]
 
   --help                 this text
+  --version              print the version
   --fullscreen           switch to full screen once the window is open (F11 or Alt+Enter toggle)
   --size WxH             window size in pixels (default 1280x720)
   --lang ja|en           language of the game (default: the desktop's; Japanese only for ja)
   --seed N               fix the random seed (printed at start when not given)
-  --data DIR             the generated data folder (default: the build tree's data/)
+  --data DIR             the generated data folder (default: data/ beside the program's
+                         folder, else the installed PREFIX/share/pawsprint/data)
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
   --ranking-url URL      the online ranking service (http://HOST:PORT); results go there in the
@@ -229,8 +249,12 @@ Usage: pawsprint [options]
   --screenshot-at S:FILE.png
                          save the frame at S seconds of game time (may be given several times)
 
-Controls: the mouse is a finger. Up or Space flick up (jump), Down flick down (slide),
-Right flick right (attack), Left flick left (shield), Return taps, Escape pauses a run,
+Every option that takes a value also takes it as --option=VALUE.
+
+Controls: the mouse is a finger and its wheel scrolls lists. In menus the arrow keys and Tab
+move the focus, Return or Space press, Escape goes back. In a run Up or Space flick up (jump),
+Down flick down (slide), Right flick right (attack), Left flick left (shield), Return taps,
+Escape pauses and resumes. A gamepad's d-pad or left stick, A and B do the same.
 F11 or Alt+Enter toggles full screen.
 )";
 }

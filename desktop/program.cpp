@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/address_popup.h"
 #include "app/game_application.h"
 #include "core/host_activity.h"
 #include "desktop/autoplay.h"
@@ -18,6 +19,7 @@
 #include "desktop/save_location.h"
 #include "desktop/session.h"
 #include "desktop/showcase.h"
+#include "desktop/version.h"
 #include "desktop/window_loop.h"
 #include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
@@ -40,14 +42,24 @@
 namespace desktop {
 namespace {
 
-// The generated data folder of the build tree: "data" beside the program's folder
-// (build/release/desktop/pawsprint reads build/release/data).
+// Where the generated data folder is, looked for from the program's own folder: "data" beside
+// that folder (the build tree: build/release/desktop/pawsprint reads build/release/data), "data"
+// in it, or the installed share folder (PREFIX/bin/pawsprint reads PREFIX/share/pawsprint/data).
 std::string defaultDataDirectory() {
   const std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), &SDL_free};
   if (!base) {
     return "data";
   }
-  return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
+  const std::filesystem::path folder(base.get());
+  const std::filesystem::path candidates[] = {folder / ".." / "data", folder / "data",
+                                              folder / ".." / "share" / "pawsprint" / "data"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate / "pic", error)) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return candidates[0].lexically_normal().string();
 }
 
 std::string desktopLanguage() {
@@ -124,6 +136,10 @@ int runProgram(const Options& options, std::ostream& out) {
     out << helpText();
     return 0;
   }
+  if (options.version) {
+    out << "pawsprint " << kVersion << '\n';
+    return 0;
+  }
   if (options.printOpenGlRenderer) {
     out << openGlRendererName() << '\n';
     return 0;
@@ -194,7 +210,14 @@ int runProgram(const Options& options, std::ostream& out) {
       options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openDesktopAudio();
   engine::setAudioEngine(services.audio.get());
 
-  Browser browser(spawnLauncher());
+  // Without a browser the player still gets the address: on screen and on the clipboard.
+  Browser browser(spawnLauncher(), [](std::string_view address) {
+    if (SDL_SetClipboardText(std::string(address).c_str()) != 0) {
+      engine::log(engine::LogLevel::Warning, "browser",
+                  std::string("cannot copy the address to the clipboard: ") + SDL_GetError());
+    }
+    pawsprint::showUnopenedAddress(address);
+  });
   RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,

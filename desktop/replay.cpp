@@ -45,6 +45,39 @@ std::optional<engine::TouchPhase> phaseNamed(std::string_view name) {
   return std::nullopt;
 }
 
+using engine::NavigationKey;
+using sdl::KeyGesture;
+
+constexpr std::pair<NavigationKey, std::string_view> kKeyNames[] = {
+    {NavigationKey::Up, "up"},       {NavigationKey::Down, "down"},
+    {NavigationKey::Left, "left"},   {NavigationKey::Right, "right"},
+    {NavigationKey::Next, "next"},   {NavigationKey::Previous, "previous"},
+    {NavigationKey::Press, "press"}, {NavigationKey::Back, "back"}};
+constexpr std::pair<KeyGesture, std::string_view> kGestureNames[] = {
+    {KeyGesture::None, "none"},
+    {KeyGesture::Tap, "tap"},
+    {KeyGesture::FlickUp, "flick-up"},
+    {KeyGesture::FlickDown, "flick-down"},
+    {KeyGesture::FlickLeft, "flick-left"},
+    {KeyGesture::FlickRight, "flick-right"}};
+
+template <typename Value, std::size_t N>
+std::string_view nameOf(const std::pair<Value, std::string_view> (&names)[N], Value value) {
+  for (const auto& [candidate, name] : names) {
+    if (candidate == value) return name;
+  }
+  return names[0].second;
+}
+
+template <typename Value, std::size_t N>
+std::optional<Value> valueNamed(const std::pair<Value, std::string_view> (&names)[N],
+                                std::string_view name) {
+  for (const auto& [value, candidate] : names) {
+    if (candidate == name) return value;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> result;
   std::size_t at = 0;
@@ -81,7 +114,7 @@ std::string formatCoordinate(float value) {
 }  // namespace
 
 bool isRecordable(const sdl::InputEvent& event) {
-  if (std::holds_alternative<sdl::TouchInput>(event)) {
+  if (!std::holds_alternative<sdl::HostAction>(event)) {
     return true;
   }
   const sdl::HostAction action = std::get<sdl::HostAction>(event);
@@ -90,8 +123,8 @@ bool isRecordable(const sdl::InputEvent& event) {
 }
 
 void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
-  out << kHeader << "\n# FRAME touch began|moved|ended|cancelled ID X Y | FRAME background|"
-      << "foreground|pause\nseed " << seed << '\n';
+  out << kHeader << "\n# FRAME touch began|moved|ended|cancelled ID X Y | FRAME key KEY GESTURE | "
+      << "FRAME wheel X Y NOTCHES | FRAME background|foreground|pause\nseed " << seed << '\n';
 }
 
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
@@ -99,6 +132,16 @@ void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
     out << recorded.frame << " touch " << phaseName(touch->phase) << ' ' << touch->id << ' '
         << formatCoordinate(touch->location.x) << ' ' << formatCoordinate(touch->location.y)
         << '\n';
+    return;
+  }
+  if (const auto* key = std::get_if<sdl::KeyInput>(&recorded.event)) {
+    out << recorded.frame << " key " << nameOf(kKeyNames, key->key) << ' '
+        << nameOf(kGestureNames, key->gesture) << '\n';
+    return;
+  }
+  if (const auto* wheel = std::get_if<sdl::WheelInput>(&recorded.event)) {
+    out << recorded.frame << " wheel " << formatCoordinate(wheel->location.x) << ' '
+        << formatCoordinate(wheel->location.y) << ' ' << formatCoordinate(wheel->notches) << '\n';
     return;
   }
   switch (std::get<sdl::HostAction>(recorded.event)) {
@@ -159,6 +202,23 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
         return problem("bad touch location");
       }
       record.events.push_back({*frame, sdl::TouchInput{*phase, *id, {*x, *y}}});
+    } else if (kind == "key") {
+      if (fields.size() != 4) return problem("key takes KEY GESTURE");
+      const auto key = valueNamed(kKeyNames, fields[2]);
+      const auto gesture = valueNamed(kGestureNames, fields[3]);
+      if (!key) return problem("unknown key '" + std::string(fields[2]) + "'");
+      if (!gesture) return problem("unknown gesture '" + std::string(fields[3]) + "'");
+      record.events.push_back({*frame, sdl::KeyInput{*key, *gesture}});
+    } else if (kind == "wheel") {
+      if (fields.size() != 5) return problem("wheel takes X Y NOTCHES");
+      const auto x = number<float>(fields[2]);
+      const auto y = number<float>(fields[3]);
+      const auto notches = number<float>(fields[4]);
+      const auto sane = [](const std::optional<float>& value) {
+        return value && std::isfinite(*value) && std::abs(*value) <= kLargestCoordinate;
+      };
+      if (!sane(x) || !sane(y) || !sane(notches)) return problem("bad wheel location or turn");
+      record.events.push_back({*frame, sdl::WheelInput{{*x, *y}, *notches}});
     } else if (fields.size() != 2) {
       return problem(engine::quotedText(kind) + " takes nothing after it");
     } else if (kind == "background") {

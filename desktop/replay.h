@@ -11,10 +11,15 @@
 //   300 background
 //   420 foreground
 //   500 pause
+//   510 key press tap
+//   530 wheel 1024 700 -1
 //
 // FRAME is the number of frames (1/60 s each) that had run when the event was delivered; frames
 // never decrease. Touches carry the phase (began, moved, ended, cancelled), the touch id and the
-// location in design units (2048 x 1536, origin bottom-left). "pause" is the Escape key.
+// location in design units (2048 x 1536, origin bottom-left). A key (or gamepad button) carries
+// what it does to the focus (up, down, left, right, next, previous, press, back) and its gesture
+// in a run (none, tap, flick-up, flick-down, flick-left, flick-right); the wheel its place and
+// turn. "pause" is the pause key of older records.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +48,8 @@ struct InputRecord {
 
 /// The first lines of a record: the format's name and the seed of the run.
 void writeRecordHeader(std::ostream& out, std::uint64_t seed);
-/// One event as a line of the format. Only touches, background, foreground and pause are kept.
+/// One event as a line of the format. Touches, keys, the wheel, background, foreground and pause
+/// are kept.
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& event);
 
 /// The record in `text`, or the first problem found ("line 7: unknown phase 'up'"); text from the

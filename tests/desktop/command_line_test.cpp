@@ -85,6 +85,31 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.rankingName, "Tama");
 }
 
+// Every option that takes a value takes it after '=' too, with the same checks.
+TEST(CommandLine, TakesEveryValueAfterAnEqualsSign) {
+  const Options options =
+      parsed({"--lang=ja", "--seed=7", "--data=/d=1", "--save-dir=/s", "--headless", "--frames=120",
+              "--screenshot=last.png", "--screenshot-at=0.5:a.png", "--record=r.txt",
+              "--replay=p.txt", "--size=800x600", "--autoplay=hard", "--renderer=auto",
+              "--ranking-url=http://127.0.0.1:8420", "--ranking-name=Tama"});
+  EXPECT_EQ(options.language, "ja");
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.dataDirectory, "/d=1") << "only the first '=' splits";
+  EXPECT_EQ(options.saveDirectory, "/s");
+  EXPECT_EQ(options.frames, 120);
+  EXPECT_EQ(options.screenshot, "last.png");
+  ASSERT_EQ(options.screenshotsAt.size(), 1u);
+  EXPECT_EQ(options.screenshotsAt[0].path, "a.png");
+  EXPECT_EQ(options.recordPath, "r.txt");
+  EXPECT_EQ(options.replayPath, "p.txt");
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.autoplayDifficulty, 2);
+  EXPECT_EQ(options.rankingUrl, "http://127.0.0.1:8420");
+  EXPECT_EQ(options.rankingName, "Tama");
+  EXPECT_TRUE(parsed({"--version"}).version);
+}
+
 class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string_view>> {};
 
 TEST_P(RefusedCommandLine, SaysWhy) {
@@ -97,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
     Mistakes, RefusedCommandLine,
     ::testing::Values(
         std::vector<std::string_view>{"--lang", "fr"}, std::vector<std::string_view>{"--lang"},
-        std::vector<std::string_view>{"--seed", "-1"},
+        std::vector<std::string_view>{"--lang=fr"}, std::vector<std::string_view>{"--size="},
+        std::vector<std::string_view>{"--data="}, std::vector<std::string_view>{"--fullscreen=1"},
+        std::vector<std::string_view>{"--version=2"}, std::vector<std::string_view>{"--seed", "-1"},
         std::vector<std::string_view>{"--seed", "12x"},
         std::vector<std::string_view>{"--seed", "99999999999999999999999"},
         std::vector<std::string_view>{"--headless"},

@@ -270,10 +270,13 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
   const InputRecord& recorded = std::get<InputRecord>(parsed);
   EXPECT_EQ(recorded.seed, 7u);
   int began = 0, ended = 0, background = 0, foreground = 0;
+  std::vector<sdl::KeyInput> keys;
   for (const RecordedEvent& event : recorded.events) {
     if (const auto* touch = std::get_if<sdl::TouchInput>(&event.event)) {
       began += touch->phase == TouchPhase::Began ? 1 : 0;
       ended += touch->phase == TouchPhase::Ended ? 1 : 0;
+    } else if (const auto* key = std::get_if<sdl::KeyInput>(&event.event)) {
+      keys.push_back(*key);
     } else {
       background +=
           std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterBackground ? 1 : 0;
@@ -281,8 +284,14 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
           std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterForeground ? 1 : 0;
     }
   }
-  EXPECT_EQ(began, 4);  // the drag, two flicks and a tap
-  EXPECT_EQ(ended, 4);
+  // The drag; the keys' gestures follow from the keys, which the record keeps instead.
+  EXPECT_EQ(began, 1);
+  EXPECT_EQ(ended, 1);
+  using engine::NavigationKey;
+  using sdl::KeyGesture;
+  EXPECT_EQ(keys, (std::vector<sdl::KeyInput>{{NavigationKey::Up, KeyGesture::FlickUp},
+                                              {NavigationKey::Press, KeyGesture::Tap},
+                                              {NavigationKey::Left, KeyGesture::FlickLeft}}));
   EXPECT_EQ(background, 1);
   EXPECT_EQ(foreground, 1);
 }
