@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/decimal.h"
 #include "engine/core/quoted_text.h"
 #include "ranking/client/ranking_client.h"
 #include "ranking/player_name.h"
@@ -31,11 +32,8 @@ std::optional<Number> parseNumber(std::string_view text) {
 }
 
 std::optional<double> parseSeconds(std::string_view text) {
-  // from_chars for double is in libstdc++ 11+; it takes no sign, which suits a time.
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || text.empty() || !std::isfinite(value) || value < 0) {
+  const std::optional<double> value = engine::parseDecimal(text);
+  if (!value || !std::isfinite(*value) || *value < 0) {
     return std::nullopt;
   }
   return value;

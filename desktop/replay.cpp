@@ -13,6 +13,8 @@
 #include "engine/core/quoted_text.h"
 #include "engine/store/file_descriptor.h"
 
+#include "engine/core/decimal.h"
+
 namespace desktop {
 namespace {
 
@@ -102,6 +104,11 @@ std::optional<Number> number(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+template <>
+std::optional<float> number<float>(std::string_view text) {
+  return engine::parseDecimalFloat(text);
 }
 
 std::string formatCoordinate(float value) {
