@@ -213,6 +213,99 @@ void InputTranslator::goForeground(std::vector<ScheduledInput>& out) {
   out.push_back({0, HostAction::EnterForeground});
 }
 
+void InputTranslator::windowEvent(const SDL_WindowEvent& event, std::vector<ScheduledInput>& out) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      goBackground(out);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      goForeground(out);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      out.push_back({0, HostAction::Resized});
+      break;
+    default:
+      break;
+  }
+}
+
+void InputTranslator::mouseButton(const SDL_MouseButtonEvent& event, const WindowGeometry& window,
+                                  std::vector<ScheduledInput>& out) {
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  // Touch screens also produce mouse events; their fingers are handled as fingers.
+  if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT || mouseDown_ == down ||
+      !window.view) {
+    return;
+  }
+  mouseDown_ = down;
+  mouseLocation_ = mouseToDesign(static_cast<float>(event.x), static_cast<float>(event.y), window);
+  out.push_back({0, TouchInput{down ? engine::TouchPhase::Began : engine::TouchPhase::Ended, 0,
+                               mouseLocation_}});
+}
+
+void InputTranslator::mouseMotion(const SDL_MouseMotionEvent& event, const WindowGeometry& window,
+                                  std::vector<ScheduledInput>& out) {
+  if (event.which == SDL_TOUCH_MOUSEID || !mouseDown_ || !window.view) {
+    return;
+  }
+  mouseLocation_ = mouseToDesign(static_cast<float>(event.x), static_cast<float>(event.y), window);
+  out.push_back({0, TouchInput{engine::TouchPhase::Moved, 0, mouseLocation_}});
+}
+
+void InputTranslator::fingerDown(const SDL_TouchFingerEvent& event, const WindowGeometry& window,
+                                 std::vector<ScheduledInput>& out) {
+  if (!window.view || fingers_.contains(event.fingerId)) {
+    return;
+  }
+  int id = 1;
+  while (fingerLocations_.contains(id)) {
+    ++id;
+  }
+  const engine::Vec2 location = fingerToDesign(event.x, event.y, window);
+  fingers_[event.fingerId] = id;
+  fingerLocations_[id] = location;
+  out.push_back({0, TouchInput{engine::TouchPhase::Began, id, location}});
+}
+
+void InputTranslator::fingerMovedOrUp(const SDL_TouchFingerEvent& event,
+                                      const WindowGeometry& window,
+                                      std::vector<ScheduledInput>& out) {
+  const auto finger = fingers_.find(event.fingerId);
+  if (!window.view || finger == fingers_.end()) {
+    return;
+  }
+  const int id = finger->second;
+  const engine::Vec2 location = fingerToDesign(event.x, event.y, window);
+  if (event.type == SDL_FINGERMOTION) {
+    fingerLocations_[id] = location;
+    out.push_back({0, TouchInput{engine::TouchPhase::Moved, id, location}});
+  } else {
+    fingers_.erase(finger);
+    fingerLocations_.erase(id);
+    out.push_back({0, TouchInput{engine::TouchPhase::Ended, id, location}});
+  }
+}
+
+void InputTranslator::wheel(const SDL_MouseWheelEvent& event, const WindowGeometry& window,
+                            std::vector<ScheduledInput>& out) {
+  if (event.which == SDL_TOUCH_MOUSEID || !window.view) {
+    return;
+  }
+  float notches = event.preciseY;
+  if (event.direction == SDL_MOUSEWHEEL_FLIPPED) {
+    notches = -notches;
+  }
+  if (notches == 0) {
+    return;
+  }
+  const engine::Vec2 at =
+      mouseToDesign(static_cast<float>(event.mouseX), static_cast<float>(event.mouseY), window);
+  out.push_back({0, WheelInput{at, notches}});
+}
+
 std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
                                                        const WindowGeometry& window) {
   std::vector<ScheduledInput> out;
@@ -220,96 +313,32 @@ std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
     case SDL_QUIT:
       out.push_back({0, HostAction::Quit});
       break;
-
     case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          goBackground(out);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-          goForeground(out);
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          out.push_back({0, HostAction::Resized});
-          break;
-        default:
-          break;
-      }
+      windowEvent(event.window, out);
       break;
-
     case SDL_MOUSEBUTTONDOWN:
-      // Touch screens also produce mouse events; their fingers are handled as fingers.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          mouseDown_ || !window.view) {
-        break;
-      }
-      mouseDown_ = true;
-      mouseLocation_ = mouseToDesign(static_cast<float>(event.button.x),
-                                     static_cast<float>(event.button.y), window);
-      out.push_back({0, TouchInput{engine::TouchPhase::Began, 0, mouseLocation_}});
+    case SDL_MOUSEBUTTONUP:
+      mouseButton(event.button, window, out);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || !window.view) {
-        break;
-      }
-      mouseLocation_ = mouseToDesign(static_cast<float>(event.motion.x),
-                                     static_cast<float>(event.motion.y), window);
-      out.push_back({0, TouchInput{engine::TouchPhase::Moved, 0, mouseLocation_}});
+      mouseMotion(event.motion, window, out);
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          !mouseDown_ || !window.view) {
-        break;
-      }
-      mouseDown_ = false;
-      mouseLocation_ = mouseToDesign(static_cast<float>(event.button.x),
-                                     static_cast<float>(event.button.y), window);
-      out.push_back({0, TouchInput{engine::TouchPhase::Ended, 0, mouseLocation_}});
+    case SDL_MOUSEWHEEL:
+      wheel(event.wheel, window, out);
       break;
-
-    case SDL_FINGERDOWN: {
-      if (!window.view || fingers_.contains(event.tfinger.fingerId)) {
-        break;
-      }
-      int id = 1;
-      while (fingerLocations_.contains(id)) {
-        ++id;
-      }
-      const engine::Vec2 location = fingerToDesign(event.tfinger.x, event.tfinger.y, window);
-      fingers_[event.tfinger.fingerId] = id;
-      fingerLocations_[id] = location;
-      out.push_back({0, TouchInput{engine::TouchPhase::Began, id, location}});
+    case SDL_FINGERDOWN:
+      fingerDown(event.tfinger, window, out);
       break;
-    }
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const auto finger = fingers_.find(event.tfinger.fingerId);
-      if (!window.view || finger == fingers_.end()) {
-        break;
-      }
-      const int id = finger->second;
-      const engine::Vec2 location = fingerToDesign(event.tfinger.x, event.tfinger.y, window);
-      if (event.type == SDL_FINGERMOTION) {
-        fingerLocations_[id] = location;
-        out.push_back({0, TouchInput{engine::TouchPhase::Moved, id, location}});
-      } else {
-        fingers_.erase(finger);
-        fingerLocations_.erase(id);
-        out.push_back({0, TouchInput{engine::TouchPhase::Ended, id, location}});
-      }
+    case SDL_FINGERUP:
+      fingerMovedOrUp(event.tfinger, window, out);
       break;
-    }
-
     case SDL_KEYDOWN:
       key(event.key, out);
       break;
     case SDL_KEYUP:
       keysHeld_.erase(event.key.keysym.sym);
       break;
-
     case SDL_CONTROLLERBUTTONDOWN:
       padButton(event.cbutton, out);
       break;
@@ -320,24 +349,6 @@ std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
       stick_.erase({event.cdevice.which, SDL_CONTROLLER_AXIS_LEFTX});
       stick_.erase({event.cdevice.which, SDL_CONTROLLER_AXIS_LEFTY});
       break;
-
-    case SDL_MOUSEWHEEL: {
-      if (event.wheel.which == SDL_TOUCH_MOUSEID || !window.view) {
-        break;
-      }
-      float notches = event.wheel.preciseY;
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-        notches = -notches;
-      }
-      if (notches == 0) {
-        break;
-      }
-      const engine::Vec2 at = mouseToDesign(static_cast<float>(event.wheel.mouseX),
-                                            static_cast<float>(event.wheel.mouseY), window);
-      out.push_back({0, WheelInput{at, notches}});
-      break;
-    }
-
     default:
       break;
   }

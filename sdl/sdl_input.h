@@ -107,6 +107,17 @@ class InputTranslator {
   bool inBackground() const { return background_; }
 
  private:
+  void windowEvent(const SDL_WindowEvent& event, std::vector<ScheduledInput>& out);
+  void mouseButton(const SDL_MouseButtonEvent& event, const WindowGeometry& window,
+                   std::vector<ScheduledInput>& out);
+  void mouseMotion(const SDL_MouseMotionEvent& event, const WindowGeometry& window,
+                   std::vector<ScheduledInput>& out);
+  void wheel(const SDL_MouseWheelEvent& event, const WindowGeometry& window,
+             std::vector<ScheduledInput>& out);
+  void fingerDown(const SDL_TouchFingerEvent& event, const WindowGeometry& window,
+                  std::vector<ScheduledInput>& out);
+  void fingerMovedOrUp(const SDL_TouchFingerEvent& event, const WindowGeometry& window,
+                       std::vector<ScheduledInput>& out);
   void key(const SDL_KeyboardEvent& event, std::vector<ScheduledInput>& out);
   void padButton(const SDL_ControllerButtonEvent& event, std::vector<ScheduledInput>& out);
   void padAxis(const SDL_ControllerAxisEvent& event, std::vector<ScheduledInput>& out);

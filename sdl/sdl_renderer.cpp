@@ -172,71 +172,28 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   if (!texture) {
     return;
   }
-  const float width = command.size.width;
-  const float height = command.size.height;
-  const engine::Rect& source = command.source;
   SDL_SetTextureBlendMode(texture, blendOf(command));
-
+  const engine::Rect& source = command.source;
   const SDL_Rect sourceRect{static_cast<int>(std::lround(source.minX())),
                             static_cast<int>(std::lround(source.minY())),
                             static_cast<int>(std::lround(source.size.width)),
                             static_cast<int>(std::lround(source.size.height))};
   const bool aligned =
-      std::abs(pixel.c * height) + std::abs(pixel.b * width) < kAlignedTolerancePixels;
-  if (!aligned) {
-    // Local x and y axes in pixels; at right angles the picture is only turned (and scaled),
-    // which the copy path draws too. Only shear (a turned child of a stretched parent) needs
-    // triangles.
-    const float xLength = std::hypot(pixel.a, pixel.b);
-    const float yLength = std::hypot(pixel.c, pixel.d);
-    const float skew = std::abs(pixel.a * pixel.c + pixel.b * pixel.d);
-    if (xLength > 0 && yLength > 0 &&
-        skew * width * height < kAlignedTolerancePixels * xLength * yLength) {
-      const double radians = std::atan2(pixel.b, pixel.a);
-      // Turned by that angle, the picture's top points along (sin, -cos); if its y axis points
-      // the other way the transform mirrors it.
-      const bool mirrored = pixel.c * static_cast<float>(std::sin(radians)) -
-                                pixel.d * static_cast<float>(std::cos(radians)) <
-                            0;
-      const float drawnWidth = xLength * width;
-      const float drawnHeight = yLength * height;
-      const float centreX = pixel.a * width / 2 + pixel.c * height / 2 + pixel.tx;
-      const float centreY = pixel.b * width / 2 + pixel.d * height / 2 + pixel.ty;
-      const SDL_FRect destination{centreX - drawnWidth / 2, centreY - drawnHeight / 2, drawnWidth,
-                                  drawnHeight};
-      int flip = SDL_FLIP_NONE;
-      if (command.flipX) flip |= SDL_FLIP_HORIZONTAL;
-      if (mirrored != command.flipY) flip |= SDL_FLIP_VERTICAL;
-      SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
-      SDL_SetTextureAlphaMod(texture, command.color.a);
-      SDL_RenderCopyExF(renderer_.get(), texture, &sourceRect, &destination,
-                        radians * (180.0 / 3.14159265358979323846), nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
-      return;
-    }
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (textureWidth <= 0 || textureHeight <= 0) {
-      return;
-    }
-    // Local y grows upwards, texture rows downwards: local y = 0 is the source's bottom row.
-    float u0 = source.minX() / static_cast<float>(textureWidth);
-    float u1 = source.maxX() / static_cast<float>(textureWidth);
-    float v0 = source.maxY() / static_cast<float>(textureHeight);
-    float v1 = source.minY() / static_cast<float>(textureHeight);
-    if (command.flipX) std::swap(u0, u1);
-    if (command.flipY) std::swap(v0, v1);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry tint and opacity
-    SDL_SetTextureAlphaMod(texture, 255);
-    drawQuad(texture, command, pixel, u0, v0, u1, v1);
-    return;
+      std::abs(pixel.c * command.size.height) + std::abs(pixel.b * command.size.width) <
+      kAlignedTolerancePixels;
+  if (aligned) {
+    drawAligned(texture, command, pixel, sourceRect);
+  } else if (!drawTurned(texture, command, pixel, sourceRect)) {
+    drawSheared(texture, command, pixel);
   }
+}
 
+void SdlRenderer::drawAligned(SDL_Texture* texture, const engine::DrawCommand& command,
+                              const PixelTransform& pixel, const SDL_Rect& sourceRect) {
   const float x0 = pixel.tx;
-  const float x1 = pixel.tx + pixel.a * width;
-  const float y0 = pixel.ty;                     // local y = 0: the picture's bottom edge
-  const float y1 = pixel.ty + pixel.d * height;  // local y = height: its top edge
+  const float x1 = pixel.tx + pixel.a * command.size.width;
+  const float y0 = pixel.ty;                                  // local y = 0: the bottom edge
+  const float y1 = pixel.ty + pixel.d * command.size.height;  // local y = height: the top edge
   const SDL_FRect destination = snapped(x0, y0, x1, y1);
   int flip = SDL_FLIP_NONE;
   if ((x1 < x0) != command.flipX) flip |= SDL_FLIP_HORIZONTAL;
@@ -250,6 +207,64 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
     SDL_RenderCopyExF(renderer_.get(), texture, &sourceRect, &destination, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+bool SdlRenderer::drawTurned(SDL_Texture* texture, const engine::DrawCommand& command,
+                             const PixelTransform& pixel, const SDL_Rect& sourceRect) {
+  // Local x and y axes in pixels; at right angles the picture is only turned (and scaled),
+  // which the copy path draws too. Only shear (a turned child of a stretched parent) needs
+  // triangles.
+  const float width = command.size.width;
+  const float height = command.size.height;
+  const float xLength = std::hypot(pixel.a, pixel.b);
+  const float yLength = std::hypot(pixel.c, pixel.d);
+  const float skew = std::abs(pixel.a * pixel.c + pixel.b * pixel.d);
+  if (xLength <= 0 || yLength <= 0 ||
+      skew * width * height >= kAlignedTolerancePixels * xLength * yLength) {
+    return false;
+  }
+  const double radians = std::atan2(pixel.b, pixel.a);
+  // Turned by that angle, the picture's top points along (sin, -cos); if its y axis points
+  // the other way the transform mirrors it.
+  const bool mirrored = pixel.c * static_cast<float>(std::sin(radians)) -
+                            pixel.d * static_cast<float>(std::cos(radians)) <
+                        0;
+  const float drawnWidth = xLength * width;
+  const float drawnHeight = yLength * height;
+  const float centreX = pixel.a * width / 2 + pixel.c * height / 2 + pixel.tx;
+  const float centreY = pixel.b * width / 2 + pixel.d * height / 2 + pixel.ty;
+  const SDL_FRect destination{centreX - drawnWidth / 2, centreY - drawnHeight / 2, drawnWidth,
+                              drawnHeight};
+  int flip = SDL_FLIP_NONE;
+  if (command.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (mirrored != command.flipY) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
+  SDL_SetTextureAlphaMod(texture, command.color.a);
+  SDL_RenderCopyExF(renderer_.get(), texture, &sourceRect, &destination,
+                    radians * (180.0 / 3.14159265358979323846), nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+void SdlRenderer::drawSheared(SDL_Texture* texture, const engine::DrawCommand& command,
+                              const PixelTransform& pixel) {
+  int textureWidth = 0;
+  int textureHeight = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  if (textureWidth <= 0 || textureHeight <= 0) {
+    return;
+  }
+  // Local y grows upwards, texture rows downwards: local y = 0 is the source's bottom row.
+  const engine::Rect& source = command.source;
+  float u0 = source.minX() / static_cast<float>(textureWidth);
+  float u1 = source.maxX() / static_cast<float>(textureWidth);
+  float v0 = source.maxY() / static_cast<float>(textureHeight);
+  float v1 = source.minY() / static_cast<float>(textureHeight);
+  if (command.flipX) std::swap(u0, u1);
+  if (command.flipY) std::swap(v0, v1);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry tint and opacity
+  SDL_SetTextureAlphaMod(texture, 255);
+  drawQuad(texture, command, pixel, u0, v0, u1, v1);
 }
 
 void SdlRenderer::drawFill(const engine::DrawCommand& command, const PixelTransform& pixel) {

@@ -54,6 +54,14 @@ class SdlRenderer {
   // The renderer's texture record of `picture` (made on first use), as the .cpp's own type.
   void* attachmentFor(const engine::Picture& picture);
   void drawPicture(const engine::DrawCommand& command, const PixelTransform& transform);
+  // The three ways of drawing a picture: axis-aligned and turned ones through the copy path
+  // (turned returns false for a sheared transform), sheared ones as two triangles.
+  void drawAligned(SDL_Texture* texture, const engine::DrawCommand& command,
+                   const PixelTransform& transform, const SDL_Rect& sourceRect);
+  bool drawTurned(SDL_Texture* texture, const engine::DrawCommand& command,
+                  const PixelTransform& transform, const SDL_Rect& sourceRect);
+  void drawSheared(SDL_Texture* texture, const engine::DrawCommand& command,
+                   const PixelTransform& transform);
   void drawFill(const engine::DrawCommand& command, const PixelTransform& transform);
   void drawQuad(SDL_Texture* texture, const engine::DrawCommand& command,
                 const PixelTransform& transform, float u0, float v0, float u1, float v1);

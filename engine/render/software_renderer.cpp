@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -183,6 +184,83 @@ PixelRect snapped(float x0, float y0, float x1, float y1) {
 bool isAligned(const PixelTransform& pixel, const DrawCommand& command) {
   return std::abs(pixel.c * command.size.height) + std::abs(pixel.b * command.size.width) <
          kAlignedTolerancePixels;
+}
+
+// Where a picture lands in the frame and how frame pixels map back to its source pixels.
+struct Placement {
+  PixelRect area;
+  SourceMapping mapping{};
+  bool copy = false;  // drawn at its own size, unmirrored: no transform at all
+};
+
+// An axis-aligned picture fills its snapped rectangle exactly, its edge pixels sampled from the
+// picture's edges.
+Placement placeAligned(const DrawCommand& command, const PixelTransform& pixel, double sourceWidth,
+                       double sourceHeight) {
+  const float x0 = pixel.tx;
+  const float x1 = pixel.tx + pixel.a * command.size.width;
+  const float y0 = pixel.ty;                                  // local y = 0: the bottom edge
+  const float y1 = pixel.ty + pixel.d * command.size.height;  // local y = height: the top edge
+  Placement placed;
+  placed.area = snapped(x0, y0, x1, y1);
+  if (placed.area.empty()) return placed;
+  const PixelRect& area = placed.area;
+  const bool mirrorX = (x1 < x0) != command.flipX;
+  const bool mirrorY = (y1 > y0) != command.flipY;  // the top edge below the bottom one
+  const double across = sourceWidth / (area.right - area.left);
+  const double down = sourceHeight / (area.bottom - area.top);
+  placed.copy = !mirrorX && !mirrorY && across == 1 && down == 1;
+  placed.mapping = {mirrorX ? -across : across,
+                    0,
+                    mirrorX ? sourceWidth + area.left * across : -area.left * across,
+                    0,
+                    mirrorY ? -down : down,
+                    mirrorY ? sourceHeight + area.top * down : -area.top * down};
+  return placed;
+}
+
+// A turned or sheared picture: the inverse of its transform, and its bounding box in the frame.
+// Nothing for a transform that flattens it to a line.
+std::optional<Placement> placeTurned(const DrawCommand& command, const PixelTransform& pixel,
+                                     double sourceWidth, double sourceHeight) {
+  const double width = command.size.width;
+  const double height = command.size.height;
+  const double det =
+      static_cast<double>(pixel.a) * pixel.d - static_cast<double>(pixel.b) * pixel.c;
+  if (std::abs(det) < 1e-9 || width <= 0 || height <= 0) return std::nullopt;
+  // Frame pixels to local units, then local units to source pixels (local y = 0 is the
+  // source's bottom row).
+  const double ia = pixel.d / det;
+  const double ic = -pixel.c / det;
+  const double ib = -pixel.b / det;
+  const double id = pixel.a / det;
+  const double itx = -(ia * pixel.tx + ic * pixel.ty);
+  const double ity = -(ib * pixel.tx + id * pixel.ty);
+  const double across = (command.flipX ? -sourceWidth : sourceWidth) / width;
+  const double acrossOrigin = command.flipX ? sourceWidth : 0;
+  const double down = (command.flipY ? sourceHeight : -sourceHeight) / height;
+  const double downOrigin = command.flipY ? 0 : sourceHeight;
+  Placement placed;
+  placed.mapping = {across * ia, across * ic, across * itx + acrossOrigin,
+                    down * ib,   down * id,   down * ity + downOrigin};
+  float left = pixel.tx;
+  float right = pixel.tx;
+  float top = pixel.ty;
+  float bottom = pixel.ty;
+  const auto extend = [&](float x, float y) {
+    const float px = pixel.a * x + pixel.c * y + pixel.tx;
+    const float py = pixel.b * x + pixel.d * y + pixel.ty;
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  };
+  extend(command.size.width, 0);
+  extend(0, command.size.height);
+  extend(command.size.width, command.size.height);
+  placed.area = {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                 static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+  return placed;
 }
 
 void setTransform(pixman_image_t* image, const SourceMapping& m) {
@@ -394,73 +472,17 @@ void SoftwareRenderer::Frame::drawBand(Band& band, const Job& job) {
 void SoftwareRenderer::Frame::drawPicture(Band& band, const DrawCommand& command,
                                           const PictureWindow& window,
                                           const PixelTransform& pixel) {
-  const double width = command.size.width;
-  const double height = command.size.height;
   const double sourceWidth = window.area.right - window.area.left;
   const double sourceHeight = window.area.bottom - window.area.top;
   pixman_image_t* source = window.images[static_cast<std::size_t>(band.index)].get();
 
-  PixelRect area;
-  SourceMapping mapping{};
-  bool copy = false;  // drawn at its own size, unmirrored: no transform at all
   const bool aligned = isAligned(pixel, command);
-  if (aligned) {
-    // The snapped rectangle is filled exactly, its edge pixels sampled from the picture's edges.
-    const float x0 = pixel.tx;
-    const float x1 = pixel.tx + pixel.a * command.size.width;
-    const float y0 = pixel.ty;                                  // local y = 0: the bottom edge
-    const float y1 = pixel.ty + pixel.d * command.size.height;  // local y = height: the top edge
-    area = snapped(x0, y0, x1, y1);
-    if (area.empty()) return;
-    const bool mirrorX = (x1 < x0) != command.flipX;
-    const bool mirrorY = (y1 > y0) != command.flipY;  // the top edge below the bottom one
-    const double across = sourceWidth / (area.right - area.left);
-    const double down = sourceHeight / (area.bottom - area.top);
-    copy = !mirrorX && !mirrorY && across == 1 && down == 1;
-    mapping = {mirrorX ? -across : across,
-               0,
-               mirrorX ? sourceWidth + area.left * across : -area.left * across,
-               0,
-               mirrorY ? -down : down,
-               mirrorY ? sourceHeight + area.top * down : -area.top * down};
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-  } else {
-    const double det =
-        static_cast<double>(pixel.a) * pixel.d - static_cast<double>(pixel.b) * pixel.c;
-    if (std::abs(det) < 1e-9 || width <= 0 || height <= 0) return;
-    // Frame pixels to local units, then local units to source pixels (local y = 0 is the
-    // source's bottom row).
-    const double ia = pixel.d / det;
-    const double ic = -pixel.c / det;
-    const double ib = -pixel.b / det;
-    const double id = pixel.a / det;
-    const double itx = -(ia * pixel.tx + ic * pixel.ty);
-    const double ity = -(ib * pixel.tx + id * pixel.ty);
-    const double across = (command.flipX ? -sourceWidth : sourceWidth) / width;
-    const double acrossOrigin = command.flipX ? sourceWidth : 0;
-    const double down = (command.flipY ? sourceHeight : -sourceHeight) / height;
-    const double downOrigin = command.flipY ? 0 : sourceHeight;
-    mapping = {across * ia, across * ic, across * itx + acrossOrigin,
-               down * ib,   down * id,   down * ity + downOrigin};
-    float left = pixel.tx;
-    float right = pixel.tx;
-    float top = pixel.ty;
-    float bottom = pixel.ty;
-    const auto extend = [&](float x, float y) {
-      const float px = pixel.a * x + pixel.c * y + pixel.tx;
-      const float py = pixel.b * x + pixel.d * y + pixel.ty;
-      left = std::min(left, px);
-      right = std::max(right, px);
-      top = std::min(top, py);
-      bottom = std::max(bottom, py);
-    };
-    extend(command.size.width, 0);
-    extend(0, command.size.height);
-    extend(command.size.width, command.size.height);
-    area = {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-            static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-  }
+  const std::optional<Placement> placement =
+      aligned ? placeAligned(command, pixel, sourceWidth, sourceHeight)
+              : placeTurned(command, pixel, sourceWidth, sourceHeight);
+  if (!placement || placement->area.empty()) return;
+  const auto& [area, mapping, copy] = *placement;
+  pixman_image_set_repeat(source, aligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
   const PixelRect drawn = area.intersect(band.clips.back());
   if (drawn.empty()) return;
   const Color4& colour = command.color;
