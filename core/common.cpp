@@ -58,7 +58,7 @@ void Common::initialize() {
 void Common::getSkillParameter(SkillPowers& powers, int cat, int ride) {
   for (const std::optional<SkillRow>& row : {entry(kCatSkill, cat), entry(kRideSkill, ride)}) {
     if (row) {
-      std::ranges::transform(powers, *row, powers.begin(), std::plus<>{});
+      std::transform(powers.begin(), powers.end(), row->begin(), powers.begin(), std::plus<>{});
     }
   }
 }
@@ -123,8 +123,8 @@ void Common::setClockForTesting(Clock clock) {
 }
 
 std::string Common::getLayoutPath(std::string_view name) const {
-  const bool hasTwin =
-      std::ranges::find(kLayoutsWithEnglishTwin, name) != kLayoutsWithEnglishTwin.end();
+  const bool hasTwin = std::find(kLayoutsWithEnglishTwin.begin(), kLayoutsWithEnglishTwin.end(),
+                                 name) != kLayoutsWithEnglishTwin.end();
   return std::string(kLayoutFolder) + std::string(name) +
          (!mLanguageJp && hasTwin ? "_en.json" : ".json");
 }

@@ -38,9 +38,8 @@ int firstRunTimePlay() {
 // means the second version's fields were saved even though their creation flag reads false.
 bool storeHoldsSecondVersionData(const engine::SettingsStore& store) {
   return store.getInt(kBgQualityField.key) != 0 ||
-         std::ranges::any_of(kFlickLengthFields, [&store](const IntField& field) {
-           return store.getInt(field.key) != 0;
-         });
+         std::any_of(kFlickLengthFields.begin(), kFlickLengthFields.end(),
+                     [&store](const IntField& field) { return store.getInt(field.key) != 0; });
 }
 
 std::string_view token(std::size_t index) {
@@ -183,7 +182,7 @@ void CustomUserDefault::setReviewBonus(bool answered) {
 }
 
 int CustomUserDefault::getTrophyPoint() const {
-  return static_cast<int>(std::ranges::count(mTrophyFlag, true));
+  return static_cast<int>(std::count(mTrophyFlag.begin(), mTrophyFlag.end(), true));
 }
 
 }  // namespace pawsprint

@@ -163,12 +163,12 @@ bool CustomUserDefault::storeHoldsFirstVersionData() const {
   const auto present = [&store](const IntField& field) {
     return !store.getString(field.key).empty();
   };
-  return std::ranges::any_of(kSelectionFields, present) ||
-         std::ranges::any_of(kFishFields, present) ||
-         std::ranges::any_of(kMaxMeterFields, present) ||
-         std::ranges::any_of(kMaxMeterSecretFields, present) ||
-         std::ranges::any_of(kLifetimeTotalFields, present) || present(kTimePlayField) ||
-         present(kLoginBonusTypeField);
+  const auto anyPresent = [&present](const auto& fields) {
+    return std::any_of(fields.begin(), fields.end(), present);
+  };
+  return anyPresent(kSelectionFields) || anyPresent(kFishFields) || anyPresent(kMaxMeterFields) ||
+         anyPresent(kMaxMeterSecretFields) || anyPresent(kLifetimeTotalFields) ||
+         present(kTimePlayField) || present(kLoginBonusTypeField);
 }
 
 }  // namespace pawsprint

@@ -29,8 +29,9 @@ std::span<const run::StreakLimit> streakLimits(int difficulty) {
 
 const run::StreakLimit& streakLimitAt(int difficulty, float meter) {
   const auto limits = streakLimits(difficulty);
-  const auto found = std::ranges::find_if(
-      limits, [meter](const run::StreakLimit& limit) { return meter <= limit.upToMeter; });
+  const auto found =
+      std::find_if(limits.begin(), limits.end(),
+                   [meter](const run::StreakLimit& limit) { return meter <= limit.upToMeter; });
   return found != limits.end() ? *found : limits.back();
 }
 
@@ -277,7 +278,7 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
 
 void SCENEGame::placeFishGroup(engine::Node& segment, const Slots& slots) {
   const run::DifficultyRules& rules = run::kRules[static_cast<std::size_t>(mGameDifficulty)];
-  const bool anyFree = std::ranges::find(slots, false) != slots.end();
+  const bool anyFree = std::find(slots.begin(), slots.end(), false) != slots.end();
   bool due = engine::randomBelow(static_cast<int>(run::kRollRange)) < mRateFish;
   if (due) {
     mNoFishCount = 0;

@@ -19,8 +19,9 @@ float speedRiseAt(int difficulty, int check) {
   const std::span<const run::SpeedStep> steps =
       difficulty == run::kHard ? std::span<const run::SpeedStep>(run::kHardSpeedSteps)
                                : std::span<const run::SpeedStep>(run::kEasyNormalSpeedSteps);
-  const auto found = std::ranges::find_if(
-      steps, [check](const run::SpeedStep& step) { return check <= step.upToCheck; });
+  const auto found = std::find_if(steps.begin(), steps.end(), [check](const run::SpeedStep& step) {
+    return check <= step.upToCheck;
+  });
   return found != steps.end() ? found->rise : steps.back().rise;
 }
 

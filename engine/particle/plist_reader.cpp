@@ -2,9 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <map>
+
+#include "engine/core/decimal.h"
 
 namespace engine {
 namespace {
@@ -29,10 +30,8 @@ std::optional<double> parseNumber(const pugi::xml_node& node) {
     return std::nullopt;
   }
   const std::string_view text = trimmed(node.child_value());
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      std::fabs(value) > kMaxMagnitude) {
+  const std::optional<double> value = parseDecimal(text);
+  if (!value || !std::isfinite(*value) || std::fabs(*value) > kMaxMagnitude) {
     return std::nullopt;
   }
   return value;
