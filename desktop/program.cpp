@@ -14,9 +14,7 @@
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
 #include "desktop/ranking_boards.h"
-#include "desktop/replay.h"
 #include "desktop/save_location.h"
-#include "desktop/session.h"
 #include "desktop/showcase.h"
 #include "desktop/window_loop.h"
 #include "engine/audio/audio_engine.h"
@@ -30,7 +28,10 @@
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_audio.h"
+#include "sdl/sdl_locale.h"
+#include "sdl/session.h"
 
 namespace desktop {
 namespace {
@@ -69,27 +70,18 @@ std::string defaultDataDirectory() {
   return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
 }
 
-std::string desktopLanguage() {
-  const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales{SDL_GetPreferredLocales(),
-                                                                 &SDL_free};
-  if (locales && locales->language) {
-    return languageFromLocale(locales->language);
-  }
-  return "en";
-}
-
-std::optional<InputRecord> readReplay(const std::string& path) {
+std::optional<sdl::InputRecord> readReplay(const std::string& path) {
   const auto text = engine::readFile(path);
   if (!text) {
     engine::log(engine::LogLevel::Error, "replay", "cannot read " + path);
     return std::nullopt;
   }
-  auto parsed = parseInputRecord(*text);
+  auto parsed = sdl::parseInputRecord(*text);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     engine::log(engine::LogLevel::Error, "replay", path + ", " + *problem);
     return std::nullopt;
   }
-  return std::get<InputRecord>(std::move(parsed));
+  return std::get<sdl::InputRecord>(std::move(parsed));
 }
 
 // Everything a run installs into the engine's process-wide hooks, taken out again at the end.
@@ -116,7 +108,7 @@ int runProgram(const Options& options, std::ostream& out) {
     return 0;
   }
 
-  std::optional<InputRecord> replay;
+  std::optional<sdl::InputRecord> replay;
   if (!options.replayPath.empty()) {
     replay = readReplay(options.replayPath);
     if (!replay) return 1;
@@ -133,7 +125,8 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     seed = engine::seedRandomFromClock();
   }
-  const std::string language = options.language.empty() ? desktopLanguage() : options.language;
+  const std::string language =
+      options.language.empty() ? sdl::preferredLanguage() : options.language;
   engine::log(engine::LogLevel::Info, "desktop",
               "seed " + std::to_string(seed) + ", language " + language +
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
@@ -172,8 +165,7 @@ int runProgram(const Options& options, std::ostream& out) {
   engine::setSettingsStore(services.store.get());
 
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
-  services.audio =
-      options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openDesktopAudio();
+  services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
   engine::setAudioEngine(services.audio.get());
 
   Browser browser(spawnLauncher());
@@ -181,7 +173,7 @@ int runProgram(const Options& options, std::ostream& out) {
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards, out);
   engine::setHostBridge(&services.bridge);
 
-  Session session;
+  sdl::Session session;
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {
     return 1;
   }

@@ -44,7 +44,7 @@ sdl::RendererHandle openRenderer(SDL_Window* window) {
 
 }  // namespace
 
-int runWindow(const Options& options, Session& session, const std::function<bool()>& launch) {
+int runWindow(const Options& options, sdl::Session& session, const std::function<bool()>& launch) {
   const SdlVideo video;
   if (!video.ready) {
     engine::log(engine::LogLevel::Error, "window",

@@ -1,10 +1,12 @@
-#include "desktop/replay.h"
+#include "sdl/replay.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace desktop {
+#include "engine/core/decimal.h"
+
+namespace sdl {
 namespace {
 
 constexpr std::string_view kHeader = "# pawsprint input record 1";
@@ -62,6 +64,11 @@ std::optional<Number> number(std::string_view text) {
   return value;
 }
 
+template <>
+std::optional<float> number<float>(std::string_view text) {
+  return engine::parseDecimalFloat(text);
+}
+
 std::string formatCoordinate(float value) {
   // %.9g round-trips every float, so a replay sees the very values the run saw.
   char buffer[32];
@@ -71,13 +78,13 @@ std::string formatCoordinate(float value) {
 
 }  // namespace
 
-bool isRecordable(const sdl::InputEvent& event) {
-  if (std::holds_alternative<sdl::TouchInput>(event)) {
+bool isRecordable(const InputEvent& event) {
+  if (std::holds_alternative<TouchInput>(event)) {
     return true;
   }
-  const sdl::HostAction action = std::get<sdl::HostAction>(event);
-  return action == sdl::HostAction::EnterBackground || action == sdl::HostAction::EnterForeground ||
-         action == sdl::HostAction::PauseKey;
+  const HostAction action = std::get<HostAction>(event);
+  return action == HostAction::EnterBackground || action == HostAction::EnterForeground ||
+         action == HostAction::PauseKey;
 }
 
 void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
@@ -86,20 +93,20 @@ void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
 }
 
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
-  if (const auto* touch = std::get_if<sdl::TouchInput>(&recorded.event)) {
+  if (const auto* touch = std::get_if<TouchInput>(&recorded.event)) {
     out << recorded.frame << " touch " << phaseName(touch->phase) << ' ' << touch->id << ' '
         << formatCoordinate(touch->location.x) << ' ' << formatCoordinate(touch->location.y)
         << '\n';
     return;
   }
-  switch (std::get<sdl::HostAction>(recorded.event)) {
-    case sdl::HostAction::EnterBackground:
+  switch (std::get<HostAction>(recorded.event)) {
+    case HostAction::EnterBackground:
       out << recorded.frame << " background\n";
       break;
-    case sdl::HostAction::EnterForeground:
+    case HostAction::EnterForeground:
       out << recorded.frame << " foreground\n";
       break;
-    case sdl::HostAction::PauseKey:
+    case HostAction::PauseKey:
       out << recorded.frame << " pause\n";
       break;
     default:
@@ -149,15 +156,15 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
           std::abs(*x) > kLargestCoordinate || std::abs(*y) > kLargestCoordinate) {
         return problem("bad touch location");
       }
-      record.events.push_back({*frame, sdl::TouchInput{*phase, *id, {*x, *y}}});
+      record.events.push_back({*frame, TouchInput{*phase, *id, {*x, *y}}});
     } else if (fields.size() != 2) {
       return problem("'" + std::string(kind) + "' takes nothing after it");
     } else if (kind == "background") {
-      record.events.push_back({*frame, sdl::HostAction::EnterBackground});
+      record.events.push_back({*frame, HostAction::EnterBackground});
     } else if (kind == "foreground") {
-      record.events.push_back({*frame, sdl::HostAction::EnterForeground});
+      record.events.push_back({*frame, HostAction::EnterForeground});
     } else if (kind == "pause") {
-      record.events.push_back({*frame, sdl::HostAction::PauseKey});
+      record.events.push_back({*frame, HostAction::PauseKey});
     } else {
       return problem("unknown event '" + std::string(kind) + "'");
     }
@@ -165,4 +172,4 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
   return record;
 }
 
-}  // namespace desktop
+}  // namespace sdl

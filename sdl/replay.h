@@ -27,12 +27,12 @@
 
 #include "sdl/sdl_input.h"
 
-namespace desktop {
+namespace sdl {
 
 /// One recorded event: what was delivered and before which frame.
 struct RecordedEvent {
   std::uint64_t frame = 0;
-  sdl::InputEvent event;
+  InputEvent event;
 };
 
 struct InputRecord {
@@ -49,6 +49,6 @@ void writeRecordedEvent(std::ostream& out, const RecordedEvent& event);
 std::variant<InputRecord, std::string> parseInputRecord(std::string_view text);
 
 /// Whether an event belongs in a record (it changes what the game sees).
-bool isRecordable(const sdl::InputEvent& event);
+bool isRecordable(const InputEvent& event);
 
-}  // namespace desktop
+}  // namespace sdl

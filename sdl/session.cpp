@@ -1,4 +1,4 @@
-#include "desktop/session.h"
+#include "sdl/session.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
 
-namespace desktop {
+namespace sdl {
 
 Session::Session() = default;
 Session::~Session() = default;
@@ -28,11 +28,11 @@ void Session::startReplay(InputRecord record) {
   replay_.assign(record.events.begin(), record.events.end());
 }
 
-void Session::submit(const std::vector<sdl::ScheduledInput>& inputs) {
+void Session::submit(const std::vector<ScheduledInput>& inputs) {
   if (replaying()) {
     return;  // a person's input would make the replay diverge
   }
-  for (const sdl::ScheduledInput& input : inputs) {
+  for (const ScheduledInput& input : inputs) {
     if (!isRecordable(input.event)) {
       continue;
     }
@@ -45,24 +45,24 @@ void Session::submit(const std::vector<sdl::ScheduledInput>& inputs) {
   }
 }
 
-void Session::deliver(const sdl::InputEvent& event) {
+void Session::deliver(const InputEvent& event) {
   if (record_) {
     writeRecordedEvent(*record_, {frame_, event});
     record_->flush();  // a record of a crash is most useful when it reaches the crash
   }
-  if (const auto* touch = std::get_if<sdl::TouchInput>(&event)) {
+  if (const auto* touch = std::get_if<TouchInput>(&event)) {
     engine::Director::instance().dispatchTouch(touch->phase, touch->id, touch->location);
     return;
   }
   engine::Application* application = engine::Application::instance();
-  switch (std::get<sdl::HostAction>(event)) {
-    case sdl::HostAction::EnterBackground:
+  switch (std::get<HostAction>(event)) {
+    case HostAction::EnterBackground:
       if (application) application->applicationDidEnterBackground();
       break;
-    case sdl::HostAction::EnterForeground:
+    case HostAction::EnterForeground:
       if (application) application->applicationWillEnterForeground();
       break;
-    case sdl::HostAction::PauseKey:
+    case HostAction::PauseKey:
       if (application) application->applicationPauseKeyPressed();
       break;
     default:
@@ -72,12 +72,12 @@ void Session::deliver(const sdl::InputEvent& event) {
 
 void Session::step() {
   while (!replay_.empty() && replay_.front().frame <= frame_) {
-    const sdl::InputEvent event = replay_.front().event;
+    const InputEvent event = replay_.front().event;
     replay_.pop_front();
     deliver(event);
   }
   while (!pending_.empty() && pending_.front().frame <= frame_) {
-    const sdl::InputEvent event = pending_.front().event;
+    const InputEvent event = pending_.front().event;
     pending_.pop_front();
     deliver(event);
   }
@@ -89,4 +89,4 @@ void Session::step() {
   ++frame_;
 }
 
-}  // namespace desktop
+}  // namespace sdl

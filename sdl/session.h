@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/replay.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_input.h"
 
-namespace desktop {
+namespace sdl {
 
 class Session {
  public:
@@ -33,7 +33,7 @@ class Session {
 
   /// Queues inputs from the translator; window actions (resize, full screen, quit) are not the
   /// session's and are ignored here.
-  void submit(const std::vector<sdl::ScheduledInput>& inputs);
+  void submit(const std::vector<ScheduledInput>& inputs);
 
   /// One frame: delivers the inputs due, runs the before-frame hook, then runs the director for
   /// one animation interval.
@@ -48,10 +48,10 @@ class Session {
  private:
   struct Pending {
     std::uint64_t frame;
-    sdl::InputEvent event;
+    InputEvent event;
   };
 
-  void deliver(const sdl::InputEvent& event);
+  void deliver(const InputEvent& event);
 
   std::uint64_t frame_ = 0;
   std::deque<Pending> pending_;
@@ -60,4 +60,4 @@ class Session {
   std::function<void()> beforeFrame_;
 };
 
-}  // namespace desktop
+}  // namespace sdl

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/command_line.h"
+#include "sdl/sdl_locale.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
 class DesktopLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(DesktopLocale, IsJapaneseOnlyForJapanese) {
-  EXPECT_EQ(desktop::languageFromLocale(GetParam().locale), GetParam().language);
+  EXPECT_EQ(sdl::languageFromLocale(GetParam().locale), GetParam().language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DesktopLocale,
