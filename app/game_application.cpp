@@ -13,7 +13,6 @@
 namespace pawsprint {
 namespace {
 
-constexpr engine::Size kDesignSize{2048, 1536};
 constexpr double kFrameInterval = 1.0 / 60.0;
 
 // The run screen, when it is the screen on show: the running scene's first child is the layer of
@@ -42,7 +41,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   if (!director.getView()) {
     director.setView(std::make_unique<engine::View>("My Game"));
   }
-  director.getView()->setDesignResolution(kDesignSize, engine::ResolutionPolicy::NoBorder);
+  director.getView()->setDesignResolution(engine::kDesignSize, engine::ResolutionPolicy::NoBorder);
   director.setAnimationInterval(kFrameInterval);
 
   Common* common = Common::getInstance();

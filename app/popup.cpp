@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/button_wiring.h"
+
 #include "app/screen_table.h"
 #include "core/common.h"
 #include "core/sound_bgm.h"
@@ -23,14 +25,12 @@ void wireOrHide(engine::Widget& popup, const char* name, std::function<void()> h
     }
     return;
   }
-  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(&popup, name)) {
-    button->addTouchEventListener(
-        [handler = std::move(handler)](engine::Widget*, engine::TouchEventType type) {
-          if (type == engine::TouchEventType::Ended) {
-            handler();
-          }
-        });
-  }
+  wireWidget(popup, name,
+             [handler = std::move(handler)](engine::Widget*, engine::TouchEventType type) {
+               if (type == engine::TouchEventType::Ended) {
+                 handler();
+               }
+             });
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace pawsprint {
 
-class SCENEFirst : public ScreenLayer<SCENEFirst> {
+class SCENEFirst : public ScreenLayer<SCENEFirst, Screen::First> {
  public:
   /// Tags (equal to the z-orders) of the splash's children.
   static constexpr int kTagSplash = 2;
@@ -18,6 +18,7 @@ class SCENEFirst : public ScreenLayer<SCENEFirst> {
   static constexpr int kTagBottomBand = 4;
 
   bool init() override;
+  /// The fade-in (the splash has no curtains).
   void onEnter() override;
 
   /// End of the fade-in: touches are taken from now on.

@@ -73,7 +73,7 @@ void renderFrame(benchmark::State& state) {
   director.reset();
   engine::PictureCache::instance().clear();
   director.setView(std::make_unique<engine::View>("bench", engine::Size{1280, 720}));
-  director.getView()->setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
+  director.getView()->setDesignResolution(engine::kDesignSize, engine::ResolutionPolicy::NoBorder);
   const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
 
   auto scene = engine::Scene::create();

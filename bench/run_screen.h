@@ -36,13 +36,13 @@ inline void useGeneratedData() {
 
 /// The services a screen needs, installed for the object's life, with a view of `viewSize`.
 struct Services {
-  explicit Services(engine::Size viewSize = {2048, 1536}) {
+  explicit Services(engine::Size viewSize = engine::kDesignSize) {
     useGeneratedData();
     engine::setSettingsStore(&store);
     engine::setAudioEngine(&audio);
     engine::Director::instance().reset();
     engine::Director::instance().setView(std::make_unique<engine::View>("bench", viewSize));
-    engine::Director::instance().getView()->setDesignResolution({2048, 1536},
+    engine::Director::instance().getView()->setDesignResolution(engine::kDesignSize,
                                                                 engine::ResolutionPolicy::NoBorder);
     engine::seedRandom(7);
   }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ranking/client/ranking_client.h"
+#include "ranking/player_name.h"
+
 namespace desktop {
 namespace {
 
@@ -71,6 +74,20 @@ std::variant<Options, std::string> parseCommandLine(
       options.fullscreen = true;
     } else if (argument == "--headless") {
       options.headless = true;
+    } else if (argument == "--frame-stats") {
+      options.frameStats = true;
+    } else if (argument == "--renderer") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (*text == "auto") {
+        options.renderer = RendererChoice::Auto;
+      } else if (*text == "gpu") {
+        options.renderer = RendererChoice::Gpu;
+      } else if (*text == "software") {
+        options.renderer = RendererChoice::Software;
+      } else {
+        return "--renderer takes gpu, software or auto, not '" + std::string(*text) + "'";
+      }
     } else if (argument == "--showcase") {
       options.showcase = true;
     } else if (argument == "--autoplay") {
@@ -121,6 +138,21 @@ std::variant<Options, std::string> parseCommandLine(
                             : argument == "--record"     ? options.recordPath
                                                          : options.replayPath;
       target = *text;
+    } else if (argument == "--ranking-url") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (!ranking::parseServiceAddress(*text)) {
+        return "--ranking-url takes the service's http:// or https:// address, for example "
+               "http://127.0.0.1:8420";
+      }
+      options.rankingUrl = *text;
+    } else if (argument == "--ranking-name") {
+      const auto text = value();
+      if (!text) return needsValue();
+      if (const auto problem = ranking::nameProblem(*text)) {
+        return "--ranking-name: " + *problem;
+      }
+      options.rankingName = *text;
     } else if (argument == "--screenshot-at") {
       const auto text = value();
       if (!text) return needsValue();
@@ -141,6 +173,9 @@ std::variant<Options, std::string> parseCommandLine(
   }
   if (!options.headless && options.frames != 0) {
     return "--frames only applies with --headless";
+  }
+  if (options.headless && (options.frameStats || options.renderer != RendererChoice::Auto)) {
+    return "--renderer and --frame-stats apply to the window; headless runs draw in software";
   }
   if (options.autoplayDifficulty && options.showcase) {
     return "--autoplay plays the game, not the showcase";
@@ -164,11 +199,18 @@ Usage: pawsprint [options]
   --data DIR             the generated data folder (default: the build tree's data/)
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
+  --ranking-url URL      the online ranking service (http://HOST:PORT); results go there in the
+                         background, and are kept to send later while it cannot be reached
+  --ranking-name NAME    the name shown on the online boards (1 to 16 letters, digits, - _ .)
   --showcase             open the engine's showcase scene
   --autoplay easy|normal|hard
                          go straight into a run of that difficulty and let the autopilot play
   --record FILE          write every touch and its frame to FILE
   --replay FILE          feed the touches of FILE back at their frames
+  --renderer gpu|software|auto
+                         draw the window with SDL's GPU renderer or in software (default auto:
+                         software where the OpenGL is a software one; the start-up log says)
+  --frame-stats          at exit, print frame and drawing times and peak memory
   --headless             run without a window (needs --frames)
   --frames N             with --headless: run N frames of 1/60 s
   --screenshot FILE.png  with --headless: save the last frame

@@ -16,6 +16,9 @@ struct TimedScreenshot {
   std::string path;
 };
 
+/// What the window draws with: auto picks the faster of the two for this machine.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct Options {
   bool help = false;
   bool fullscreen = false;
@@ -34,9 +37,16 @@ struct Options {
   std::vector<TimedScreenshot> screenshotsAt;
   std::string recordPath;
   std::string replayPath;
+  /// The online ranking service; empty keeps the ranking on this machine only.
+  std::string rankingUrl;
+  /// The display name on the online boards; empty keeps the one chosen before.
+  std::string rankingName;
   bool showcase = false;
   /// With --autoplay: the difficulty (0 Easy, 1 Normal, 2 Hard) the autopilot plays.
   std::optional<int> autoplayDifficulty;
+  RendererChoice renderer = RendererChoice::Auto;
+  /// Print frame and drawing times at exit (the window only).
+  bool frameStats = false;
   /// Window (or offscreen surface) size in pixels.
   int width = 1280;
   int height = 720;

@@ -9,14 +9,10 @@
 
 namespace desktop {
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height) {
-  sdl::SurfaceHandle surface{
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
-  if (surface) {
-    if (sdl::RendererHandle renderer{SDL_CreateSoftwareRenderer(surface.get())}) {
-      auto drawer = std::make_unique<sdl::SdlRenderer>(std::move(renderer));
-      return std::make_unique<OffscreenCanvas>(std::move(surface), std::move(drawer));
-    }
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, int bands) {
+  if (sdl::SurfaceHandle surface{
+          SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)}) {
+    return std::make_unique<OffscreenCanvas>(std::move(surface), bands);
   }
   engine::log(engine::LogLevel::Error, "headless",
               std::string("cannot make an offscreen picture: ") + SDL_GetError());

@@ -1,5 +1,6 @@
-// Runs without a window: SDL's software renderer draws into an offscreen surface with the same
-// code as the window, for tests, documentation and CI. No display and no audio device needed.
+// Runs without a window: the software renderer draws into an offscreen surface, as it draws the
+// window's when it is the faster, for tests, documentation and CI. No display and no audio device
+// needed.
 #pragma once
 
 #include <SDL.h>
@@ -9,27 +10,27 @@
 
 #include "desktop/command_line.h"
 #include "sdl/sdl_handles.h"
-#include "sdl/sdl_renderer.h"
 #include "sdl/session.h"
+#include "sdl/surface_canvas.h"
 
 namespace desktop {
 
 /// An offscreen picture of a fixed size with a software renderer on it.
 class OffscreenCanvas {
  public:
-  /// nullptr (and a log line) when SDL cannot make the surface or the renderer.
-  static std::unique_ptr<OffscreenCanvas> create(int width, int height);
-  /// A canvas of `surface` drawn by `renderer`, a software renderer made on it.
-  OffscreenCanvas(sdl::SurfaceHandle surface, std::unique_ptr<sdl::SdlRenderer> renderer)
-      : surface_(std::move(surface)), renderer_(std::move(renderer)) {}
+  /// nullptr (and a log line) when SDL cannot make the surface.
+  static std::unique_ptr<OffscreenCanvas> create(int width, int height, int bands = 1);
+  /// A canvas of `surface` (32-bit ARGB), drawn in `bands` bands at once.
+  OffscreenCanvas(sdl::SurfaceHandle surface, int bands)
+      : surface_(std::move(surface)), renderer_(surface_.get(), bands) {}
 
-  sdl::SdlRenderer& renderer() { return *renderer_; }
+  sdl::SurfaceCanvas& renderer() { return renderer_; }
   /// The pixels drawn so far (32-bit ARGB).
   const SDL_Surface& surface() const { return *surface_; }
 
  private:
   sdl::SurfaceHandle surface_;  // declared first: the renderer draws into it and must go before it
-  std::unique_ptr<sdl::SdlRenderer> renderer_;
+  sdl::SurfaceCanvas renderer_;
 };
 
 /// Installs a view of the canvas size, calls `launch` (which starts the first scene), runs

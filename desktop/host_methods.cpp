@@ -1,5 +1,6 @@
 #include "desktop/host_methods.h"
 
+#include <iomanip>
 #include <string>
 
 #include "engine/core/log.h"
@@ -21,8 +22,28 @@ int integer(const engine::HostArguments& arguments, std::size_t index) {
 
 }  // namespace
 
+void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings) {
+  out << "Online ranking\n";
+  for (const ranking::GlobalBoard& board : standings) {
+    out << "  " << board.board << "  " << std::left << std::setw(32)
+        << RankingBoards::boardName(board.board);
+    if (board.yourRank) {
+      out << "you: #" << *board.yourRank << " of " << board.players << " (" << *board.yourValue
+          << ")\n";
+    } else {
+      out << board.players << " players\n";
+    }
+    for (const ranking::GlobalRow& row : board.rows) {
+      // Names were checked when the answer was read: letters, digits and a few marks only.
+      out << "       " << std::right << std::setw(4) << row.rank << ". " << std::left
+          << std::setw(18) << row.name << std::right << std::setw(11) << row.value
+          << (row.you ? "  <- you" : "") << "\n";
+    }
+  }
+}
+
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         RankingBoards& boards, std::ostream& out) {
+                         RankingBoards& boards, ranking::OnlineRanking* online, std::ostream& out) {
   bridge.registerStaticMethod(className, "openTweetDialog", kText,
                               [&browser](const engine::HostArguments& arguments) {
                                 browser.open(tweetAddress(text(arguments)));
@@ -40,12 +61,23 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
         engine::log(engine::LogLevel::Info, "ranking", "local ranking boards in " + boards.path());
       });
   bridge.registerStaticMethod(className, "sendRankingLobi", kTwoIntegers,
-                              [&boards](const engine::HostArguments& arguments) {
+                              [&boards, online](const engine::HostArguments& arguments) {
                                 boards.submit(integer(arguments, 0), integer(arguments, 1));
+                                if (online != nullptr) {
+                                  online->send(integer(arguments, 0), integer(arguments, 1));
+                                }
                               });
   bridge.registerStaticMethod(className, "showRankingLobi", kNothing,
-                              [&boards, &out](const engine::HostArguments&) {
+                              [&boards, online, &out](const engine::HostArguments&) {
                                 boards.print(out);
+                                if (online != nullptr) {
+                                  if (const auto standings = online->standings()) {
+                                    printGlobalStandings(out, *standings);
+                                  } else {
+                                    out << "Online ranking: not reached yet\n";
+                                  }
+                                  online->requestStandings();
+                                }
                                 out.flush();
                               });
 }

@@ -1,5 +1,6 @@
 // The host activity's static methods on the desktop: share dialogs and web pages open the
-// browser, the ranking methods keep the boards in a local file and print them.
+// browser, the ranking methods keep the boards in a local file and print them, and with an online
+// ranking also hand the values to its uploader and print the global boards it fetched.
 #pragma once
 
 #include <ostream>
@@ -8,12 +9,17 @@
 #include "desktop/browser_launcher.h"
 #include "desktop/ranking_boards.h"
 #include "engine/host/host_bridge.h"
+#include "ranking/client/online_ranking.h"
 
 namespace desktop {
 
-/// Registers the six methods on `bridge` under `className`. `browser`, `boards` and `out` (where
-/// the boards are printed) must outlive the registration.
+/// Registers the six methods on `bridge` under `className`. `browser`, `boards`, `online` (null
+/// when the ranking stays local) and `out` (where the boards are printed) must outlive the
+/// registration.
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         RankingBoards& boards, std::ostream& out);
+                         RankingBoards& boards, ranking::OnlineRanking* online, std::ostream& out);
+
+/// Writes the global boards as a small table: the top rows and the player's own rank.
+void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings);
 
 }  // namespace desktop

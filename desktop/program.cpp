@@ -22,12 +22,15 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "ranking/client/online_ranking.h"
+#include "ranking/client/player_identity.h"
 #include "sdl/replay.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
@@ -35,30 +38,6 @@
 
 namespace desktop {
 namespace {
-
-// A private folder for the showcase's own pictures, removed with everything in it at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pawsprint-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      path_ = pattern;
-    }
-  }
-  ~TemporaryFolder() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The generated data folder of the build tree: "data" beside the program's folder
 // (build/release/desktop/pawsprint reads build/release/data).
@@ -84,10 +63,43 @@ std::optional<sdl::InputRecord> readReplay(const std::string& path) {
   return std::get<sdl::InputRecord>(std::move(parsed));
 }
 
+// The online ranking of --ranking-url: the player's id and the queue live beside the save file.
+// Nothing when no URL is given or no player file can be kept; the ranking then stays local.
+std::unique_ptr<ranking::OnlineRanking> startOnlineRanking(const Options& options,
+                                                           const std::string& folder) {
+  if (options.rankingUrl.empty()) {
+    return nullptr;
+  }
+  if (folder.empty()) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "no folder for the player file; the online ranking stays off");
+    return nullptr;
+  }
+  const std::string identityPath = folder + "/ranking-player";
+  auto identity = ranking::loadOrCreateIdentity(identityPath);
+  if (!identity) {
+    return nullptr;
+  }
+  if (!options.rankingName.empty() && options.rankingName != identity->name) {
+    identity->name = options.rankingName;
+    if (const auto problem = ranking::saveIdentity(identityPath, *identity)) {
+      engine::log(engine::LogLevel::Warning, "ranking", *problem);
+    }
+  }
+  ranking::OnlineRankingSettings settings;
+  settings.address = *ranking::parseServiceAddress(options.rankingUrl);
+  settings.identity = std::move(*identity);
+  settings.queuePath = folder + "/ranking-queue";
+  engine::log(engine::LogLevel::Info, "ranking", "online ranking at " + options.rankingUrl);
+  return std::make_unique<ranking::OnlineRanking>(std::move(settings));
+}
+
 // Everything a run installs into the engine's process-wide hooks, taken out again at the end.
 struct InstalledServices {
   std::unique_ptr<engine::SettingsStore> store;
   std::unique_ptr<engine::AudioEngine> audio;
+  // Stopped (its queue written) only after the game and the host bridge are gone.
+  std::unique_ptr<ranking::OnlineRanking> online;
   engine::HostBridge bridge;
 
   ~InstalledServices() {
@@ -132,7 +144,8 @@ int runProgram(const Options& options, std::ostream& out) {
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
 
   // The showcase brings its own pictures; the game reads the generated data folder.
-  TemporaryFolder showcaseFolder;
+  // The showcase's own pictures, removed with the folder at the end.
+  engine::TemporaryFolder showcaseFolder;
   if (options.showcase) {
     if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
       return 1;
@@ -170,7 +183,9 @@ int runProgram(const Options& options, std::ostream& out) {
 
   Browser browser(spawnLauncher());
   RankingBoards boards(rankingPath);
-  registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards, out);
+  services.online = startOnlineRanking(options, folder);
+  registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
+                      services.online.get(), out);
   engine::setHostBridge(&services.bridge);
 
   sdl::Session session;

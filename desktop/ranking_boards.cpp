@@ -81,6 +81,10 @@ void RankingBoards::submit(int board, int value) {
   save();
 }
 
+std::string_view RankingBoards::boardName(int board) {
+  return board >= 0 && board < kBoardCount ? kBoardNames[board] : "";
+}
+
 std::optional<int> RankingBoards::best(int board) const {
   if (board < 0 || board >= kBoardCount) {
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace desktop {
 
@@ -22,6 +23,8 @@ class RankingBoards {
   void submit(int board, int value);
   /// The best value of `board`, or nothing when none was sent yet.
   std::optional<int> best(int board) const;
+  /// "best distance, Hard (secret)" for board 5; empty for no board.
+  static std::string_view boardName(int board);
   /// Writes the boards as a small table.
   void print(std::ostream& out) const;
 

@@ -272,7 +272,7 @@ void addFrameBands(engine::Node& root) {
     root.addChild(layer, 100);
   };
   band(0, kBandBottom, kFrameBand);
-  band(kBandTop, 1536 - kBandTop, kFrameBand);
+  band(kBandTop, engine::kDesignSize.height - kBandTop, kFrameBand);
   band(kBandBottom, kBandEdgeDepth, kBandEdge);
   band(kBandTop - kBandEdgeDepth, kBandEdgeDepth, kBandEdge);
 }
@@ -317,7 +317,7 @@ std::shared_ptr<engine::Scene> createShowcaseScene() {
 bool ShowcaseApplication::applicationDidFinishLaunching() {
   engine::Director& director = engine::Director::instance();
   if (engine::View* view = director.getView()) {
-    view->setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
+    view->setDesignResolution(engine::kDesignSize, engine::ResolutionPolicy::NoBorder);
   }
   director.setAnimationInterval(1.0 / 60.0);
   director.runWithScene(createShowcaseScene());

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/frame_stats.h"
+#include "desktop/window_output.h"
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
-#include "sdl/sdl_renderer.h"
 
 namespace desktop {
 namespace {
@@ -34,12 +35,9 @@ void toggleFullscreen(SDL_Window* window) {
   }
 }
 
-sdl::RendererHandle openRenderer(SDL_Window* window) {
-  if (sdl::RendererHandle renderer{
-          SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) {
-    return renderer;
-  }
-  return sdl::RendererHandle{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)};
+double millisecondsSince(Uint64 start, Uint64 end) {
+  return static_cast<double>(end - start) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -64,17 +62,14 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
                 std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  sdl::RendererHandle sdlRenderer = openRenderer(window.get());
-  if (!sdlRenderer) {
-    engine::log(engine::LogLevel::Error, "window",
-                std::string("cannot draw into the window: ") + SDL_GetError());
+  const std::unique_ptr<WindowOutput> output = WindowOutput::open(window.get(), options.renderer);
+  if (!output) {
     return 1;
   }
-  sdl::SdlRenderer renderer(std::move(sdlRenderer));
 
   engine::Director& director = engine::Director::instance();
   const auto refit = [&] {
-    const SDL_Point pixels = renderer.outputSize();
+    const SDL_Point pixels = output->outputSize();
     director.getView()->setFrameSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
   };
   director.setView(std::make_unique<engine::View>("PawSprint"));
@@ -105,14 +100,16 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
         ++shot;
         continue;
       }
-      renderer.drawScene(*director.getView());
-      renderer.saveScreenshot(shot->path);
+      output->drawScene(*director.getView());
+      output->saveScreenshot(shot->path);
       shot = shots.erase(shot);
     }
   };
   takeDue();
 
   sdl::InputTranslator translator;
+  FrameStats stats;
+  Uint64 lastShown = 0;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double owed = 0;
@@ -151,8 +148,15 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
       takeDue();
     }
     if (stepped || !director.isAnimating()) {
-      renderer.drawScene(*director.getView());
-      SDL_RenderPresent(renderer.get());
+      const Uint64 drawStart = SDL_GetPerformanceCounter();
+      output->drawScene(*director.getView());
+      output->present();
+      const Uint64 shown = SDL_GetPerformanceCounter();
+      if (options.frameStats && lastShown != 0) {
+        stats.add(millisecondsSince(lastShown, shown), millisecondsSince(now, shown),
+                  millisecondsSince(drawStart, shown));
+      }
+      lastShown = shown;
     }
     // Without vsync (or while nothing moves) sleep out the rest of the frame instead of spinning.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
@@ -160,6 +164,11 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
     const double left = interval - owed - spent;
     if (left > 0.002) {
       SDL_Delay(static_cast<Uint32>(left * 1000.0 * 0.9));
+    }
+  }
+  if (options.frameStats) {
+    for (const std::string& line : stats.report()) {
+      engine::log(engine::LogLevel::Info, "window", line);
     }
   }
   return 0;

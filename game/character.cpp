@@ -13,7 +13,6 @@
 namespace pawsprint {
 namespace {
 
-constexpr int kZChara = 13;
 constexpr int kZEffect = 12;
 constexpr engine::Vec2 kLifeLightPosition{130, 130};
 constexpr engine::Vec2 kSlideDustPosition{30, 0};
@@ -89,7 +88,7 @@ void SCENEGame::initCharactor() {
   }
 
   armature->play("Jump");
-  addChara(std::move(box), std::move(armature), kZChara, kTagChara);
+  addChara(std::move(box), std::move(armature));
 }
 
 void SCENEGame::onJumpStarted() {

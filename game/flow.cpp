@@ -69,24 +69,17 @@ void SCENEGame::resetGame() {
   }
 }
 
-void SCENEGame::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Game, [this] { animendPushViewEnd(); });
-}
-
-void SCENEGame::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Game);
+void SCENEGame::onCurtainOpened() {
   animInit();
 }
 
-void SCENEGame::pushViewStart() {
+void SCENEGame::onCurtainClosing() {
   mLeavingForTitle = true;
-  runClosingCurtain(*this, Screen::Game, [this] { animendPushViewStart(); });
 }
 
-void SCENEGame::animendPushViewStart() {
+void SCENEGame::onCurtainClosed() {
   mSoundManager->stopBgm();
   mSoundManager->loadSoundGame(mSoundType, false);
-  removeClosingCurtain(*this, Screen::Game);
 
   releaseAnimationFiles();
 

@@ -80,13 +80,16 @@ void SCENEGame::showResult2() {
 
   std::shared_ptr<engine::Widget> layout = engine::loadLayout(
       common.getLayoutPath(common.mSecretMode ? "UIGameOverSecret" : "UIGameOver"));
-  connectButton(layout.get(), "btnRetry", &SCENEGame::btnactRetry);
-  connectButton(layout.get(), "btnGameOverBackMain", &SCENEGame::btnactPauseBackMain);
-  connectButton(layout.get(), "btnTwitter", &SCENEGame::btnactTwitter);
-  connectButton(layout.get(), "btnFacebook", &SCENEGame::btnactFacebook);
-  connectButton(layout.get(), "btnTrophy", &SCENEGame::btnactTrophy);
-  connectButton(layout.get(), "btnRanking", &SCENEGame::btnactRanking);
-  connectButton(layout.get(), "btnSkip", &SCENEGame::btnactResultSkip);
+  static constexpr Button kButtons[] = {
+      {"btnRetry", &SCENEGame::btnactRetry},
+      {"btnGameOverBackMain", &SCENEGame::btnactPauseBackMain},
+      {"btnTwitter", &SCENEGame::btnactTwitter},
+      {"btnFacebook", &SCENEGame::btnactFacebook},
+      {"btnTrophy", &SCENEGame::btnactTrophy},
+      {"btnRanking", &SCENEGame::btnactRanking},
+      {"btnSkip", &SCENEGame::btnactResultSkip},
+  };
+  wireButtons(*layout, kButtons);
   mLayerGame->removeChildByTag(kTagResult, true);  // never two result screens
   mLayerGame->addChild(layout, kZResult, kTagResult);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/button_wiring.h"
 #include "core/common.h"
 #include "core/sound_bgm.h"
 #include "core/widget_util.h"
@@ -67,13 +68,6 @@ constexpr int kOpeningSpread = 100;
 constexpr engine::Vec2 kSmokeInCat{-40, -60};
 constexpr double kJumpInSeconds = 0.4;
 constexpr float kJumpInHeight = 230;
-constexpr int kZOpeningEnemy = 13;
-
-void connect(engine::Node& layout, const char* name, engine::Widget::TouchEventCallback handler) {
-  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(&layout, name)) {
-    button->addTouchEventListener(std::move(handler));
-  }
-}
 
 std::shared_ptr<engine::LayerColor> makeBox(engine::Color4 colour, const engine::Rect& box) {
   auto layer = engine::LayerColor::create(colour, box.size.width, box.size.height);
@@ -91,12 +85,12 @@ void placePair(const std::array<engine::Sprite*, 2>& pair, float width) {
 
 }  // namespace
 
-void RunStage::createLayerGame(engine::Node& screen, int z, int tag) {
+void RunStage::createLayerGame(engine::Node& screen) {
   auto layerGame = engine::Layer::create();
   layerGame->setContentSize(kLayerGameSize);
   layerGame->setPosition(0, kLayerGameY);
   mLayerGame = layerGame.get();
-  screen.addChild(std::move(layerGame), z, tag);
+  screen.addChild(std::move(layerGame), kLayerGameSlot.z, kLayerGameSlot.tag);
 }
 
 void RunStage::addBackgroundPair(const run::BackgroundPair& pair,
@@ -112,27 +106,25 @@ void RunStage::addBackgroundPair(const run::BackgroundPair& pair,
   }
 }
 
-void RunStage::createStatus(const std::string& path, int z, int tag,
-                            engine::Widget::TouchEventCallback onPause) {
+void RunStage::createStatus(const std::string& path, engine::Widget::TouchEventCallback onPause) {
   auto status = engine::loadLayout(path);
   mDlabMeter = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabMeter");
   mDlabFish = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(status.get(), "dlabFish");
-  connect(*status, "btnPause", std::move(onPause));
+  wireWidget(*status, "btnPause", std::move(onPause));
   status->setPosition(kStatusPosition);
-  mLayerGame->addChild(std::move(status), z, tag);
+  mLayerGame->addChild(std::move(status), mStage.status.z, mStage.status.tag);
 }
 
-void RunStage::createPause(engine::Node& screen, int z, int tag,
-                           engine::Widget::TouchEventCallback onBackMain) {
+void RunStage::createPause(engine::Node& screen, engine::Widget::TouchEventCallback onBackMain) {
   auto pause = engine::loadLayout(Common::getInstance()->getLayoutPath("UIGamePause"));
-  connect(*pause, "btnPauseBackMain", std::move(onBackMain));
-  connect(*pause, "btnPauseEnd", [this](engine::Widget* sender, engine::TouchEventType type) {
+  wireWidget(*pause, "btnPauseBackMain", std::move(onBackMain));
+  wireWidget(*pause, "btnPauseEnd", [this](engine::Widget* sender, engine::TouchEventType type) {
     btnactPauseCancel(sender, type);
   });
   pause->setPosition(0, 0);
   pause->setVisible(false);
   mLayoutPause = pause.get();
-  screen.addChild(std::move(pause), z, tag);
+  screen.addChild(std::move(pause), mStage.pause.z, mStage.pause.tag);
 }
 
 void RunStage::createSegments() {
@@ -175,11 +167,11 @@ std::shared_ptr<engine::LayerColor> RunStage::createCharaBox() {
 }
 
 void RunStage::addChara(std::shared_ptr<engine::LayerColor> box,
-                        std::shared_ptr<engine::Armature> armature, int z, int tag) {
+                        std::shared_ptr<engine::Armature> armature) {
   mCharaArmature = armature.get();
   box->addChild(std::move(armature), 0);
   mCharaNode = box.get();
-  mLayerGame->addChild(std::move(box), z, tag);
+  mLayerGame->addChild(std::move(box), kZChara, mStage.charaTag);
 }
 
 void RunStage::listenForGestures(engine::Node& screen) {

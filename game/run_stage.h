@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_table.h"
 #include "engine/core/geometry.h"
 #include "engine/input/touch.h"
 #include "engine/ui/widget.h"
@@ -33,14 +34,32 @@ class SoundBgm;
 
 class RunStage {
  public:
-  /// Where the shared parts sit in a screen and the few rules in which the screens differ.
+  /// Where the shared parts sit in a screen (z-orders and tags that differ between the run and
+  /// the tutorial) and the few rules in which the screens differ.
   struct Layout {
-    float backgroundWidth;  // a picture further left than this moves right by twice it
-    int segmentFirstTag;    // tags of the five segments in mLayerGame, one after the other
-    int openingEnemyFirstTag;
-    bool jumpPoseOffEdge;  // running off an edge shows the jump pose
+    Slot pause;                // the pause panel, in the screen layer
+    Slot status;               // the status display, in mLayerGame
+    int charaTag;              // the cat's box, in mLayerGame at kZChara
+    int segmentFirstTag;       // tags of the five segments in mLayerGame, one after the other
+    int openingEnemyFirstTag;  // tags of the opening's three enemy cats, one after the other
+    float backgroundWidth;     // a picture further left than this moves right by twice it
+    bool jumpPoseOffEdge;      // running off an edge shows the jump pose
     std::span<const run::ObjectKind, run::kKindCount> kinds;
   };
+
+  // Where the shared parts sit alike in both screens.
+  static constexpr Slot kLayerGameSlot{1, 1};  // mLayerGame in the screen layer
+  static constexpr int kTagLayerGame = kLayerGameSlot.tag;
+  // Children of mLayerGame: the background pairs (first tag of each pair), the cat's box and the
+  // opening's enemy cats.
+  static constexpr int kZSky = 2;
+  static constexpr int kZBack = 3;
+  static constexpr int kZFront = 4;
+  static constexpr int kTagSkyFirst = 2;
+  static constexpr int kTagFrontFirst = 4;
+  static constexpr int kTagBackFirst = 6;
+  static constexpr int kZChara = 13;
+  static constexpr int kZOpeningEnemy = 13;
 
   /// The enemies' animation files: the opening's and the course's.
   static constexpr const char* kEnemyFirstFile = "data/pic/ANIMCharaEnemyFirst.ExportJson";
@@ -117,18 +136,16 @@ class RunStage {
 
  protected:
   // ---- Building (run_stage.cpp) ---------------------------------------------------------------
-  /// The 2048 x 1152 play layer at (0, 192), added to `screen` at `z` and `tag`.
-  void createLayerGame(engine::Node& screen, int z, int tag);
+  /// The 2048 x 1152 play layer at (0, 192), added to `screen`.
+  void createLayerGame(engine::Node& screen);
   /// Adds a background pair to mLayerGame (unscaled unless `scale` says otherwise).
   void addBackgroundPair(const run::BackgroundPair& pair, std::array<engine::Sprite*, 2>& member,
                          int z, int firstTag, float scale = 1);
   /// The status display (meters, fish, the pause button calling `onPause`) in mLayerGame.
-  void createStatus(const std::string& path, int z, int tag,
-                    engine::Widget::TouchEventCallback onPause);
+  void createStatus(const std::string& path, engine::Widget::TouchEventCallback onPause);
   /// The hidden pause panel in `screen`: its resume button is btnactPauseCancel, its way back
   /// to the title `onBackMain`.
-  void createPause(engine::Node& screen, int z, int tag,
-                   engine::Widget::TouchEventCallback onBackMain);
+  void createPause(engine::Node& screen, engine::Widget::TouchEventCallback onBackMain);
   /// The five ground segments with their surface and face boxes.
   void createSegments();
   /// Builds every object kind once, so that no frame of the run loads a file.
@@ -136,8 +153,8 @@ class RunStage {
   /// The cat's box with its four hit boxes, not yet added anywhere.
   static std::shared_ptr<engine::LayerColor> createCharaBox();
   /// Adds the cat's box with `armature` to mLayerGame and remembers both.
-  void addChara(std::shared_ptr<engine::LayerColor> box, std::shared_ptr<engine::Armature> armature,
-                int z, int tag);
+  void addChara(std::shared_ptr<engine::LayerColor> box,
+                std::shared_ptr<engine::Armature> armature);
 
   /// Sends every touch on `screen` to the three touch handlers; a cancelled touch counts as
   /// ended.

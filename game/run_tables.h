@@ -8,9 +8,11 @@
 #include <limits>
 #include <string_view>
 
+#include "core/player_data_tables.h"
+
 namespace pawsprint::run {
 
-inline constexpr int kDifficultyCount = 3;  // Easy, Normal, Hard
+using player_data::kDifficultyCount;  // Easy, Normal, Hard
 inline constexpr int kEasy = 0;
 inline constexpr int kNormal = 1;
 inline constexpr int kHard = 2;

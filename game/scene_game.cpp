@@ -17,21 +17,12 @@
 namespace pawsprint {
 namespace {
 
-constexpr int kZLayerGame = 1;
-constexpr int kZPause = 18;
-constexpr int kZSky = 2;
-constexpr int kZBack = 3;
-constexpr int kZFront = 4;
-constexpr int kZStatus = 15;
 constexpr int kZSpeedUp = 16;
 constexpr engine::Vec2 kSpeedUpPosition{2048, 852};
 
-constexpr RunStage::Layout kRunLayout = {run::kBackgroundWidth, SCENEGame::kTagSegmentFirst,
-                                         SCENEGame::kTagOpeningEnemyFirst, true, run::kObjectKinds};
-
 }  // namespace
 
-SCENEGame::SCENEGame() : RunStage(kRunLayout) {}
+SCENEGame::SCENEGame() : RunStage(kStageLayout) {}
 
 bool SCENEGame::init() {
   if (!Layer::init()) {
@@ -58,7 +49,7 @@ bool SCENEGame::init() {
 
   addFrameBands(*this, Screen::Game);
 
-  createLayerGame(*this, kZLayerGame, kTagLayerGame);
+  createLayerGame(*this);
 
   createBackgrounds();
   createWeather();
@@ -115,27 +106,10 @@ void SCENEGame::createStatusAndPause() {
   const Common& common = *Common::getInstance();
   createStatus(
       common.mSecretMode ? "data/pic/UIGameStatusSecret.json" : "data/pic/UIGameStatus.json",
-      kZStatus, kTagStatus,
       [this](engine::Widget* sender, engine::TouchEventType type) { btnactPause(sender, type); });
-  createPause(*this, kZPause, kTagPause,
-              [this](engine::Widget* sender, engine::TouchEventType type) {
-                btnactPauseBackMain(sender, type);
-              });
-}
-
-void SCENEGame::connectButton(engine::Node* layout, const char* name,
-                              void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType)) {
-  if (engine::Widget* button = WidgetUtil::getChildByNameRecursion(layout, name)) {
-    button->addTouchEventListener(
-        [this, handler](engine::Widget* sender, engine::TouchEventType type) {
-          (this->*handler)(sender, type);
-        });
-  }
-}
-
-void SCENEGame::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
+  createPause(*this, [this](engine::Widget* sender, engine::TouchEventType type) {
+    btnactPauseBackMain(sender, type);
+  });
 }
 
 void SCENEGame::update(float dt) {

@@ -33,32 +33,39 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public BackgroundPausable {
+class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
+                  public RunStage,
+                  public BackgroundPausable {
  public:
   SCENEGame();
 
-  // Tags of the screen layer's and mLayerGame's children.
-  static constexpr int kTagLayerGame = 1;
-  static constexpr int kTagPause = 25;
-  static constexpr int kTagSkyFirst = 2;
-  static constexpr int kTagFrontFirst = 4;
-  static constexpr int kTagBackFirst = 6;
+  /// Where the run puts the parts it shares with the tutorial.
+  static constexpr Layout kStageLayout = {
+      .pause = {18, 25},
+      .status = {15, 22},
+      .charaTag = 21,
+      .segmentFirstTag = 13,
+      .openingEnemyFirstTag = 18,  // 18, 19, 20
+      .backgroundWidth = run::kBackgroundWidth,
+      .jumpPoseOffEdge = true,
+      .kinds = run::kObjectKinds,
+  };
+  // Tags of the screen layer's and mLayerGame's children (the shared ones from kStageLayout).
+  static constexpr int kTagPause = kStageLayout.pause.tag;
   static constexpr int kTagWeather = 8;
   static constexpr int kTagLifeLight1 = 9;
   static constexpr int kTagLifeLight2 = 10;
   static constexpr int kTagCharaParticle = 11;
-  static constexpr int kTagSegmentFirst = 13;
-  static constexpr int kTagOpeningEnemyFirst = 18;  // 18, 19, 20
-  static constexpr int kTagChara = 21;
-  static constexpr int kTagStatus = 22;
+  static constexpr int kTagSegmentFirst = kStageLayout.segmentFirstTag;
+  static constexpr int kTagOpeningEnemyFirst = kStageLayout.openingEnemyFirstTag;
+  static constexpr int kTagChara = kStageLayout.charaTag;
+  static constexpr int kTagStatus = kStageLayout.status.tag;
   static constexpr int kTagSpeedUp = 23;
   static constexpr int kTagResult = 24;
 
   /// Builds the whole screen (backgrounds, weather, course, character, status, pause panel) and
   /// puts the run to its start state.
   bool init() override;
-  /// Runs the opening curtain once the screen is on stage.
-  void onEnter() override;
 
   /// The frame step of a running run: meters, backgrounds, course, speed check. `dt` in seconds.
   void update(float dt) override;
@@ -86,9 +93,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   // ---- Flow (flow.cpp) ----------------------------------------------------------------------
   /// Puts every run value, the course and the backgrounds to their start state.
   void resetGame();
-  /// The opening curtain; its end removes it and starts the opening.
-  void pushViewEnd();
-  void animendPushViewEnd();
   /// The opening: three enemy cats race across, then the cat jumps in and the run starts.
   void animInit();
   void animendInit();
@@ -102,10 +106,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
   /// The pause panel's (and the result's) way back to the title.
   void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
-  /// The closing curtain back to the title.
-  void pushViewStart();
-  /// Releases the run's sounds and animation files and opens the title.
-  void animendPushViewStart();
 
   // ---- Result (result.cpp) --------------------------------------------------------------------
   /// The end of a run: adds it to the player's records, pays the fish, saves, sends the
@@ -185,6 +185,12 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   int mDeffenseTotal = 0;
 
  protected:
+  /// The opening curtain has gone: the opening starts.
+  void onCurtainOpened() override;
+  /// The closing curtain back to the title: the run is being left.
+  void onCurtainClosing() override;
+  /// Releases the run's sounds and animation files and opens the title.
+  void onCurtainClosed() override;
   /// A life is lost: the revival, or the result when none is left.
   void onCharaHit() override;
   /// Jumps and actions count towards the player's totals; a slide on the ground raises dust.
@@ -213,8 +219,6 @@ class SCENEGame : public ScreenLayer<SCENEGame>, public RunStage, public Backgro
   void showSpeedUpSign();
   void resetCourseBehindWhiteOut();
   void endRevival();
-  void connectButton(engine::Node* layout, const char* name,
-                     void (SCENEGame::*handler)(engine::Widget*, engine::TouchEventType));
   // The result screen's parts (result_screen.cpp, result_buttons.cpp).
   engine::Widget* resultLayout() const;
   engine::DigitLabel* resultLabel(const char* name) const;

@@ -99,14 +99,17 @@ bool SCENEMain::init() {
 }
 
 void SCENEMain::wireModeSelect(engine::Widget& layout) {
-  wireButton(layout, "btnGameStart", this, &SCENEMain::btnactEquip);
-  wireButton(layout, "btnStory", this, &SCENEMain::btnactScreenTransition, 9);
-  wireButton(layout, "btnShop", this, &SCENEMain::btnactScreenTransition, 4);
-  wireButton(layout, "btnOption", this, &SCENEMain::btnactScreenTransition, 5);
-  wireButton(layout, "btnTwitter", this, &SCENEMain::btnactTwitter);
-  wireButton(layout, "btnFacebook", this, &SCENEMain::btnactFacebook);
-  wireButton(layout, "btnRanking", this, &SCENEMain::btnactRanking);
-  wireButton(layout, "btnTrophy", this, &SCENEMain::btnactTrophy);
+  static constexpr Button kButtons[] = {
+      {"btnGameStart", &SCENEMain::btnactEquip},
+      {"btnStory", &SCENEMain::btnactScreenTransition, 9},
+      {"btnShop", &SCENEMain::btnactScreenTransition, 4},
+      {"btnOption", &SCENEMain::btnactScreenTransition, 5},
+      {"btnTwitter", &SCENEMain::btnactTwitter},
+      {"btnFacebook", &SCENEMain::btnactFacebook},
+      {"btnRanking", &SCENEMain::btnactRanking},
+      {"btnTrophy", &SCENEMain::btnactTrophy},
+  };
+  wireButtons(layout, kButtons);
   if (engine::Widget* bubble = WidgetUtil::getChildByNameRecursion(&layout, "imgFukidashi")) {
     bubble->setVisible(!CustomUserDefault::getInstance()->getAdvertiseBonus());
   }
@@ -117,18 +120,15 @@ engine::Widget* SCENEMain::modeSelect() const {
 }
 
 void SCENEMain::onEnter() {
-  Layer::onEnter();
   titleAnimationPending = Common::getInstance()->mTitleOpening;
-  pushViewEnd();
+  ScreenLayer::onEnter();
 }
 
-void SCENEMain::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Main, [this] { animendPushViewEnd(); });
+void SCENEMain::onCurtainOpening() {
   SoundBgm::getInstance()->playBgmTitle();
 }
 
-void SCENEMain::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Main);
+void SCENEMain::onCurtainOpened() {
   if (titleAnimationPending) {
     startTitleAnimation();
     return;
@@ -196,13 +196,11 @@ void SCENEMain::btnactScreenTransition(engine::Widget* sender, TouchEventType ty
   pushViewStart();
 }
 
-void SCENEMain::pushViewStart() {
+void SCENEMain::onCurtainClosing() {
   addTouchBlocker(*this);
-  runClosingCurtain(*this, Screen::Main, [this] { animendPushViewStart(); });
 }
 
-void SCENEMain::animendPushViewStart() {
-  removeClosingCurtain(*this, Screen::Main);
+void SCENEMain::onCurtainClosed() {
   removeTouchBlocker(*this);
   SoundBgm::getInstance()->loadSoundMain(false);
   if (!loadedArmatureFile.empty()) {

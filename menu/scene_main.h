@@ -20,7 +20,7 @@
 
 namespace pawsprint {
 
-class SCENEMain : public ScreenLayer<SCENEMain> {
+class SCENEMain : public ScreenLayer<SCENEMain, Screen::Main> {
  public:
   /// Tag (and z-order) of `menuBg` in the screen layer.
   static constexpr int kTagBackground = 1;
@@ -48,17 +48,9 @@ class SCENEMain : public ScreenLayer<SCENEMain> {
   /// Reads the title-animation flag again and opens the curtain.
   void onEnter() override;
 
-  // ---- Curtains and the title animation -------------------------------------------------------
-  /// The opening curtain and the title music.
-  void pushViewEnd();
-  /// The curtain has gone: the title animation on the first visit, else the bonuses at once.
-  void animendPushViewEnd();
+  // ---- The title animation ----------------------------------------------------------------------
   /// The logo has landed: its sound, the menu, then the login bonus.
   void animendMoveTitle();
-  /// The closing curtain, behind the touch blocker.
-  void pushViewStart();
-  /// The screen is covered: releases what it loaded, saves and opens the next screen.
-  void animendPushViewStart();
 
   // ---- Menu buttons (act on touch-ended only) ---------------------------------------------------
   /// START: slides the equipment panel in.
@@ -147,10 +139,20 @@ class SCENEMain : public ScreenLayer<SCENEMain> {
   std::string loadedArmatureFile;             // armature file of the preview; empty when none
   bool bgmPreviewPlaying = false;             // a music pack's run music plays as a preview
 
+ protected:
+  /// The title music.
+  void onCurtainOpening() override;
+  /// The title animation on the first visit, else the bonuses at once.
+  void onCurtainOpened() override;
+  /// The touch blocker goes on before the curtain.
+  void onCurtainClosing() override;
+  /// Releases what the title loaded, saves and opens the next screen.
+  void onCurtainClosed() override;
+
  private:
   /// Which of the two share services a share popup serves.
   enum class Service { Twitter, Facebook };
-  using Handler = void (SCENEMain::*)(engine::Widget*, engine::TouchEventType);
+  using Handler = ButtonHandler;
 
   /// A popup button's press: calls `handler` with the button `button` of the popup of `tag`.
   std::function<void()> popupPress(int tag, const char* button, Handler handler);

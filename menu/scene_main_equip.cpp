@@ -41,8 +41,11 @@ constexpr float kPreviewDrop = 20;  // the running cat stands a little below the
 }  // namespace
 
 void SCENEMain::wireEquip(engine::Widget& layout) {
-  wireButton(layout, "btnBack", this, &SCENEMain::btnactEqBack);
-  wireButton(layout, "btnGameModeOn", this, &SCENEMain::btnactEqNext);
+  static constexpr Button kButtons[] = {
+      {"btnBack", &SCENEMain::btnactEqBack},
+      {"btnGameModeOn", &SCENEMain::btnactEqNext},
+  };
+  wireButtons(layout, kButtons);
   struct Arrow {
     const char* name;
     EquipKind kind;
@@ -61,17 +64,20 @@ void SCENEMain::wireEquip(engine::Widget& layout) {
   };
   for (const Arrow& arrow : kArrows) {
     const title_tables::EquipRow& row = title_tables::equipRowOf(arrow.kind);
-    wireButton(layout, arrow.name, this, arrow.handler, arrow.left ? row.leftTag : row.rightTag);
+    wireButton(layout, arrow.name, arrow.handler, arrow.left ? row.leftTag : row.rightTag);
   }
 }
 
 void SCENEMain::wireDifficult(engine::Widget& layout) {
-  wireButton(layout, "btnBack", this, &SCENEMain::btnactDifBack);
-  wireButton(layout, "btnEasy", this, &SCENEMain::btnactScreenTransition, 1);
-  wireButton(layout, "btnNormal", this, &SCENEMain::btnactScreenTransition, 2);
-  wireButton(layout, "btnHard", this, &SCENEMain::btnactScreenTransition, 3);
-  wireButton(layout, "btnTutorial", this, &SCENEMain::btnactScreenTransition, 8);
-  wireButton(layout, "btnSecret", this, &SCENEMain::btnactDifSecret);
+  static constexpr Button kButtons[] = {
+      {"btnBack", &SCENEMain::btnactDifBack},
+      {"btnEasy", &SCENEMain::btnactScreenTransition, 1},
+      {"btnNormal", &SCENEMain::btnactScreenTransition, 2},
+      {"btnHard", &SCENEMain::btnactScreenTransition, 3},
+      {"btnTutorial", &SCENEMain::btnactScreenTransition, 8},
+      {"btnSecret", &SCENEMain::btnactDifSecret},
+  };
+  wireButtons(layout, kButtons);
   setVisibleByName(layout, "layerHighScoreSecret", false);
   fillBestDistances(layout);
 }
@@ -320,6 +326,19 @@ void SCENEMain::changeCharaEquipArm() {
         replaceWithSprite(*powerRows, kSkillRows[i], labels[i], 1, {0, 0});
       }
     }
+  }
+
+  // The names of the pair, under the stage and between the ride's arrows.
+  if (engine::Widget* panel = WidgetUtil::getChildByNameRecursion(layoutEquip, kEquipPanel)) {
+    const auto pictureOf = [&common](const auto& pictures, int id) {
+      const auto index =
+          static_cast<std::size_t>(std::clamp(id, 0, static_cast<int>(pictures.size()) - 1));
+      return common.getLanguageImagePath("data/pic/picUIMain/", pictures[index]);
+    };
+    replaceWithSprite(*panel, "imgCharaName", pictureOf(title_tables::kCatNamePictures, equipChara),
+                      1, {0.5f, 0.5f});
+    replaceWithSprite(*panel, "imgRideName", pictureOf(title_tables::kRideNamePictures, equipRide),
+                      1, {0.5f, 0.5f});
   }
 
   CustomUserDefault& player = *CustomUserDefault::getInstance();

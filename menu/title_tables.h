@@ -114,5 +114,13 @@ inline constexpr std::array<std::string_view, player_data::kBgmCount> kBgmNamePi
 /// any pack above the last shows the last one.
 inline constexpr std::array<std::string_view, player_data::kSoundCount> kSoundNamePictures{
     "expSoundNormal.png", "expSound8bit.png", "expSoundYawaraka.png"};
+/// The name pictures of the cats and of the rides (ride 0 says "no ride"), by id, in
+/// picUIMain/ with English twins in picUIMain/en/.
+inline constexpr std::array<std::string_view, player_data::kCatCount> kCatNamePictures{
+    "nameCat01.png", "nameCat02.png", "nameCat03.png", "nameCat04.png", "nameCat05.png",
+    "nameCat06.png", "nameCat07.png", "nameCat08.png", "nameCat09.png"};
+inline constexpr std::array<std::string_view, player_data::kRideCount> kRideNamePictures{
+    "nameRide01.png", "nameRide02.png", "nameRide03.png",
+    "nameRide04.png", "nameRide05.png", "nameRide06.png"};
 
 }  // namespace pawsprint::title_tables

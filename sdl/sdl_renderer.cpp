@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -18,83 +17,22 @@ namespace {
 // of a renderer with it, so a texture outliving its renderer must not free itself again, and a
 // later renderer must not draw it.
 struct AttachedTexture {
-  // A copy of the picture at one drawn size, for software renderers (see scaledTexture).
-  struct ScaledCopy {
-    int width = 0;
-    int height = 0;
-    int requests = 0;
-    SDL_Texture* texture = nullptr;
-  };
-
   SDL_Texture* texture = nullptr;  // nullptr when the file could not be decoded
-  const SdlRenderer::Life* ownerKey = nullptr;
   std::weak_ptr<SdlRenderer::Life> owner;
-  SurfaceHandle pixels;  // the decoded picture, kept only where scaled copies are made
-
-  int pixelsWidth() const { return pixels ? pixels->w : -1; }
-  int pixelsHeight() const { return pixels ? pixels->h : -1; }
-  std::array<ScaledCopy, 4> scaled{};
 
   AttachedTexture() = default;
   AttachedTexture(const AttachedTexture&) = delete;
   AttachedTexture& operator=(const AttachedTexture&) = delete;
   ~AttachedTexture() {
-    if (owner.expired()) {
-      return;  // freed with their renderer
-    }
-    if (texture) SDL_DestroyTexture(texture);
-    for (const ScaledCopy& copy : scaled) {
-      if (copy.texture) SDL_DestroyTexture(copy.texture);
+    if (texture && !owner.expired()) {
+      SDL_DestroyTexture(texture);  // otherwise freed with its renderer
     }
   }
 };
 
-// SDL's software renderer blends a scaled picture several times slower than one drawn at its own
-// size. A picture drawn at the same size again and again (the usual case: sprites of scale 1 on
-// a view scaled to the window) gets a copy at that size, smoothed, made on its first request, so
-// that a frame looks the same whatever was drawn before it (a replay drawn once matches the live
-// run drawn every frame); four sizes are kept, the least asked-for one making way. The size is
-// the unsnapped one rounded up, whatever the position: snapping the edges to whole pixels makes
-// a picture a pixel narrower or wider at some positions, and a copy for each of those sizes held
-// four copies of every full-screen background.
-SDL_Texture* scaledTexture(SDL_Renderer* renderer, AttachedTexture& attached, int width, int height,
-                           int& copiesMade) {
-  if (!attached.pixels || width <= 0 || height <= 0) {
-    return nullptr;
-  }
-  AttachedTexture::ScaledCopy* slot = nullptr;
-  for (AttachedTexture::ScaledCopy& copy : attached.scaled) {
-    if (copy.width == width && copy.height == height) {
-      slot = &copy;
-      break;
-    }
-  }
-  if (!slot) {
-    // Replace the least asked-for size.
-    slot = &*std::min_element(attached.scaled.begin(), attached.scaled.end(),
-                              [](const auto& a, const auto& b) { return a.requests < b.requests; });
-    if (slot->texture) SDL_DestroyTexture(slot->texture);
-    *slot = {width, height, 0, nullptr};
-  }
-  ++slot->requests;
-  if (!slot->texture && slot->requests > 0) {
-    SurfaceHandle resized{
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, attached.pixels->format->format)};
-    if (resized &&
-        SDL_SoftStretchLinear(attached.pixels.get(), nullptr, resized.get(), nullptr) == 0) {
-      slot->texture = SDL_CreateTextureFromSurface(renderer, resized.get());
-      copiesMade += slot->texture ? 1 : 0;
-    }
-    slot->requests = slot->texture ? slot->requests : -1000000;  // not again if it failed
-  }
-  return slot->texture;
-}
-
 // Below this many pixels of skew over a whole picture, a transform draws as an axis-aligned copy:
 // rotations of 0 degrees leave no skew at all, and a hundredth of a pixel is invisible.
 constexpr float kAlignedTolerancePixels = 0.01f;
-// A drawn size this close above a whole number of pixels counts as that number (float noise).
-constexpr float kCopySizeTolerance = 0.01f;
 
 SDL_BlendMode blendOf(const engine::DrawCommand& command) {
   return command.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -121,11 +59,7 @@ SDL_Rect intersect(const SDL_Rect& first, const SDL_Rect& second) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(RendererHandle renderer)
-    : renderer_(std::move(renderer)), life_(std::make_shared<Life>()) {
-  SDL_RendererInfo info{};
-  software_ =
-      SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+    : renderer_(std::move(renderer)), life_(std::make_shared<Life>()) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -136,23 +70,17 @@ SDL_Point SdlRenderer::outputSize() const {
 }
 
 void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
-  if (auto* attached = static_cast<AttachedTexture*>(picture.backendTexture());
-      attached && attached->ownerKey == life_.get()) {
+  if (auto* attached = static_cast<AttachedTexture*>(picture.backendTexture(life_.get()))) {
     return attached;
   }
   // make_shared keeps each Life's memory until its last weak owner is gone, so a key of a dead
   // renderer never equals the key of a living one.
   auto attached = std::make_shared<AttachedTexture>();
-  attached->ownerKey = life_.get();
   attached->owner = life_;
   const std::string path = engine::resolveAssetPath(picture.path());
   if (SurfaceHandle loaded{IMG_Load(path.c_str())}) {
-    // One 32-bit format with alpha, which the smoothing stretch and the blitters both take.
-    SurfaceHandle surface{SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0)};
-    if (surface) {
-      attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), surface.get());
-      if (software_) attached->pixels = std::move(surface);
-    }
+    // The decoded surface goes as soon as the texture holds its pixels.
+    attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), loaded.get());
   }
   if (attached->texture) {
     ++decodedPictures_;
@@ -162,7 +90,7 @@ void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
                 "cannot draw " + path + ": " + SDL_GetError() + "; check the data folder (--data)");
   }
   AttachedTexture* result = attached.get();
-  picture.setBackendTexture(std::move(attached));
+  picture.setBackendTexture(life_.get(), std::move(attached));
   return result;
 }
 
@@ -314,39 +242,12 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
   if ((x1 < x0) != command.flipX) flip |= SDL_FLIP_HORIZONTAL;
   if ((y1 > y0) != command.flipY) flip |= SDL_FLIP_VERTICAL;  // top edge below the bottom one
 
-  const SDL_Rect* drawnSource = &sourceRect;
-  const int drawnWidth = static_cast<int>(destination.w);
-  const int drawnHeight = static_cast<int>(destination.h);
-  const bool wholePicture = sourceRect.x == 0 && sourceRect.y == 0 &&
-                            sourceRect.w == attached.pixelsWidth() &&
-                            sourceRect.h == attached.pixelsHeight();
-  // The copy's size: the drawn size before snapping, rounded up. Snapped edges come out one
-  // pixel short of it at some positions (the copy less its last column or row is drawn then),
-  // or, where rounding noise tips both edges, one pixel over (the copy is stretched by that).
-  const int copyWidth =
-      std::max(1, static_cast<int>(std::ceil(std::abs(x1 - x0) - kCopySizeTolerance)));
-  const int copyHeight =
-      std::max(1, static_cast<int>(std::ceil(std::abs(y1 - y0) - kCopySizeTolerance)));
-  const SDL_Rect copySource{0, 0, std::min(drawnWidth, copyWidth),
-                            std::min(drawnHeight, copyHeight)};
-  const bool nearCopy =
-      std::abs(copyWidth - drawnWidth) <= 1 && std::abs(copyHeight - drawnHeight) <= 1;
-  if (wholePicture && nearCopy && copyWidth == sourceRect.w && copyHeight == sourceRect.h) {
-    drawnSource = &copySource;  // the picture itself, at its own size
-  } else if (wholePicture && nearCopy) {
-    if (SDL_Texture* copy =
-            scaledTexture(renderer_.get(), attached, copyWidth, copyHeight, scaledCopies_)) {
-      texture = copy;
-      drawnSource = &copySource;
-      SDL_SetTextureBlendMode(texture, blendOf(command));
-    }
-  }
   SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
   SDL_SetTextureAlphaMod(texture, command.color.a);
   if (flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_.get(), texture, drawnSource, &destination);
+    SDL_RenderCopyF(renderer_.get(), texture, &sourceRect, &destination);
   } else {
-    SDL_RenderCopyExF(renderer_.get(), texture, drawnSource, &destination, 0, nullptr,
+    SDL_RenderCopyExF(renderer_.get(), texture, &sourceRect, &destination, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
 }

@@ -1,8 +1,8 @@
-// Draws the engine's draw list with an SDL renderer (a window's, or a software renderer on an
-// offscreen surface for headless runs): the same code for both. Axis-aligned pictures go through
-// the copy path, which SDL's software renderer does far faster than triangles; rotated or sheared
-// ones become two textured triangles. Pictures are decoded with SDL2_image the first time they are
-// drawn and kept on the engine's Picture until it is dropped.
+// Draws the engine's draw list with an SDL renderer: the window's GPU renderer (OpenGL, GLES or
+// WebGL). Axis-aligned pictures go through the copy path; rotated or sheared ones become two
+// textured triangles. Pictures are decoded with SDL2_image the first time they are drawn, handed to
+// a texture and the decoded pixels dropped: the texture on the engine's Picture is the one copy,
+// kept until the picture is dropped. (Software drawing is engine::SoftwareRenderer's.)
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +41,6 @@ class SdlRenderer {
 
   /// Pictures decoded so far by this renderer.
   int decodedPictureCount() const { return decodedPictures_; }
-  /// Copies of pictures at a drawn size made so far (software renderers only).
-  int scaledCopyCount() const { return scaledCopies_; }
 
   /// The token that tells textures whether their renderer still lives (internal).
   struct Life {};
@@ -69,8 +67,6 @@ class SdlRenderer {
   std::vector<SDL_Rect> clips_;
   engine::DrawList scratch_;
   int decodedPictures_ = 0;
-  int scaledCopies_ = 0;
-  bool software_ = false;
 };
 
 }  // namespace sdl

@@ -49,40 +49,19 @@ bool SCENEStory::init() {
     mChapterUnlocked[i] = player.mTrophyFlag[kFirstChapterTrophy + i];
   }
 
-  mBtnBack = WidgetUtil::getChildByNameRecursion(&root, "btnBack");
-  if (mBtnBack) {
-    mBtnBack->addTouchEventListener(
-        [this](engine::Widget* sender, TouchEventType type) { btnactBack(sender, type); });
-  }
+  mBtnBack = wireButton(root, "btnBack", &SCENEStory::btnactBack);
   for (std::size_t i = 0; i < mBtnStory.size(); ++i) {
-    engine::Widget* button = WidgetUtil::getChildByNameRecursion(&root, kChapterButtons[i]);
-    mBtnStory[i] = button;
-    if (!button) {
-      continue;
+    mBtnStory[i] = wireButton(root, kChapterButtons[i], &SCENEStory::btnactStoryStart,
+                              kTagFirstChapter + static_cast<int>(i));
+    if (mBtnStory[i]) {
+      mBtnStory[i]->setEnabled(mChapterUnlocked[i]);
     }
-    button->addTouchEventListener(
-        [this](engine::Widget* sender, TouchEventType type) { btnactStoryStart(sender, type); });
-    button->setTag(kTagFirstChapter + static_cast<int>(i));
-    button->setEnabled(mChapterUnlocked[i]);
   }
 
   if (auto* meter = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(&root, "dlabMeter")) {
     meter->setString(std::to_string(player.mTotalScore));
   }
   return true;
-}
-
-void SCENEStory::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
-void SCENEStory::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Story, [this] { animendPushViewEnd(); });
-}
-
-void SCENEStory::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Story);
 }
 
 void SCENEStory::btnactBack(engine::Widget*, TouchEventType type) {
@@ -94,12 +73,7 @@ void SCENEStory::btnactBack(engine::Widget*, TouchEventType type) {
   pushViewStart();
 }
 
-void SCENEStory::pushViewStart() {
-  runClosingCurtain(*this, Screen::Story, [this] { animendPushViewStart(); });
-}
-
-void SCENEStory::animendPushViewStart() {
-  removeClosingCurtain(*this, Screen::Story);
+void SCENEStory::onCurtainClosed() {
   Common::getInstance()->mTitleOpening = false;
   if (auto title = makeScreenScene(Screen::Main)) {
     replaceScreen(std::move(title));

@@ -11,7 +11,7 @@
 
 namespace pawsprint {
 
-class SCENEStory : public ScreenLayer<SCENEStory> {
+class SCENEStory : public ScreenLayer<SCENEStory, Screen::Story> {
  public:
   static constexpr int kTagLayout = 2;
   static constexpr int kZLayout = 2;
@@ -22,8 +22,6 @@ class SCENEStory : public ScreenLayer<SCENEStory> {
 
   /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;
-  /// Opens the curtain.
-  void onEnter() override;
 
   /// Back to the title: closing curtain, then the title without its opening animation.
   void btnactBack(engine::Widget* sender, engine::TouchEventType type);
@@ -32,19 +30,14 @@ class SCENEStory : public ScreenLayer<SCENEStory> {
   /// The curtain covers the screen: records the chapter and opens the comic pages.
   void btnactStoryStart2();
 
-  /// The opening curtain.
-  void pushViewEnd();
-  /// The opening curtain has gone: removes it.
-  void animendPushViewEnd();
-  /// The closing curtain of the back button (move 0.3 s, wait 0.3 s).
-  void pushViewStart();
-  /// The screen is covered: the title opens, without its opening animation.
-  void animendPushViewStart();
-
   std::array<bool, 4> mChapterUnlocked{};  // trophies 4-7 as the screen was built
   int mChosenChapterTag = 0;               // tag of the chapter button last pressed (7-10)
   engine::Widget* mBtnBack = nullptr;
   std::array<engine::Widget*, 4> mBtnStory{};  // btnStory01 ... btnStory04
+
+ protected:
+  /// Behind the back button's curtain: the title opens, without its opening animation.
+  void onCurtainClosed() override;
 
  private:
   /// No button reacts once the screen is being left.

@@ -83,18 +83,11 @@ bool SCENEStory2::init() {
 
   auto buttonLayout = engine::loadLayout(kPageButtonLayout);
   buttonLayout->setPosition(0, kFrameBandHeight);
-  mPageButton = WidgetUtil::getChildByNameRecursion(buttonLayout.get(), "btn");
-  if (mPageButton) {
-    using Handler = void (SCENEStory2::*)(engine::Widget*, TouchEventType);
-    static constexpr std::array<Handler, 4> kHandlers = {
-        &SCENEStory2::btnactStory1, &SCENEStory2::btnactStory2, &SCENEStory2::btnactStory3,
-        &SCENEStory2::btnactStory4};
-    const Handler handler = kHandlers[static_cast<std::size_t>(mChapter - 1)];
-    mPageButton->addTouchEventListener(
-        [this, handler](engine::Widget* sender, TouchEventType type) {
-          (this->*handler)(sender, type);
-        });
-  }
+  static constexpr std::array<ButtonHandler, 4> kPageTurns = {
+      &SCENEStory2::btnactStory1, &SCENEStory2::btnactStory2, &SCENEStory2::btnactStory3,
+      &SCENEStory2::btnactStory4};
+  mPageButton =
+      wireButton(*buttonLayout, "btn", kPageTurns[static_cast<std::size_t>(mChapter - 1)]);
   addChild(std::move(buttonLayout), kTagPageButton, kTagPageButton);
 
   auto hint = engine::Sprite::create(kTapHintPicture);
@@ -126,28 +119,16 @@ void SCENEStory2::addStoryPage(int chapter, int pageNumber) {
   addChild(std::move(node), tag, tag);
 }
 
-void SCENEStory2::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
-void SCENEStory2::pushViewEnd() {
+void SCENEStory2::onCurtainOpening() {
   SoundBgm::getInstance()->loadSoundStory(true);
-  runOpeningCurtain(*this, Screen::Story2, [this] { animendPushViewEnd(); });
   story::chapterOf(mChapter).openingSound.play();
 }
 
-void SCENEStory2::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Story2);
-}
-
-void SCENEStory2::pushViewStart() {
+void SCENEStory2::onCurtainClosing() {
   SoundBgm::getInstance()->loadSoundStory(false);
-  runClosingCurtain(*this, Screen::Story2, [this] { animendPushViewStart(); });
 }
 
-void SCENEStory2::animendPushViewStart() {
-  removeClosingCurtain(*this, Screen::Story2);
+void SCENEStory2::onCurtainClosed() {
   auto menu = makeScreenScene(Screen::Story);
   replaceScreen(menu ? std::move(menu) : SCENEStory::createScene());
 }

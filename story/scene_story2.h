@@ -16,7 +16,7 @@
 
 namespace pawsprint {
 
-class SCENEStory2 : public ScreenLayer<SCENEStory2> {
+class SCENEStory2 : public ScreenLayer<SCENEStory2, Screen::Story2> {
  public:
   static constexpr int kTagTapHint = 11;
   static constexpr int kTagPageButton = 12;
@@ -26,17 +26,6 @@ class SCENEStory2 : public ScreenLayer<SCENEStory2> {
 
   /// Builds the screen once, from the layer factory; false when the engine layer fails.
   bool init() override;
-  /// Preloads the story sounds, opens the curtain and plays the chapter's opening sound.
-  void onEnter() override;
-
-  /// Preloads the story sounds and opens the curtain with the chapter's sound.
-  void pushViewEnd();
-  /// The curtain has gone: removes it.
-  void animendPushViewEnd();
-  /// Unloads the story sounds and closes the curtain.
-  void pushViewStart();
-  /// The curtain covers the screen: back to the story menu.
-  void animendPushViewStart();
 
   // The page-turn handlers of chapters 1-4; only the current chapter's is connected.
   /// Chapter 1's page turn (touch-ended only).
@@ -60,6 +49,14 @@ class SCENEStory2 : public ScreenLayer<SCENEStory2> {
   float mYShown = 0;                              // the page on show
   float mYAbove = 0;                              // a page that has left
   engine::Sprite* mTapHint = nullptr;
+
+ protected:
+  /// Preloads the story sounds and plays the chapter's opening sound with the curtain.
+  void onCurtainOpening() override;
+  /// Unloads the story sounds before the curtain closes.
+  void onCurtainClosing() override;
+  /// Behind the curtain: back to the story menu.
+  void onCurtainClosed() override;
 
  private:
   /// One tap on the page button of the current chapter.

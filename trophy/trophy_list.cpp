@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/button_wiring.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
@@ -87,9 +88,7 @@ engine::Widget* openTrophyList(engine::Node& parent, int zOrder,
   SoundBgm::getInstance()->playSoundKettei();
   std::shared_ptr<engine::Widget> list = engine::loadLayout("data/pic/UITrophy.json");
   Common::getInstance()->changeLayoutTrophy(*list);
-  if (engine::Widget* back = WidgetUtil::getChildByNameRecursion(list.get(), "btnBack")) {
-    back->addTouchEventListener(std::move(onBack));
-  }
+  wireWidget(*list, "btnBack", std::move(onBack));
   list->setPosition(0, 0);
   // One list at a time: a second opening (a double tap) replaces the first.
   parent.removeChildByTag(kTrophyListTag, true);

@@ -36,6 +36,9 @@ struct Size {
   constexpr bool operator==(const Size&) const = default;
 };
 
+/// The design area every screen is laid out in; views scale it to the window.
+inline constexpr Size kDesignSize{2048, 1536};
+
 /// An axis-aligned rectangle: origin is its bottom-left corner.
 struct Rect {
   Vec2 origin;

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -9,6 +10,12 @@ namespace {
 LogSink& currentSink() {
   static LogSink sink;
   return sink;
+}
+
+// Hosts log from worker threads too (the online ranking's uploader): one line at a time.
+std::mutex& logMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 const char* levelName(LogLevel level) {
@@ -28,6 +35,7 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void log(LogLevel level, std::string_view tag, std::string_view message) {
+  const std::lock_guard lock(logMutex());
   if (const LogSink& sink = currentSink()) {
     sink(level, tag, message);
     return;
@@ -37,6 +45,7 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
 }
 
 LogSink setLogSink(LogSink sink) {
+  const std::lock_guard lock(logMutex());
   return std::exchange(currentSink(), std::move(sink));
 }
 

@@ -1,5 +1,6 @@
 // The engine's log: one line per call, with a level and a tag. The desktop prints to stderr; tests
-// can capture the lines to check what was reported.
+// can capture the lines to check what was reported. Safe to call from any thread; a sink must not
+// log itself.
 #pragma once
 
 #include <functional>

@@ -18,7 +18,7 @@ enum class ResolutionPolicy {
 
 class View {
  public:
-  explicit View(std::string title, Size frameSizePixels = {2048, 1536});
+  explicit View(std::string title, Size frameSizePixels = kDesignSize);
 
   const std::string& title() const { return title_; }
 
@@ -46,7 +46,7 @@ class View {
 
   std::string title_;
   Size frameSize_;
-  Size designSize_{2048, 1536};
+  Size designSize_ = kDesignSize;
   ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
   float scaleX_ = 1;
   float scaleY_ = 1;

@@ -22,7 +22,7 @@ Size designSize() {
   if (const View* view = Director::instance().getView()) {
     return view->designSize();
   }
-  return {2048, 1536};
+  return kDesignSize;
 }
 
 void Director::setView(std::unique_ptr<View> view) {

@@ -17,17 +17,9 @@
 namespace pawsprint {
 namespace {
 
-constexpr int kZLayerGame = 1;
-constexpr int kZPause = 16;
 constexpr int kZCover = 22;
-constexpr int kZSky = 2;
-constexpr int kZBack = 3;
-constexpr int kZFront = 4;
-constexpr int kZChara = 13;
-constexpr int kZStatus = 14;
 constexpr int kZPopup = 15;
 constexpr int kZGesture = 17;
-constexpr engine::Size kScreenSize{2048, 1536};
 
 constexpr int kTutorialCat = 1;  // aqua
 constexpr int kNoRide = 0;
@@ -39,13 +31,9 @@ constexpr engine::Vec2 kCharaStart{-230, 175};
 // The hit ends the tutorial: the shake's 0.25 s, a second more, then the last page.
 constexpr double kLastPageDelay = 1.25;
 
-constexpr RunStage::Layout kTutorialLayout = {
-    tutorial::kBackgroundWidth, SCENETutorial::kTagSegmentFirst,
-    SCENETutorial::kTagOpeningEnemyFirst, false, tutorial::kObjectKinds};
-
 }  // namespace
 
-SCENETutorial::SCENETutorial() : RunStage(kTutorialLayout) {}
+SCENETutorial::SCENETutorial() : RunStage(kStageLayout) {}
 
 bool SCENETutorial::init() {
   if (!Layer::init()) {
@@ -65,22 +53,21 @@ bool SCENETutorial::init() {
 
   addFrameBands(*this, Screen::Tutorial);
   auto cover = engine::Layer::create();
-  cover->setContentSize(kScreenSize);
+  cover->setContentSize(engine::kDesignSize);
   cover->setPosition(0, 0);
   addChild(std::move(cover), kZCover, kTagCover);
 
-  createLayerGame(*this, kZLayerGame, kTagLayerGame);
+  createLayerGame(*this);
   addBackgroundPair(tutorial::kBack, mBgBack, kZBack, kTagBackFirst);
   addBackgroundPair(tutorial::kFront, mBgFront, kZFront, kTagFrontFirst);
   addBackgroundPair(tutorial::kSky, mBgSky, kZSky, kTagSkyFirst);
 
   createStatus(
-      "data/pic/UIGameStatus.json", kZStatus, kTagStatus,
+      "data/pic/UIGameStatus.json",
       [this](engine::Widget* sender, engine::TouchEventType type) { btnactPause(sender, type); });
-  createPause(*this, kZPause, kTagPause,
-              [this](engine::Widget* sender, engine::TouchEventType type) {
-                btnactPauseBackMain(sender, type);
-              });
+  createPause(*this, [this](engine::Widget* sender, engine::TouchEventType type) {
+    btnactPauseBackMain(sender, type);
+  });
   createPopup();
   createGesturePictures();
 
@@ -95,11 +82,7 @@ bool SCENETutorial::init() {
 
 void SCENETutorial::createPopup() {
   auto popup = engine::loadLayout(Common::getInstance()->getLayoutPath("UIPopupTutorial"));
-  if (auto* ok = WidgetUtil::getChildByNameRecursion(popup.get(), "btnPopupOk")) {
-    ok->addTouchEventListener([this](engine::Widget* sender, engine::TouchEventType type) {
-      btnactPopupOk(sender, type);
-    });
-  }
+  wireButton(*popup, "btnPopupOk", &SCENETutorial::btnactPopupOk);
   for (int page = 1; page <= tutorial::kPageCount; ++page) {
     const std::string name = (page < 10 ? "imgExp0" : "imgExp") + std::to_string(page);
     engine::Widget* picture = WidgetUtil::getChildByNameRecursion(popup.get(), name);
@@ -141,7 +124,7 @@ void SCENETutorial::initCharactor() {
   armature->setAnchorPoint({0.5f, 0});
   armature->setPosition(kArmatureInBox);
   armature->play("Jump");
-  addChara(createCharaBox(), std::move(armature), kZChara, kTagChara);
+  addChara(createCharaBox(), std::move(armature));
 }
 
 void SCENETutorial::resetGame() {
@@ -155,11 +138,6 @@ void SCENETutorial::resetGame() {
   mWaitDeffense = false;
   mSpeed = mSpeedStart;
   resetStage(kCharaStart);
-}
-
-void SCENETutorial::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
 }
 
 void SCENETutorial::update(float dt) {
@@ -212,12 +190,7 @@ void SCENETutorial::shakeDisplay(bool strong) {
                              })));
 }
 
-void SCENETutorial::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Tutorial, [this] { animendPushViewEnd(); });
-}
-
-void SCENETutorial::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Tutorial);
+void SCENETutorial::onCurtainOpened() {
   animInit();
 }
 
@@ -259,15 +232,13 @@ void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType 
   pushViewStart();
 }
 
-void SCENETutorial::pushViewStart() {
+void SCENETutorial::onCurtainClosing() {
   mLeavingForTitle = true;
-  runClosingCurtain(*this, Screen::Tutorial, [this] { animendPushViewStart(); });
 }
 
-void SCENETutorial::animendPushViewStart() {
+void SCENETutorial::onCurtainClosed() {
   mSoundManager->stopBgm();
   mSoundManager->loadSoundGame(mSoundType, false);
-  removeClosingCurtain(*this, Screen::Tutorial);
   releaseAnimationFiles();
   if (auto title = makeScreenScene(Screen::Main)) {
     replaceScreen(std::move(title));

@@ -21,20 +21,28 @@ class Sprite;
 
 namespace pawsprint {
 
-class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
+class SCENETutorial : public ScreenLayer<SCENETutorial, Screen::Tutorial>, public RunStage {
  public:
-  // Tags of the screen layer's children.
-  static constexpr int kTagLayerGame = 1;
-  static constexpr int kTagPause = 19;
+  /// Where the tutorial puts the parts it shares with the run: below the run's, as it has fewer
+  /// children.
+  static constexpr Layout kStageLayout = {
+      .pause = {16, 19},
+      .status = {14, 17},
+      .charaTag = 16,
+      .segmentFirstTag = 8,
+      .openingEnemyFirstTag = 13,  // 13, 14, 15
+      .backgroundWidth = tutorial::kBackgroundWidth,
+      .jumpPoseOffEdge = false,
+      .kinds = tutorial::kObjectKinds,
+  };
+  // Tags of the screen layer's children (the shared ones from kStageLayout).
+  static constexpr int kTagPause = kStageLayout.pause.tag;
   static constexpr int kTagCover = 24;
   // Tags of mLayerGame's children.
-  static constexpr int kTagSkyFirst = 2;
-  static constexpr int kTagFrontFirst = 4;
-  static constexpr int kTagBackFirst = 6;
-  static constexpr int kTagSegmentFirst = 8;
-  static constexpr int kTagOpeningEnemyFirst = 13;  // 13, 14, 15
-  static constexpr int kTagChara = 16;
-  static constexpr int kTagStatus = 17;
+  static constexpr int kTagSegmentFirst = kStageLayout.segmentFirstTag;
+  static constexpr int kTagOpeningEnemyFirst = kStageLayout.openingEnemyFirstTag;
+  static constexpr int kTagChara = kStageLayout.charaTag;
+  static constexpr int kTagStatus = kStageLayout.status.tag;
   static constexpr int kTagPopup = 18;
 
   SCENETutorial();
@@ -42,8 +50,6 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   /// Builds the screen (backgrounds, course, cat, status, pages, gesture pictures, pause panel)
   /// and puts it to its start state.
   bool init() override;
-  /// Runs the opening curtain once the screen is on stage.
-  void onEnter() override;
   /// The frame step: the script's stops, then the course as in a run. `dt` in seconds.
   void update(float dt) override;
 
@@ -71,15 +77,11 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
 
   // ---- Curtains, opening, pause (scene_tutorial.cpp) --------------------------------------------
-  void pushViewEnd();
-  void animendPushViewEnd();
   void animInit();
   void animendInit();
   void animendInit2();
   void btnactPause(engine::Widget* sender, engine::TouchEventType type);
   void btnactPauseBackMain(engine::Widget* sender, engine::TouchEventType type);
-  void pushViewStart();
-  void animendPushViewStart();
 
   // ---- Members (besides the shared ones of RunStage) ------------------------------------------
   int mPopupStep = 0;
@@ -96,6 +98,12 @@ class SCENETutorial : public ScreenLayer<SCENETutorial>, public RunStage {
   std::array<bool, tutorial::kTouchIds> mTouchDone{};
 
  protected:
+  /// The opening curtain has gone: the opening starts.
+  void onCurtainOpened() override;
+  /// The closing curtain back to the title: the tutorial is being left.
+  void onCurtainClosing() override;
+  /// Releases the tutorial's sounds and animation files and opens the title.
+  void onCurtainClosed() override;
   /// The hit ends the tutorial.
   void onCharaHit() override;
 

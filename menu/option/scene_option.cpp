@@ -14,7 +14,6 @@
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
 #include "menu/option/option_tables.h"
-#include "menu/shop/screen_buttons.h"
 
 namespace pawsprint {
 namespace {
@@ -87,13 +86,15 @@ bool SCENEOption::init() {
 }
 
 void SCENEOption::wireOptions(engine::Widget& layout) {
-  using screen_buttons::wire;
-  wire(layout, "btnBack", this, &SCENEOption::btnactBack);
-  wire(layout, "btnOtherApp", this, &SCENEOption::btnactOtherApp);
-  wire(layout, "btnHomepage", this, &SCENEOption::btnactCreatorHomepage);
-  wire(layout, "btnTwitter", this, &SCENEOption::btnactCreatorTwitter);
-  wire(layout, "btnDefault", this, &SCENEOption::btnactDefault);
-  wire(layout, "btnTestFlick", this, &SCENEOption::btnactFlickLength);
+  static constexpr Button kButtons[] = {
+      {"btnBack", &SCENEOption::btnactBack},
+      {"btnOtherApp", &SCENEOption::btnactOtherApp},
+      {"btnHomepage", &SCENEOption::btnactCreatorHomepage},
+      {"btnTwitter", &SCENEOption::btnactCreatorTwitter},
+      {"btnDefault", &SCENEOption::btnactDefault},
+      {"btnTestFlick", &SCENEOption::btnactFlickLength},
+  };
+  wireButtons(layout, kButtons);
 
   const auto slider = [&](const char* name, int tag) {
     auto* found = WidgetUtil::getChildByNameRecursion<engine::Slider>(&layout, name);
@@ -109,7 +110,7 @@ void SCENEOption::wireOptions(engine::Widget& layout) {
 
   const auto box = [&](const char* name, int tag) {
     return dynamic_cast<engine::CheckBox*>(
-        wire(layout, name, this, &SCENEOption::cboxactOnOff, tag));
+        wireButton(layout, name, &SCENEOption::cboxactOnOff, tag));
   };
   cboxShake = box("cboxShake", tables::kTagShake);
   cboxChara = box("cboxChara", tables::kTagChara);
@@ -118,19 +119,6 @@ void SCENEOption::wireOptions(engine::Widget& layout) {
   for (std::size_t i = 0; i < cboxBg.size(); ++i) {
     cboxBg[i] = box(kQualityBoxes[i], tables::kTagFirstQuality + static_cast<int>(i));
   }
-}
-
-void SCENEOption::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
-void SCENEOption::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Option, [this] { animendPushViewEnd(); });
-}
-
-void SCENEOption::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Option);
 }
 
 // ---- Volumes and checkboxes ---------------------------------------------------------------------
@@ -231,7 +219,7 @@ void SCENEOption::btnactBack(engine::Widget*, TouchEventType type) {
   pushViewStart();
 }
 
-void SCENEOption::pushViewStart() {
+void SCENEOption::onCurtainClosing() {
   leaving_ = true;
   CustomUserDefault& player = *CustomUserDefault::getInstance();
   if (sliBgm) {
@@ -252,13 +240,11 @@ void SCENEOption::pushViewStart() {
   player.mOptionBgQuality = selectedQuality();
   player.mOptionFlickLength = flickLength;
   player.saveAll();
-  runClosingCurtain(*this, Screen::Option, [this] { animendPushViewStart(); });
 }
 
-void SCENEOption::animendPushViewStart() {
+void SCENEOption::onCurtainClosed() {
   engine::ArmatureDataStore::instance().removeArmatureFile(testCharaFile());
   SoundBgm::getInstance()->loadSoundGame(0, false);
-  removeClosingCurtain(*this, Screen::Option);
   Common::getInstance()->mTitleOpening = false;
   if (auto title = makeScreenScene(Screen::Main)) {
     replaceScreen(std::move(title));

@@ -23,7 +23,7 @@
 
 namespace pawsprint {
 
-class SCENEOption : public ScreenLayer<SCENEOption> {
+class SCENEOption : public ScreenLayer<SCENEOption, Screen::Option> {
  public:
   /// Tag (and z-order) of the options layout in the screen layer.
   static constexpr int kTagOptionLayout = 2;
@@ -34,16 +34,6 @@ class SCENEOption : public ScreenLayer<SCENEOption> {
   static constexpr engine::Vec2 kTestCharaPosition{1024, 470};
 
   bool init() override;
-  /// Opens the curtain.
-  void onEnter() override;
-
-  // ---- Curtains ---------------------------------------------------------------------------------
-  void pushViewEnd();
-  void animendPushViewEnd();
-  /// Stores every value on screen, saves, and closes the curtain.
-  void pushViewStart();
-  /// The screen is covered: releases the test cat and its sounds and opens the title.
-  void animendPushViewStart();
 
   // ---- Handlers (touch-ended only; sliders on every change) ------------------------------------
   void btnactBack(engine::Widget* sender, engine::TouchEventType type);
@@ -87,6 +77,12 @@ class SCENEOption : public ScreenLayer<SCENEOption> {
   engine::Armature* testChara = nullptr;
   engine::Vec2 touchStart{};  // where the current touch on the popup began
   bool flickDone = false;     // the current touch has already made the cat act
+
+ protected:
+  /// Stores every value on screen and saves before the curtain closes.
+  void onCurtainClosing() override;
+  /// Releases the test cat and its sounds and opens the title.
+  void onCurtainClosed() override;
 
  private:
   void wireOptions(engine::Widget& layout);

@@ -9,7 +9,6 @@
 #include "engine/ui/layout_loader.h"
 #include "menu/option/option_tables.h"
 #include "menu/option/scene_option.h"
-#include "menu/shop/screen_buttons.h"
 
 namespace pawsprint {
 namespace {
@@ -20,7 +19,6 @@ namespace tables = option_tables;
 }  // namespace
 
 void SCENEOption::buildFlickPopup(engine::Widget& options) {
-  using screen_buttons::wire;
   auto popup = engine::loadLayout(Common::getInstance()->getLayoutPath("UIPopupOptionFlick"));
   popup->setPosition(0, 0);
   popup->setVisible(false);
@@ -30,15 +28,15 @@ void SCENEOption::buildFlickPopup(engine::Widget& options) {
 
   for (std::size_t i = 0; i < tables::kFlickButtons.size(); ++i) {
     const tables::FlickButtons& row = tables::kFlickButtons[i];
-    wire(*popupFlick, row.longer, this, &SCENEOption::btnactFlickLengthUpDown, row.longerTag);
-    wire(*popupFlick, row.shorter, this, &SCENEOption::btnactFlickLengthUpDown, row.shorterTag);
+    wireButton(*popupFlick, row.longer, &SCENEOption::btnactFlickLengthUpDown, row.longerTag);
+    wireButton(*popupFlick, row.shorter, &SCENEOption::btnactFlickLengthUpDown, row.shorterTag);
     dlabFlick[i] = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(popupFlick, row.label);
   }
-  wire(*popupFlick, "btnPopupOk", this, &SCENEOption::btnactFlickLengthPopupOk);
-  btnPopupDetailOn = wire(*popupFlick, "btnPopupDetailOn", this,
-                          &SCENEOption::btnactFlickLengthDetail, tables::kTagDetailOn);
-  btnPopupDetail = wire(*popupFlick, "btnPopupDetail", this, &SCENEOption::btnactFlickLengthDetail,
-                        tables::kTagDetail);
+  wireButton(*popupFlick, "btnPopupOk", &SCENEOption::btnactFlickLengthPopupOk);
+  btnPopupDetailOn = wireButton(*popupFlick, "btnPopupDetailOn",
+                                &SCENEOption::btnactFlickLengthDetail, tables::kTagDetailOn);
+  btnPopupDetail = wireButton(*popupFlick, "btnPopupDetail", &SCENEOption::btnactFlickLengthDetail,
+                              tables::kTagDetail);
   if (btnPopupDetailOn) {
     btnPopupDetailOn->setVisible(false);  // coarse steps at first
   }

@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/ui/layout_loader.h"
-#include "menu/shop/screen_buttons.h"
 
 namespace pawsprint {
 namespace {
@@ -128,11 +127,11 @@ engine::Widget* SCENEShop::loadOwnLayout(std::string_view name, bool twin, engin
 }
 
 void SCENEShop::wireHead(engine::Widget& layout) {
-  screen_buttons::wire(layout, "btnPopView", this, &SCENEShop::btnactBack, 1);
+  wireButton(layout, "btnPopView", &SCENEShop::btnactBack, 1);
   for (const ShopList& list : kShopLists) {
     constexpr std::array<const char*, 4> kTabs{"btnChara", "btnRide", "btnBgm", "btnSound"};
-    screen_buttons::wire(layout, kTabs[static_cast<std::size_t>(list.kind)], this,
-                         &SCENEShop::btnactHead, list.tabTag);
+    wireButton(layout, kTabs[static_cast<std::size_t>(list.kind)], &SCENEShop::btnactHead,
+               list.tabTag);
   }
   headMarker = WidgetUtil::getChildByNameRecursion(&layout, "imgSelected");
 }
@@ -140,13 +139,12 @@ void SCENEShop::wireHead(engine::Widget& layout) {
 void SCENEShop::wireList(engine::Widget& layout, ShopKind kind) {
   for (const ShopItem& item : kShopCatalogue) {
     if (item.kind == kind) {
-      screen_buttons::wire(layout, std::string(item.button), this, &SCENEShop::btnactItems,
-                           item.index);
+      wireButton(layout, std::string(item.button), &SCENEShop::btnactItems, item.index);
     }
   }
   if (kind == ShopKind::Chara) {
-    screen_buttons::wire(layout, "btnNext", this, &SCENEShop::btnactCharaNextPrev, kTagNextPage);
-    screen_buttons::wire(layout, "btnPrev", this, &SCENEShop::btnactCharaNextPrev, kTagPrevPage);
+    wireButton(layout, "btnNext", &SCENEShop::btnactCharaNextPrev, kTagNextPage);
+    wireButton(layout, "btnPrev", &SCENEShop::btnactCharaNextPrev, kTagPrevPage);
   }
 }
 
@@ -156,7 +154,7 @@ void SCENEShop::findDetailWidgets(engine::Widget& layout) {
   layerExplain = WidgetUtil::getChildByNameRecursion(&layout, "layerExplain");
   imgFish = WidgetUtil::getChildByNameRecursion(&layout, "imgFish");
   imgBuyMark = WidgetUtil::getChildByNameRecursion(&layout, "imgBuyMark");
-  btnItemBuy = screen_buttons::wire(layout, "btnItemBuy", this, &SCENEShop::btnactDetailBuy);
+  btnItemBuy = wireButton(layout, "btnItemBuy", &SCENEShop::btnactDetailBuy);
   detailPrice = WidgetUtil::getChildByNameRecursion<engine::DigitLabel>(&layout, "dlabCoin");
 }
 
@@ -164,19 +162,6 @@ void SCENEShop::showFish() {
   if (fishLabel) {
     fishLabel->setString(std::to_string(CustomUserDefault::getInstance()->mCurrentCatfood));
   }
-}
-
-void SCENEShop::onEnter() {
-  Layer::onEnter();
-  pushViewEnd();
-}
-
-void SCENEShop::pushViewEnd() {
-  runOpeningCurtain(*this, Screen::Shop, [this] { animendPushViewEnd(); });
-}
-
-void SCENEShop::animendPushViewEnd() {
-  removeOpeningCurtain(*this, Screen::Shop);
 }
 
 // ---- Browsing ---------------------------------------------------------------------------------
@@ -378,13 +363,11 @@ void SCENEShop::btnactBack(engine::Widget*, TouchEventType type) {
   pushViewStart();
 }
 
-void SCENEShop::pushViewStart() {
+void SCENEShop::onCurtainClosing() {
   inputEnabled = false;  // a second press during the curtain must not start a second one
-  runClosingCurtain(*this, Screen::Shop, [this] { animendPushViewStart(); });
 }
 
-void SCENEShop::animendPushViewStart() {
-  removeClosingCurtain(*this, Screen::Shop);
+void SCENEShop::onCurtainClosed() {
   if (!loadedArmatureFile.empty()) {
     engine::ArmatureDataStore::instance().removeArmatureFile(loadedArmatureFile);
     loadedArmatureFile.clear();

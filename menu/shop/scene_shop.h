@@ -20,7 +20,7 @@
 
 namespace pawsprint {
 
-class SCENEShop : public ScreenLayer<SCENEShop> {
+class SCENEShop : public ScreenLayer<SCENEShop, Screen::Shop> {
  public:
   /// Tag (and z-order) of `shopBg` in the screen layer.
   static constexpr int kTagBackground = 1;
@@ -41,8 +41,6 @@ class SCENEShop : public ScreenLayer<SCENEShop> {
   static constexpr int kFirstItemIndex = 7;
 
   bool init() override;
-  /// Opens the curtain.
-  void onEnter() override;
 
   /// The price of catalogue index `index` in fish; kPriceOutsideCatalogue outside the catalogue.
   static int getIntPay(int index);
@@ -52,14 +50,6 @@ class SCENEShop : public ScreenLayer<SCENEShop> {
   /// Fills the detail panel for catalogue index `index`: owned mark or buy button, skill rows,
   /// explanation (Japanese), preview and price. An index outside the catalogue changes nothing.
   void setDetailInfo(int index);
-
-  // ---- Curtains ---------------------------------------------------------------------------------
-  void pushViewEnd();
-  void animendPushViewEnd();
-  /// The closing curtain; the shop takes no more input.
-  void pushViewStart();
-  /// The screen is covered: releases the preview's animation file and opens the title.
-  void animendPushViewStart();
 
   // ---- Buttons (act on touch-ended only; the browsing ones only while inputEnabled) ------------
   void btnactBack(engine::Widget* sender, engine::TouchEventType type);
@@ -95,6 +85,12 @@ class SCENEShop : public ScreenLayer<SCENEShop> {
   int selectedItemIndex = kFirstItemIndex;       // catalogue index in the detail
   bool inputEnabled = true;                      // false while the popup is open or leaving
   std::string loadedArmatureFile;                // preview's armature file; empty when none
+
+ protected:
+  /// The shop takes no more input once its closing curtain starts.
+  void onCurtainClosing() override;
+  /// Releases the preview's animation file and opens the title.
+  void onCurtainClosed() override;
 
  private:
   engine::Widget* loadOwnLayout(std::string_view name, bool twin, engine::Vec2 position, int tag);

@@ -8,7 +8,6 @@
 #include "engine/action/actions.h"
 #include "engine/ui/widget_search.h"
 #include "menu/shop/scene_shop.h"
-#include "menu/shop/screen_buttons.h"
 
 namespace pawsprint {
 namespace {
@@ -23,9 +22,12 @@ constexpr std::array<const char*, 5> kPopupWidgets{"btnPopupYes", "btnPopupNo", 
 }  // namespace
 
 void SCENEShop::wirePopup(engine::Widget& layout) {
-  screen_buttons::wire(layout, "btnPopupYes", this, &SCENEShop::btnactPopupBuy);
-  screen_buttons::wire(layout, "btnPopupNo", this, &SCENEShop::btnactPopupCancel);
-  screen_buttons::wire(layout, "btnPopupOk", this, &SCENEShop::btnactPopupCancel);
+  static constexpr Button kButtons[] = {
+      {"btnPopupYes", &SCENEShop::btnactPopupBuy},
+      {"btnPopupNo", &SCENEShop::btnactPopupCancel},
+      {"btnPopupOk", &SCENEShop::btnactPopupCancel},
+  };
+  wireButtons(layout, kButtons);
 }
 
 void SCENEShop::showPopupWidgets(std::initializer_list<const char*> shown) {

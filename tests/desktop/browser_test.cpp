@@ -32,7 +32,7 @@ desktop::Launcher recordInto(Started& started) {
 class HostMethods : public ::testing::Test {
  protected:
   HostMethods() : browser(recordInto(started)) {
-    desktop::registerHostMethods(bridge, kClass, browser, boards, printed);
+    desktop::registerHostMethods(bridge, kClass, browser, boards, nullptr, printed);
   }
 
   void call(std::string_view method, std::string text) {

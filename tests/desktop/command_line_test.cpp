@@ -58,7 +58,11 @@ TEST(CommandLine, ReadsEveryOption) {
                                   "p.txt",
                                   "--showcase",
                                   "--size",
-                                  "800x600"});
+                                  "800x600",
+                                  "--ranking-url",
+                                  "http://127.0.0.1:8420",
+                                  "--ranking-name",
+                                  "Tama"});
   EXPECT_TRUE(options.fullscreen);
   EXPECT_EQ(options.language, "ja");
   EXPECT_EQ(options.seed, 18446744073709551615ull);
@@ -76,6 +80,8 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(options.showcase);
   EXPECT_EQ(options.width, 800);
   EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.rankingUrl, "http://127.0.0.1:8420");
+  EXPECT_EQ(options.rankingName, "Tama");
 }
 
 class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string_view>> {};
@@ -107,6 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--autoplay", "expert"},
         std::vector<std::string_view>{"--autoplay"},
         std::vector<std::string_view>{"--autoplay", "easy", "--showcase"},
+        std::vector<std::string_view>{"--ranking-url", "file:///etc/passwd"},
+        std::vector<std::string_view>{"--ranking-url"},
+        std::vector<std::string_view>{"--ranking-name", "<b>Tama</b>"},
+        std::vector<std::string_view>{"--ranking-name", ""},
+        std::vector<std::string_view>{"--renderer", "vulkan"},
+        std::vector<std::string_view>{"--renderer"},
+        std::vector<std::string_view>{"--headless", "--frames", "1", "--frame-stats"},
+        std::vector<std::string_view>{"--headless", "--frames", "1", "--renderer", "gpu"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
 
 TEST(CommandLine, AutoplayNamesItsDifficulty) {
@@ -119,11 +133,28 @@ TEST(CommandLine, AutoplayNamesItsDifficulty) {
   EXPECT_FALSE(std::get<desktop::Options>(parseCommandLine({})).autoplayDifficulty);
 }
 
+TEST(CommandLine, RendererAndFrameStatsForTheWindow) {
+  using desktop::RendererChoice;
+  EXPECT_EQ(std::get<desktop::Options>(parseCommandLine({})).renderer, RendererChoice::Auto);
+  EXPECT_FALSE(std::get<desktop::Options>(parseCommandLine({})).frameStats);
+  const std::pair<std::string_view, RendererChoice> choices[] = {
+      {"auto", RendererChoice::Auto},
+      {"gpu", RendererChoice::Gpu},
+      {"software", RendererChoice::Software}};
+  for (const auto& [name, choice] : choices) {
+    const auto result = parseCommandLine({"--renderer", name, "--frame-stats"});
+    ASSERT_TRUE(std::holds_alternative<desktop::Options>(result)) << name;
+    EXPECT_EQ(std::get<desktop::Options>(result).renderer, choice) << name;
+    EXPECT_TRUE(std::get<desktop::Options>(result).frameStats);
+  }
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
   const std::string help = desktop::helpText();
-  for (const char* option : {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir",
-                             "--headless", "--frames", "--screenshot", "--screenshot-at",
-                             "--record", "--replay", "--showcase", "--size", "--autoplay"}) {
+  for (const char* option :
+       {"--help", "--fullscreen", "--lang", "--seed", "--data", "--save-dir", "--headless",
+        "--frames", "--screenshot", "--screenshot-at", "--record", "--replay", "--showcase",
+        "--size", "--autoplay", "--renderer", "--frame-stats", "--ranking-url", "--ranking-name"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }

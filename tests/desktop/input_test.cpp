@@ -102,7 +102,7 @@ class MouseDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(MouseDrag, IsTouchZeroInDesignUnits) {
   const DragCase& c = GetParam();
   engine::View view("test", {c.pixelWidth, c.pixelHeight});
-  view.setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
+  view.setDesignResolution(engine::kDesignSize, engine::ResolutionPolicy::NoBorder);
   const sdl::WindowGeometry window{c.windowWidth, c.windowHeight, &view};
   sdl::InputTranslator translator;
 

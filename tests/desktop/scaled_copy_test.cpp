@@ -1,7 +1,8 @@
 // A picture drawn at a fractional scale and moved by fractions of a pixel snaps to a whole size
-// one pixel wider at some positions than at others: the software renderer keeps one copy at that
-// scale for all of them (a copy per snapped size held four copies of each full-screen background
-// and grew a long session's memory), and every draw still fills its snapped rectangle exactly.
+// one pixel wider at some positions than at others: the software renderer samples its one copy of
+// the picture, at the picture's own size, for all of them (a copy per drawn size held several
+// copies of each full-screen background and grew a long session's memory), and every draw still
+// fills its snapped rectangle exactly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "engine/core/files.h"
 #include "engine/platform/view.h"
 #include "engine/render/picture_cache.h"
+#include "engine/render/software_renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "sdl/sdl_handles.h"
@@ -39,7 +41,8 @@ class ScaledCopyTest : public testing::Test {
     director.reset();
     engine::PictureCache::instance().clear();
     director.setView(std::make_unique<engine::View>("test", engine::Size{1280, 720}));
-    director.getView()->setDesignResolution({2048, 1536}, engine::ResolutionPolicy::NoBorder);
+    director.getView()->setDesignResolution(engine::kDesignSize,
+                                            engine::ResolutionPolicy::NoBorder);
     canvas = desktop::OffscreenCanvas::create(1280, 720);
     ASSERT_NE(canvas, nullptr);
     auto scene = engine::Scene::create();
@@ -71,7 +74,7 @@ class ScaledCopyTest : public testing::Test {
   engine::Sprite* block = nullptr;
 };
 
-TEST_F(ScaledCopyTest, OneCopyServesEverySnappedSizeAndFillsItsRectangle) {
+TEST_F(ScaledCopyTest, OneCopyAtItsOwnSizeServesEverySnappedSizeAndFillsItsRectangle) {
   int narrower = 0;
   int wider = 0;
   const int row = 560;  // inside the picture: design y 400 to 501 lands on rows 527 to 590
@@ -92,7 +95,9 @@ TEST_F(ScaledCopyTest, OneCopyServesEverySnappedSizeAndFillsItsRectangle) {
   }
   ASSERT_GT(narrower, 0);
   ASSERT_GT(wider, 0);
-  EXPECT_EQ(canvas->renderer().scaledCopyCount(), 1);
+  EXPECT_EQ(canvas->renderer().decodedPictureCount(), 1);
+  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(*block->getPicture()),
+            std::size_t{kPictureSize * kPictureSize * 4});
 }
 
 }  // namespace

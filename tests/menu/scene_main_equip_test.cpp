@@ -221,6 +221,44 @@ TEST_F(EquipPanel, SoundPackChangesPlayTheNewPacksJumpSound) {
   EXPECT_EQ(effectsPlayed("data/sound/Game/SeJump01.wav"), 1);
 }
 
+TEST_F(EquipPanel, NamesTheChosenCatAndRideInTheLanguageOfTheGame) {
+  struct Case {
+    bool japanese;
+    const char* arrow;
+    int cat;
+    int ride;
+    const char* catName;
+    const char* rideName;
+  };
+  // Fresh save: mike (8) on the broom (5); only cats 0 and 8 and rides 0 and 5 are owned.
+  const Case cases[] = {
+      {true, nullptr, 8, 5, "data/pic/picUIMain/nameCat09.png",
+       "data/pic/picUIMain/nameRide06.png"},
+      {true, "btnCharaRight", 0, 5, "data/pic/picUIMain/nameCat01.png",
+       "data/pic/picUIMain/nameRide06.png"},
+      {true, "btnRideRight", 8, 0, "data/pic/picUIMain/nameCat09.png",
+       "data/pic/picUIMain/nameRide01.png"},  // "no ride" has its name too
+      {false, "btnRideLeft", 8, 0, "data/pic/picUIMain/en/nameCat09.png",
+       "data/pic/picUIMain/en/nameRide01.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.arrow ? c.arrow : "opened") << (c.japanese ? " ja" : " en"));
+    pawsprint::Common::getInstance()->mLanguageJp = c.japanese;
+    player().mSelectedCat = 8;
+    player().mSelectedRide = 5;
+    openTitleAndSettle();
+    openEquipmentPanel();
+    if (c.arrow) {
+      tapWidget(*title->layoutEquip, c.arrow);
+    }
+    EXPECT_EQ(title->equipChara, c.cat);
+    EXPECT_EQ(title->equipRide, c.ride);
+    EXPECT_EQ(pictureOf("layerEquipBg", "imgCharaName"), c.catName);
+    EXPECT_EQ(pictureOf("layerEquipBg", "imgRideName"), c.rideName);
+  }
+}
+
 TEST_F(EquipPanel, MusicPreviewPlaysUntilThePanelIsLeftByBackOrNext) {
   for (const char* leave : {"btnBack", "btnGameModeOn"}) {
     SCOPED_TRACE(leave);

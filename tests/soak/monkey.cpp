@@ -14,7 +14,7 @@
 namespace soak {
 namespace {
 
-constexpr engine::Size kScreen{2048, 1536};
+constexpr engine::Size kScreen = engine::kDesignSize;
 constexpr int kFramesPerSecond = 60;
 // A screen whose pressable widgets have not changed for this long gets an escape press.
 constexpr int kStuckFrames = 150 * kFramesPerSecond;

@@ -16,7 +16,7 @@ namespace testing_support {
 void HeadlessApp::SetUp() {
   engine::Director& director = engine::Director::instance();
   director.reset();
-  director.setView(std::make_unique<engine::View>("test", engine::Size{2048, 1536}));
+  director.setView(std::make_unique<engine::View>("test", engine::kDesignSize));
   engine::PictureCache::instance().clear();
   engine::Diagnostics::instance().reset();
   engine::clearScriptedRandom();

@@ -1,35 +1,22 @@
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes. Unique per process and call, so tests running in parallel never share one.
+// The tests' temporary folder: the engine's, which a test cannot go on without.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
+#include <stdexcept>
 #include <string>
-#include <system_error>
+#include <string_view>
+
+#include "engine/core/temporary_folder.h"
 
 namespace testing_support {
 
-class TempFolder {
+class TempFolder : public engine::TemporaryFolder {
  public:
-  explicit TempFolder(const std::string& prefix = "pawsprint-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
+  explicit TempFolder(std::string_view prefix = "pawsprint-test") : TemporaryFolder(prefix) {
+    if (path().empty()) {
+      throw std::runtime_error("cannot make a temporary folder " + std::string(prefix) +
+                               "-XXXXXX (see the log line above)");
     }
   }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  /// `name` inside the folder.
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace testing_support

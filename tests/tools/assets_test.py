@@ -7,7 +7,6 @@ Environment: PAWSPRINT_BUILD_DIR (the folder holding data/), PAWSPRINT_ASSET_TOO
 
 import json
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -19,7 +18,8 @@ TOOLS = os.environ.get("PAWSPRINT_ASSET_TOOLS", os.path.join(HERE, "..", "..", "
 BUILD = os.environ.get("PAWSPRINT_BUILD_DIR", os.path.join(HERE, "..", "..", "build", "h-assets"))
 sys.path.insert(0, TOOLS)
 
-from pawsprint_assets import required  # noqa: E402
+from pawsprint_assets import loudness, raster, required  # noqa: E402
+from pawsprint_assets.families import music  # noqa: E402
 
 DATA = required.load()
 WIDGET_TYPES = {"panel", "button", "image", "digitLabel", "slider", "checkbox", "scrollView"}
@@ -40,18 +40,10 @@ def read_bytes(path):
 
 
 def picture_size(path):
-    data = read_bytes(path)
-    if data[:8] == b"\x89PNG\r\n\x1a\n":
-        return struct.unpack(">II", data[16:24])
-    if data[:2] == b"\xff\xd8":
-        i = 2
-        while i + 9 < len(data):
-            marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
-            if marker == 0xC0:
-                height, width = struct.unpack(">HH", data[i + 5:i + 9])
-                return width, height
-            i += 2 + length
-    raise AssertionError(f"{path}: neither PNG nor baseline JPEG")
+    size = raster.picture_size(full(path))
+    if size is None:
+        raise AssertionError(f"{path}: neither PNG nor JPEG")
+    return size
 
 
 def load_layout(name):
@@ -174,6 +166,39 @@ class LayoutTest(unittest.TestCase):
                 self.assertGreaterEqual(inner_height, offset + entry["lastRowY"] + widget["size"][1] * scale)
 
 
+class LayoutCheckTest(unittest.TestCase):
+    def test_no_layout_collides_or_leaves_the_band(self):
+        from pawsprint_assets import layout_check
+        breaches = layout_check.check_all(BUILD)
+        self.assertEqual([f"{b.layout}: {b.kind}: {b.path} / {b.other}" for b in breaches], [])
+
+    def test_the_check_finds_overlaps_and_pictures_out_of_the_band(self):
+        from pawsprint_assets import layout_check
+
+        def label(name, x, y, text="12"):
+            return {"type": "digitLabel", "name": name, "position": [x, y], "atlas": "none.png",
+                    "charWidth": 50, "charHeight": 60, "text": text}
+
+        board = {"type": "panel", "name": "board", "position": [1000, 400], "size": [400, 300],
+                 "background": {"color": [255, 255, 255], "opacity": 255},
+                 "children": [label("onBoard", 20, 20)]}
+        root = {"type": "panel", "name": "root", "size": [2048, 1536], "children": [
+            label("first", 100, 300), label("second", 160, 330),    # partly over each other
+            label("alone", 600, 300), board,                       # apart; inside its board
+            label("low", 100, 150),                                 # under the band's lower edge
+            label("edge", 1380, 600),                               # astride the board's edge
+            label("offPage", 100, -900),                            # a page that slides in later
+        ]}
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "data/pic"))
+            with open(os.path.join(folder, "data/pic/Fixture.json"), "w", encoding="utf-8") as out:
+                json.dump({"format": "pawsprint-layout", "version": 1, "root": root}, out)
+            found = {(b.kind, b.path.split("/")[-1], (b.other or "").split("/")[-1])
+                     for b in layout_check.check(folder, "Fixture")}
+        self.assertEqual(found, {("overlap", "first", "second"), ("outside the band", "low", ""),
+                                 ("overlap", "board", "edge")})
+
+
 class ArmatureTest(unittest.TestCase):
     def armature_files(self):
         for pattern, entry in DATA["armatures"].items():
@@ -275,6 +300,75 @@ class SoundTest(unittest.TestCase):
                     self.assertLessEqual(seconds, entry["maxSeconds"])
 
 
+class SoundLevelTest(unittest.TestCase):
+    """Every effect and every track at its kind's loudness, none clipping, loops without a break;
+    prints the loudness table."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.rows = [(path[5:], "effect", loudness.measure(full(path)), False)
+                    for path in required.sound_paths(DATA)]
+        cls.rows += [(f"bgm/{name}.mp3", "music", loudness.measure(full(f"data/bgm/{name}.mp3")),
+                      name in music.TRACKS) for name in DATA["music"]]
+        print("\n" + loudness.table(cls.rows), file=sys.stderr)
+
+    def test_each_kind_sits_at_its_loudness_target(self):
+        self.assertLess(loudness.TARGETS["effect"], loudness.TARGETS["music"] - 2,
+                        "effects sit a few dB under the music")
+        for name, kind, figures, _ in self.rows:
+            with self.subTest(file=name):
+                self.assertAlmostEqual(figures["loudness"], loudness.TARGETS[kind],
+                                       delta=loudness.TOLERANCE_DB)
+
+    def test_no_file_clips(self):
+        for name, _, figures, _ in self.rows:
+            with self.subTest(file=name):
+                self.assertLessEqual(figures["peak"], -0.5)
+
+    def test_music_loops_are_whole_bars_without_a_gap(self):
+        loops = [(name, figures) for name, _, figures, loops in self.rows if loops]
+        self.assertEqual(len(loops), len(music.TRACKS))
+        for name, figures in loops:
+            with self.subTest(file=name):
+                gap = figures["start_gap_ms"] + figures["end_gap_ms"]
+                self.assertLessEqual(gap, loudness.MAX_LOOP_GAP_MS)
+                bars = figures["seconds"] / music.bar_seconds(music.TRACKS[name[4:-4]])
+                self.assertAlmostEqual(bars, round(bars), delta=0.005, msg="a loop ends on a bar line")
+
+
+class LoudnessMeterTest(unittest.TestCase):
+    """The meter itself, on signals whose figures are known."""
+
+    def test_figures_of_known_signals(self):
+        import math
+        rate = 22050
+        second = [math.sin(2 * math.pi * 1000 * i / rate) for i in range(rate)]
+        half = [0.5 * v for v in second]
+        silence = [0.0] * (rate // 2)
+        # A full-scale 1 kHz sine reads about -3 LUFS; half the amplitude 6 dB less.
+        self.assertAlmostEqual(loudness.integrated_loudness(second), -3.0, delta=0.4)
+        self.assertAlmostEqual(loudness.integrated_loudness(second) - loudness.integrated_loudness(half),
+                               6.02, delta=0.05)
+        # The gate keeps silence from lowering the reading of a sound that stops.
+        self.assertAlmostEqual(loudness.integrated_loudness(half + silence),
+                               loudness.integrated_loudness(half), delta=0.2)
+        self.assertAlmostEqual(loudness.peak_db(half), -6.02, delta=0.05)
+        start, end = loudness.silent_ends_ms(silence[:2205] + half + silence[:4410])
+        self.assertAlmostEqual(start, 100, delta=10)
+        self.assertAlmostEqual(end, 200, delta=10)
+
+    def test_levelling_meets_the_target_without_clipping(self):
+        import math
+        # A loud click on a quiet tone: lifting the tone to the target would clip the click.
+        clicked = [0.9] * 20 + [0.02 * math.sin(2 * math.pi * 440 * i / 22050) for i in range(22050)]
+        for kind in loudness.TARGETS:
+            with self.subTest(kind=kind):
+                levelled = loudness.level(clicked, kind)
+                self.assertAlmostEqual(loudness.integrated_loudness(levelled), loudness.TARGETS[kind],
+                                       delta=loudness.TOLERANCE_DB)
+                self.assertLessEqual(loudness.peak_db(levelled), loudness.CEILING_DB)
+
+
 class PictureTest(unittest.TestCase):
     def test_named_pictures_exist_with_fitting_sizes(self):
         for path, entry in DATA["pictures"].items():
@@ -337,6 +431,34 @@ class PictureTest(unittest.TestCase):
                 for name in (f"expTrophyMini{number}.png", f"expTrophy{number}.png"):
                     with self.subTest(picture=folder + name):
                         self.assertTrue(os.path.isfile(full(folder + name)))
+
+
+class TypeTest(unittest.TestCase):
+    """The rules the generator sets type by."""
+
+    def test_the_japanese_face_is_proportional_in_latin_and_digits(self):
+        from pawsprint_assets import fonts
+        for narrow, wide in (("i", "W"), ("1", "W"), ("l", "m")):
+            with self.subTest(pair=narrow + wide):
+                self.assertLess(fonts.text_width(narrow * 10, 50, "ja"), 0.8 * fonts.text_width(wide * 10, 50, "ja"))
+
+    def test_a_character_the_face_lacks_fails(self):
+        from pawsprint_assets import svg
+        for content, lang in (("さかな", "en"), ("fish \U0001F41F", "ja"), ("fish \U0001F41F", "en")):
+            with self.subTest(content=content, lang=lang):
+                with self.assertRaisesRegex(ValueError, "lacks"):
+                    svg.text(0, 0, content, 40, lang)
+        svg.text(0, 0, "OK 100匹 1日目", 40, "ja")  # Latin and digits inside Japanese are the face's own
+
+    def test_type_shrinks_a_little_to_fit_and_no_further(self):
+        from pawsprint_assets import fonts, svg
+        width = fonts.text_width("NEW RECORD!", 50, "en")
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width + 1), 50)
+        self.assertEqual(svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9), 45)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.7)
+        with self.assertRaisesRegex(ValueError, "shrink"):
+            svg.fitted_size("NEW RECORD!", 50, "en", width * 0.9, min_size=48)
 
 
 class GeneratorTest(unittest.TestCase):

@@ -16,23 +16,6 @@
 
 namespace store_test {
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::path(testing::TempDir()) / "pawsprint-store-XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot create a temporary folder from " + pattern);
-  }
-  path_ = std::move(pattern);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::file(std::string_view name) const {
-  return (std::filesystem::path(path_) / name).string();
-}
-
 namespace {
 
 // Sets or clears the immutable attribute of a folder; false where the file system or the

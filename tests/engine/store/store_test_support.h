@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace store_test {
 
-/// A fresh folder under the test temporary directory, removed with everything in it at the end.
-class TempFolder {
+/// A fresh folder for one test's files, removed with everything in it at the end.
+class TempFolder : public testing_support::TempFolder {
  public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& path() const { return path_; }
-  /// The path of `name` inside the folder.
-  std::string file(std::string_view name) const;
-
- private:
-  std::string path_;
+  TempFolder() : testing_support::TempFolder("pawsprint-store") {}
 };
 
 /// Makes a folder refuse changes while it lives: no files created, renamed or removed in it.

@@ -5,7 +5,7 @@ import json
 import math
 import os
 
-from .contact_sheet import picture_size
+from .raster import picture_size
 
 
 def _mul(a, b):

@@ -10,7 +10,7 @@ from .raster import render_png
 def logo_svg(w, h, lang):
     doc = svg.Svg(w, h)
     title = "パウスプリント" if lang == "ja" else "PAWSPRINT"
-    size = int(h * 0.5) if lang == "ja" else int(h * 0.46)
+    size = int(h * 0.32) if lang == "ja" else int(h * 0.34)
     doc.add(svg.rect(20, h * 0.18, w - 40, h * 0.64, pal.YELLOW, rx=h * 0.3, width=10))
     doc.add(svg.rect(40, h * 0.22, w - 80, h * 0.1, pal.WHITE, rx=h * 0.05, stroke=None, opacity=0.5))
     doc.add(svg.text(w / 2, h * 0.5 + size * 0.36, title, size, lang, fill=pal.ORANGE, outline=pal.OUTLINE,
@@ -28,15 +28,21 @@ def build_logo(dest, w, h, lang):
     render_png(logo_svg(w, h, lang), dest)
 
 
-def cat_picture_svg(cat, w, h, facing_left=False):
+def cat_picture_svg(cat, w, h, facing_left=False, foot=0):
+    """The whole cat in a w x h picture; `foot` shrinks it about its top centre, leaving about that
+    many transparent rows under its feet."""
     doc = cat_art.whole_cat_svg(cat_art.COATS[cat], w, h)
     if facing_left:
         doc.parts = [f'<g transform="translate({w} 0) scale(-1 1)">{"".join(doc.parts)}</g>']
+    if foot:
+        k = (h - foot) / h
+        doc.parts = [f'<g transform="translate({svg._num(w * (1 - k) / 2)} 0) scale({k:.4f})">'
+                     f'{"".join(doc.parts)}</g>']
     return doc
 
 
-def build_cat_picture(dest, cat, w, h, facing_left):
-    render_png(cat_picture_svg(cat, w, h, facing_left), dest)
+def build_cat_picture(dest, cat, w, h, facing_left, foot=0):
+    render_png(cat_picture_svg(cat, w, h, facing_left, foot), dest)
 
 
 def backdrop_svg(w, h, top="#8fd0ff", bottom="#e8f7ff"):

@@ -95,13 +95,6 @@ def mix(length_seconds, parts):
     return out
 
 
-def normalise(samples, peak=0.85):
-    top = max((abs(v) for v in samples), default=0.0)
-    if top <= 0:
-        return samples
-    return [v * peak / top for v in samples]
-
-
 def write_wav(dest, samples):
     frames = struct.pack(f"<{len(samples)}h", *(int(max(-1.0, min(1.0, v)) * 32767) for v in samples))
     with wave.open(dest, "wb") as out:

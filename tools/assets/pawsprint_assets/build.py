@@ -7,6 +7,7 @@ import multiprocessing
 import os
 
 from . import contact_sheet
+from . import fonts
 from .families import FAMILIES
 from .registry import Registry
 
@@ -27,7 +28,8 @@ def _file_digest(path):
 
 
 # Modules that read the generated tree but write nothing in it: changing them rebuilds nothing.
-REVIEW_ONLY = {"build.py", "contact_sheet.py", "layout_preview.py", "armature_preview.py"}
+REVIEW_ONLY = {"build.py", "contact_sheet.py", "layout_preview.py", "armature_preview.py",
+               "layout_check.py"}
 
 
 def _source_digests():
@@ -111,6 +113,7 @@ def run(root, jobs=0, force=False, log=print):
         if log:
             log(f"assets: building {len(todo)} of {len(wanted)} files")
         workers = min(_worker_count(jobs), len(todo))
+        fonts.warm()  # once here rather than in every worker
         done_since_save = 0
         with multiprocessing.get_context("fork").Pool(workers) as pool:
             for path in pool.imap_unordered(_build_one, [(root, output) for output in todo]):
@@ -121,7 +124,9 @@ def run(root, jobs=0, force=False, log=print):
                     done_since_save = 0
     _save_manifest(manifest_path, manifest)
     if todo or removed or not os.path.exists(contact_sheet.sheet_path(root)):
-        contact_sheet.write(root, sorted(wanted))
+        breaches = contact_sheet.write(root, sorted(wanted))
+        if breaches and log:
+            log(f"assets: {len(breaches)} layout breaches, marked on {contact_sheet.sheet_path(root)}")
     return {"total": len(wanted), "built": len(todo), "kept": len(wanted) - len(todo),
             "removed": removed}
 

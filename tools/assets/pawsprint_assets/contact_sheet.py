@@ -2,7 +2,9 @@
 
 import html
 import os
-import struct
+
+from . import layout_check
+from .raster import picture_size
 
 SHEET = "assets-contact-sheet.html"
 REVIEW = "assets-review"
@@ -10,26 +12,6 @@ REVIEW = "assets-review"
 
 def sheet_path(root):
     return os.path.join(root, SHEET)
-
-
-def picture_size(path):
-    """(width, height) of a PNG or JPEG file, or None."""
-    with open(path, "rb") as source:
-        data = source.read(1 << 16)
-    if data[:8] == b"\x89PNG\r\n\x1a\n":
-        return struct.unpack(">II", data[16:24])
-    if data[:2] == b"\xff\xd8":
-        i = 2
-        while i + 9 < len(data):
-            if data[i] != 0xFF:
-                return None
-            marker = data[i + 1]
-            length = struct.unpack(">H", data[i + 2:i + 4])[0]
-            if marker in (0xC0, 0xC1, 0xC2):
-                height, width = struct.unpack(">HH", data[i + 5:i + 9])
-                return width, height
-            i += 2 + length
-    return None
 
 
 def write(root, paths):
@@ -44,6 +26,13 @@ def write(root, paths):
            "border:1px solid #999;padding:4px;text-align:center;font-size:11px}"
            ".cell img{max-width:300px;max-height:220px;display:block;margin:auto}</style></head><body>",
            f"<h1>PawSprint: {len(pictures)} pictures</h1>"]
+    breaches = layout_check.check_all(root)
+    out.append(f"<h2>Layout check: {len(breaches)} breaches</h2>")
+    if breaches:
+        out.append("<ul style='color:#c00'>" + "".join(
+            f"<li>{html.escape(b.layout)}: {html.escape(b.kind)}: {html.escape(b.path)}"
+            f"{' / ' + html.escape(b.other) if b.other else ''} at {[round(v) for v in b.rect]}</li>"
+            for b in breaches) + "</ul><p>Marked in red on the screens' previews below.</p>")
     for folder in sorted(groups):
         out.append(f"<h2>{html.escape(folder)}/</h2><div class='grid'>")
         for path in groups[folder]:
@@ -53,11 +42,12 @@ def write(root, paths):
                        f"loading='lazy'></a>{label}</div>")
         out.append("</div>")
     out.append("<h2>Poses and screens</h2><div class='grid'>")
-    for name in write_previews(root):
+    for name in write_previews(root, breaches):
         out.append(f"<div class='cell'><a href='{REVIEW}/{name}'><img src='{REVIEW}/{name}'></a>{name}</div>")
     out.append("</div></body></html>\n")
     with open(sheet_path(root), "w", encoding="utf-8") as page:
         page.write("".join(out))
+    return breaches
 
 
 def png_grid(root, paths, dest, cell=260, columns=6):
@@ -106,9 +96,10 @@ PREVIEW_LAYOUTS = [("UIMainObject", 0), ("UIMainModeSelect", 0), ("UIMainEquip",
                    ("UIPopupTutorial", 192), ("UIPopupTutorial_en", 192)]
 
 
-def write_previews(root):
+def write_previews(root, breaches=()):
     """PNG previews beside data/: every cat on every ride, one cat through all animations, and the
-    screens' layouts drawn as the engine would place them. Gives the file names written."""
+    screens' layouts drawn as the engine would place them, with the layout check's breaches
+    marked (every layout with a breach gets a preview). Gives the file names written."""
     import json
     from . import armature_preview, layout_preview
     from .required import load
@@ -139,10 +130,16 @@ def write_previews(root):
     grid("enemies.png", [("data/pic/ANIMCharaEnemy.ExportJson", a, f, a) for a, f in
                          (("EnemyNormal", 0), ("EnemyNormal", 20), ("EnemyDamage", 12))] +
          [("data/pic/ANIMCharaEnemyFirst.ExportJson", a, 4, a) for a in ("Run", "Run2", "Run3")], 6)
-    for layout_name, offset in PREVIEW_LAYOUTS:
+    previews = dict(PREVIEW_LAYOUTS)
+    for breach in breaches:
+        previews.setdefault(breach.layout, 0)
+    for layout_name, offset in previews.items():
         name = f"{layout_name}.png"
+        marks = [b.rect for b in breaches if b.layout == layout_name]
+        origin = layout_check.origin_of(root, layout_name)[1]
         layout_preview.render(root, f"data/pic/{layout_name}.json", os.path.join(folder, name),
-                              offset_y=offset)
+                              offset_y=offset, marks=[(x0, y0 + offset - origin, x1, y1 + offset - origin)
+                                                      for x0, y0, x1, y1 in marks])
         names.append(name)
     return names
 

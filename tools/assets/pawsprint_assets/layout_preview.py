@@ -5,7 +5,7 @@ import json
 import os
 import subprocess
 
-from .contact_sheet import picture_size
+from .raster import picture_size
 
 
 def _size(root, widget):
@@ -57,7 +57,9 @@ def _draw(root, widget, height, out):
     out.append("</g>")
 
 
-def render(root, layout_path, dest, width=2048, height=1536, offset_y=0, backdrop="#8aa"):
+def render(root, layout_path, dest, width=2048, height=1536, offset_y=0, backdrop="#8aa", marks=()):
+    """Draws the layout; `marks` are rectangles (x0, y0, x1, y1, design units, y up) outlined in red:
+    the layout check's breaches."""
     with open(os.path.join(root, layout_path), encoding="utf-8") as source:
         data = json.load(source)
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
@@ -66,7 +68,11 @@ def render(root, layout_path, dest, width=2048, height=1536, offset_y=0, backdro
            f'<rect y="192" width="2048" height="1152" fill="none" stroke="#f0f" stroke-width="4"/>'
            f'<g transform="translate(0 {-offset_y})">']
     _draw(root, data["root"], height, out)
-    out.append("</g></svg>")
+    out.append("</g>")
+    for x0, y0, x1, y1 in marks:
+        out.append(f'<rect x="{x0}" y="{height - y1}" width="{max(8, x1 - x0)}" height="{max(8, y1 - y0)}" '
+                   f'fill="#f00" fill-opacity="0.25" stroke="#f00" stroke-width="8"/>')
+    out.append("</svg>")
     document = os.path.join(root, ".layout-preview.svg")
     with open(document, "w", encoding="utf-8") as svg_file:
         svg_file.write("".join(out))

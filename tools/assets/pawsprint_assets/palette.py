@@ -45,8 +45,9 @@ DISABLED_FILL = "#c9c9cf"
 DISABLED_LIP = "#9a9aa3"
 DISABLED_TEXT = "#eeeeee"
 
-# Fonts: Japanese text in IPA Gothic, Latin text in DejaVu Sans.
-FONT_JP = "IPAGothic"
+# Fonts: Japanese text in Noto Sans CJK JP, a proportional face whose Latin letters and digits
+# belong to it; English text in DejaVu Sans.
+FONT_JP = "Noto Sans CJK JP"
 FONT_EN = "DejaVu Sans"
 
 

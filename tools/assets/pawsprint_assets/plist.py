@@ -1,33 +1,25 @@
-"""The particle .plist of docs/formats.md: an XML property list with one dict of keys."""
+"""The particle .plist of docs/formats.md: an XML property list with one dict of keys, written by
+Python's plistlib. Pairs and colours are arrays of reals, as the format asks."""
 
-from xml.sax.saxutils import escape
+import plistlib
 
 REQUIRED = ("texture", "maxParticles", "lifetime")
 
 
 def _value(value):
-    if isinstance(value, bool):
-        return "<true/>" if value else "<false/>"
-    if isinstance(value, int):
-        return f"<integer>{value}</integer>"
-    if isinstance(value, float):
-        return f"<real>{value:g}</real>"
-    if isinstance(value, str):
-        return f"<string>{escape(value)}</string>"
     if isinstance(value, (list, tuple)):
-        return "<array>" + "".join(f"<real>{float(v):g}</real>" for v in value) + "</array>"
-    raise TypeError(f"no plist form for {value!r}")
+        return [float(v) for v in value]
+    return value
 
 
 def document(keys):
     missing = [k for k in REQUIRED if k not in keys]
     if missing:
         raise ValueError(f"particle system lacks {missing}")
-    body = "".join(f"  <key>{escape(k)}</key>{_value(v)}\n" for k, v in keys.items())
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
-            f"{body}</dict>\n</plist>\n")
+    return plistlib.dumps({k: _value(v) for k, v in keys.items()}, fmt=plistlib.FMT_XML,
+                          sort_keys=False)
 
 
 def write(dest, keys):
-    with open(dest, "w", encoding="utf-8") as out:
+    with open(dest, "wb") as out:
         out.write(document(keys))

@@ -1,21 +1,39 @@
-"""SVG to PNG through rsvg-convert, and reading a PNG's size back for checks."""
+"""SVG to PNG through rsvg-convert, PNG to baseline JPEG through Pillow, and reading a picture's
+size back for checks and previews."""
 
-import struct
+import io
 import subprocess
+
+from PIL import Image
+
+
+def _rsvg(svg):
+    result = subprocess.run(
+        ["rsvg-convert", "--format", "png", "--width", str(svg.width), "--height",
+         str(svg.height)],
+        input=svg.document().encode("utf-8"), capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"rsvg-convert failed: {result.stderr.decode(errors='replace')}")
+    return result.stdout
 
 
 def render_png(svg, dest):
     """Renders an Svg document to a PNG file of exactly its pixel size."""
-    result = subprocess.run(
-        ["rsvg-convert", "--format", "png", "--width", str(svg.width), "--height",
-         str(svg.height), "--output", dest],
-        input=svg.document().encode("utf-8"), capture_output=True)
-    if result.returncode != 0:
-        raise RuntimeError(f"rsvg-convert failed for {dest}: {result.stderr.decode(errors='replace')}")
+    with open(dest, "wb") as out:
+        out.write(_rsvg(svg))
 
 
-def png_size(data):
-    """(width, height) from a PNG's IHDR chunk."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
-        raise ValueError("not a PNG file")
-    return struct.unpack(">II", data[16:24])
+def render_jpeg(svg, dest, quality):
+    """Renders an Svg document to a baseline JPEG (4:2:0), for pictures without transparency."""
+    with Image.open(io.BytesIO(_rsvg(svg))) as picture:
+        picture.convert("RGB").save(dest, "JPEG", quality=quality, subsampling=2,
+                                    progressive=False, optimize=False)
+
+
+def picture_size(path):
+    """(width, height) of a PNG or JPEG file, or None when it is neither."""
+    try:
+        with Image.open(path) as picture:
+            return picture.size if picture.format in ("PNG", "JPEG") else None
+    except (OSError, ValueError):
+        return None

@@ -6,6 +6,7 @@ convert to the game's y-up design units.
 
 from xml.sax.saxutils import escape
 
+from . import fonts
 from . import palette as pal
 
 
@@ -66,43 +67,47 @@ def group(children, transform=None, **extra):
     return f"<g {attrs(transform=transform, **extra)}>{body}</g>"
 
 
-def estimate_text_width(text, size, lang):
-    """Approximate advance width of `text`, enough to keep labels inside their pictures."""
-    width = 0.0
-    for ch in text:
-        if ord(ch) > 0x2e80:
-            width += 1.0
-        elif lang == "ja":
-            width += 0.55
-        elif ch in "il.,:;!|' ":
-            width += 0.36
-        elif ch in "MWmw":
-            width += 0.95
-        elif ch.isupper() or ch.isdigit():
-            width += 0.74
-        else:
-            width += 0.64
-    return width * size
+def lang_of(content):
+    """The language whose face sets `content`: Japanese as soon as it holds a Japanese character."""
+    return "ja" if any(ord(ch) >= 0x2e80 or 0x3000 <= ord(ch) <= 0x30ff for ch in content) else "en"
+
+
+# Type may shrink this far to fit its room; a text that needs more fails the build, so that no
+# picture ends up with small print (widen the picture, or shorten or break the text).
+MIN_FIT = 0.8
+
+
+def fitted_size(content, size, lang, max_width, weight="bold", min_size=None):
+    """The type size at which `content` fits `max_width`: `size`, or smaller down to `min_size`
+    (by default MIN_FIT of `size`). Raises ValueError for a text that cannot fit."""
+    width = fonts.text_width(content, size, lang, weight)
+    if max_width is None or width <= max_width:
+        return size
+    fitted = int(size * max_width / width)
+    floor = min_size if min_size is not None else int(size * MIN_FIT + 0.999)
+    if fitted < floor:
+        raise ValueError(f"text {content!r} ({lang}) is {width:.0f} px wide at size {size}, room "
+                         f"{max_width:.0f}: it would shrink to {fitted} < {floor}")
+    return fitted
 
 
 def text(x, y, content, size, lang, fill=pal.WHITE, outline=pal.OUTLINE, outline_width=None,
-         anchor="middle", max_width=None, weight="bold"):
+         anchor="middle", max_width=None, weight="bold", min_size=None):
     """One line of text whose baseline centre (or start/end) is at (x, y), outlined for
-    readability on any ground; squeezed to max_width when it would run wider."""
+    readability on any ground; set smaller when it would run wider than max_width (never below
+    min_size). Every character must be in the language's face."""
+    fonts.check_glyphs(content, lang, weight)
     if outline_width is None:
         outline_width = max(3, size // 7)
-    extra = {}
-    estimate = estimate_text_width(content, size, lang)
-    if max_width is not None and estimate > max_width:
-        # Smaller type rather than squeezed glyphs: librsvg ignores textLength on plain text.
-        size = max(8, int(size * max_width / estimate))
-        outline_width = max(2, int(outline_width * max_width / estimate))
+    fitted = fitted_size(content, size, lang, max_width, weight, min_size)
+    if fitted != size:
+        outline_width = max(2, int(outline_width * fitted / size))
+        size = fitted
     stroke = {}
     if outline is not None:
         stroke = {"stroke": outline, "stroke_width": outline_width, "stroke_linejoin": "round",
                   "paint_order": "stroke"}
-    weight_attr = weight if lang != "ja" else None
-    return (f"<text {attrs(x=x, y=y, font_family=pal.font_for(lang), font_size=size, font_weight=weight_attr, text_anchor=anchor, fill=fill, **stroke, **extra)}>"
+    return (f"<text {attrs(x=x, y=y, font_family=fonts.family_of(lang), font_size=size, font_weight=weight, text_anchor=anchor, fill=fill, **stroke)}>"
             f"{escape(content)}</text>")
 
 

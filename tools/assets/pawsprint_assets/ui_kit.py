@@ -226,7 +226,7 @@ def text_svg(w, h, lines, size, lang, fill=pal.INK, outline=None, align="middle"
         colour, radius = plate
         m = pal.OUTLINE_THIN
         doc.add(svg.rect(m / 2, m / 2, w - m, h - m, colour, rx=radius, width=m))
-    pad = size * 0.3 if plate is None else size * 0.6
+    pad = size * 0.1 if plate is None else size * 0.6
     x = {"middle": w / 2, "start": pad, "end": w - pad}[align]
     doc.add(svg.text_lines(x, h / 2, lines, size, lang, fill=fill, outline=outline,
                            anchor=align, max_width=w - 2 * pad))
@@ -299,8 +299,9 @@ class TextSpec:
     def register(self, registry):
         for lang, lines in self.labels:
             picture = self.picture(lang or "ja")
+            face = lang or svg.lang_of("".join(lines))  # one picture for both: set it in its own face
             registry.add(picture.path, build_text, self.width, self.height, tuple(lines), self.size,
-                         lang or "en", self.fill, self.outline, self.align, self.plate)
+                         face, self.fill, self.outline, self.align, self.plate)
 
 
 def text_labels(ja, en=None):

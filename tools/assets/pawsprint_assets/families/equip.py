@@ -2,6 +2,7 @@
 sound-pack icons, skill labels (picUIShop, used by the shop too) and pack names (picUIMain)."""
 
 from .. import layout
+from .. import names
 from .. import palette as pal
 from .. import svg
 from ..raster import render_png
@@ -17,11 +18,9 @@ DISKS = {"BgmPink": pal.PINK, "BgmGreen": pal.GREEN, "BgmOrange": pal.ORANGE, "B
          "BgmGray": pal.GREY, "BgmPurple": pal.PURPLE}
 SPEAKERS = {"SeGreen": pal.GREEN, "SeBlue": pal.BLUE, "SePink": pal.PINK}
 DISK_SIZE, SPEAKER_SIZE = (360, 360), (300, 300)
-TRACK_NAMES = ["Sunny Dash", "Green Groove", "Orange Rush", "Blue Breeze", "Gray Engine", "Purple Waltz"]
 EXP_BGM = [TextSpec(MAIN, f"expBgm0{i + 1}", 420, 90, text_labels(name), size=52, fill=pal.WHITE,
-                    outline=pal.OUTLINE) for i, name in enumerate(TRACK_NAMES)]
-EXP_SOUND = {"expSoundNormal": ("ノーマル", "CLEAN"), "expSound8bit": ("ピコピコ", "8-BIT"),
-             "expSoundYawaraka": ("やわらか", "SOFT")}
+                    outline=pal.OUTLINE) for i, name in enumerate(names.TRACKS)]
+EXP_SOUND = dict(zip(("expSoundNormal", "expSound8bit", "expSoundYawaraka"), names.SOUND_PACKS))
 EXP_SOUND_SPECS = [TextSpec(MAIN, name, 420, 90, text_labels(ja, en), size=54, fill=pal.WHITE,
                             outline=pal.OUTLINE) for name, (ja, en) in EXP_SOUND.items()]
 SKILL_LABELS = {
@@ -34,6 +33,11 @@ SKILL_LABELS = {
     "labelUpYellowBig": ("最大アップ", "MAX UP", pal.YELLOW, pal.ORANGE),
 }
 LABEL_SIZE = (320, 64)
+NAME_SIZE = (380, 76)
+CAT_NAMES = [TextSpec(MAIN, f"nameCat{i + 1:02d}", *NAME_SIZE, text_labels(*pair), size=44,
+                      plate=(pal.WHITE, 38)) for i, pair in enumerate(names.CATS.values())]
+RIDE_NAMES = [TextSpec(MAIN, f"nameRide{i + 1:02d}", *NAME_SIZE, text_labels(*pair), size=44,
+                       plate=(pal.WHITE, 38)) for i, pair in enumerate(names.RIDES.values())]
 
 
 def disk_svg(colour):
@@ -104,9 +108,9 @@ ARROW_RIGHT = ButtonSpec(MAIN, "btnArrowRight", 110, 130, "aqua", icon="right")
 BACK = ButtonSpec(MAIN, "btnBack", 150, 130, "grey", icon="back")
 NEXT = ButtonSpec(MAIN, "btnNext", 420, 160, "orange", labels("つぎへ", "NEXT"), icon="right")
 DIFFICULTY = {
-    "btnEasy": ButtonSpec(MAIN, "btnEasy", 440, 200, "green", labels("かんたん", "EASY")),
-    "btnNormal": ButtonSpec(MAIN, "btnNormal", 440, 200, "orange", labels("ふつう", "NORMAL")),
-    "btnHard": ButtonSpec(MAIN, "btnHard", 440, 200, "red", labels("むずかしい", "HARD")),
+    "btnEasy": ButtonSpec(MAIN, "btnEasy", 440, 200, "green", labels(*names.DIFFICULTIES[0])),
+    "btnNormal": ButtonSpec(MAIN, "btnNormal", 440, 200, "orange", labels(*names.DIFFICULTIES[1])),
+    "btnHard": ButtonSpec(MAIN, "btnHard", 440, 200, "red", labels(*names.DIFFICULTIES[2])),
 }
 TUTORIAL = ButtonSpec(MAIN, "btnTutorial", 460, 140, "blue", labels("チュートリアル", "TUTORIAL"), label_size=46)
 SECRET = ButtonSpec(MAIN, "btnSecret", 100, 100, "yellow", icon="star")
@@ -148,7 +152,11 @@ def build_equip_layout(dest, lang):
         layout.button("btnCharaRight", ARROW_RIGHT.pictures(), (700, 700), tag=6),
         layout.panel("layerChara", position=(130, 420), size=CHARA_STAGE.size, children=[
             layout.image("imgCharaStage", CHARA_STAGE, (0, 0), anchor=(0, 0))]),
-        layout.image("textRide", t["textRide"], (390, 300)),
+        # The names of the pair on show: the cat's on the foot of the stage, the ride's between
+        # its arrows (the game puts the chosen ones in their place).
+        layout.image("imgCharaName", CAT_NAMES[0].picture(lang), (390, 510)),
+        layout.image("textRide", t["textRide"], (390, 375)),
+        layout.image("imgRideName", RIDE_NAMES[0].picture(lang), (390, 290)),
         layout.button("btnRideLeft", ARROW_LEFT.pictures(), (80, 300), tag=9),
         layout.button("btnRideRight", ARROW_RIGHT.pictures(), (700, 300), tag=8),
         layout.image("textPower", t["textPower"], (1260, 1010)),
@@ -204,7 +212,7 @@ def register(registry):
     for name, (ja, en, fill, second) in SKILL_LABELS.items():
         registry.add(skill_label(name, "ja").path, build_label, ja, "ja", fill, second)
         registry.add(skill_label(name, "en").path, build_label, en, "en", fill, second)
-    for piece in (*EXP_BGM, *EXP_SOUND_SPECS, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
+    for piece in (*EXP_BGM, *EXP_SOUND_SPECS, *CAT_NAMES, *RIDE_NAMES, *TEXTS.values(), ARROW_LEFT, ARROW_RIGHT, BACK, NEXT,
                  *DIFFICULTY.values(), TUTORIAL, SECRET):
         piece.register(registry)
     for lang, suffix in (("ja", ""), ("en", "_en")):

@@ -7,10 +7,9 @@ followed by 01 again shows no seam. Pictures shown at scale 2.0 are rendered at 
 
 import random
 
-from .. import jpeg
 from .. import palette as pal
 from .. import svg
-from ..raster import render_png
+from ..raster import render_jpeg, render_png
 from ..ui_kit import Picture
 
 FOLDER = "data/pic/picUIGame/"
@@ -57,13 +56,11 @@ def sky_shapes(name):
 
 
 def build_sky_jpeg(dest, name, half):
-    stops, discs = sky_shapes(name)
-    canvas = jpeg.YCbCrCanvas(WIDTH, HEIGHT, view_x=half * 2047, period=PERIOD)
-    canvas.vertical_gradient(stops)
-    for cx, cy, r, colour in discs:
-        canvas.circle(cx, cy, r, colour)
-    with open(dest, "wb") as out:
-        out.write(jpeg.encode(canvas, quality=88))
+    defs, body = sky_svg(name)
+    doc = svg.Svg(WIDTH, HEIGHT, view_box=(half * 2047, 0, WIDTH, HEIGHT))
+    doc.define(defs)
+    doc.add(*body)
+    render_jpeg(doc, dest, quality=88)
 
 
 def sky_svg(name):
@@ -71,7 +68,8 @@ def sky_svg(name):
     gradient = "".join(f'<stop offset="{f}" stop-color="{c}"/>' for f, c in stops)
     defs = f'<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">{gradient}</linearGradient>'
     body = [svg.rect(-PERIOD, 0, PERIOD * 3, HEIGHT, "url(#sky)", stroke=None)]
-    body += [svg.circle(x, y, r, c, stroke=None) for x, y, r, c in discs]
+    # The discs repeat every period, so that a pair's two pictures tile round the loop.
+    body += _panorama([svg.circle(x, y, r, c, stroke=None) for x, y, r, c in discs])
     return defs, body
 
 

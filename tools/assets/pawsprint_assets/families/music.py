@@ -1,11 +1,13 @@
 """Music: a short jingle for the splash and seven composed loops (title and six run packs), each
-with its own tempo, mode, instruments and groove. A loop's last notes ring over into its start,
-so the track repeats without a gap."""
+with its own tempo, mode, instruments and groove. A loop is a whole number of bars, a pad holds
+every bar to its end, and the last notes ring over into its start, so the track repeats without a
+gap. Every track is levelled to the one loudness of music."""
 
 import math
 import random
 
 from .. import audio as au
+from .. import loudness
 
 MODES = {"major": [0, 2, 4, 5, 7, 9, 11], "minor": [0, 2, 3, 5, 7, 8, 10],
          "dorian": [0, 2, 3, 5, 7, 9, 10], "mixolydian": [0, 2, 4, 5, 7, 9, 10],
@@ -124,24 +126,29 @@ def compose(piece):
         for e in range(0, eighths, 2 if piece["drums"] != "chip" else 1):
             midi = degree_note(chord, -1) + (7 if (e // 2) % 2 and piece["drums"] in ("funk", "rock") else 0)
             parts.append((t0 + e * beat / 2, render.note(piece["bass"], midi, beat * 0.45, bass_volume)))
-        # A soft pad of the chord's third and fifth every bar.
+        # A soft pad of the chord's third and fifth, held to the next bar so that no bar ends in
+        # silence (the last bar's ring-over comes back in at the loop's start).
         for offset in (2, 4):
-            parts.append((t0, render.note("pluck", degree_note(chord + offset), bar * 0.9, 0.08, release=0.3)))
+            parts.append((t0, render.note("pluck", degree_note(chord + offset), bar + 0.3, 0.08, release=0.3)))
         for eighth, drum in DRUMS[piece["drums"]](piece["beats"]):
             if eighth < eighths:
                 parts.append((t0 + eighth * beat / 2, render.drum(drum)))
     return bars * bar, parts
 
 
+def bar_seconds(piece):
+    return 60.0 / piece["bpm"] * piece["beats"]
+
+
 def render_loop(piece):
     length, parts = compose(piece)
     samples = au.mix(length, parts)
-    n = int(length * au.RATE)
+    n = round(length * au.RATE)  # whole bars to the sample
     # Notes that ring past the end come back in at the start: a seamless loop.
     tail = samples[n:]
     looped = samples[:n]
     looped[:len(tail)] = [a + b for a, b in zip(looped[:len(tail)], tail)]
-    return au.normalise(looped, 0.8)
+    return loudness.level(looped, "music")
 
 
 def jingle():
@@ -151,7 +158,7 @@ def jingle():
     parts = [(s, t(au.note_frequency(m), d, "triangle", volume=0.35, release=min(0.4, d / 2))) for s, m, d in notes]
     parts += [(1.28, t(au.note_frequency(m), 1.8, "sine", volume=0.18, release=1.2)) for m in (60, 64, 67)]
     parts += [(0.42, au.tone(150, 0.14, "sine", 45, volume=0.6)), (1.28, au.tone(150, 0.14, "sine", 45, volume=0.6))]
-    return au.normalise(au.mix(3.4, parts), 0.8)
+    return loudness.level(au.mix(3.4, parts), "music")
 
 
 def build_track(dest, name):

@@ -4,6 +4,7 @@ game layer (2048 x 1152); the top strip 952-1152 stays free for the status displ
 
 from .. import art
 from .. import layout
+from .. import names
 from .. import palette as pal
 from .. import svg
 from ..raster import render_png
@@ -16,9 +17,9 @@ BOARD = PlateSpec(f"{FOLDER}ResultBoard.png", 1340, 900, band=(pal.ORANGE, 130),
 BOARD_SECRET = PlateSpec(f"{FOLDER}ResultBoardSecret.png", 1340, 900, band=(pal.PURPLE, 130), radius=60)
 NEKO = Picture(f"{FOLDER}ResultNeko.png", 470, 580)
 BUBBLE_SIZE = (440, 230)
-STAMP_SIZE = (380, 170)
-STAMP_X = 1140  # the stamps' column at the board's right edge
-DIGITS_RIGHT = 880  # where the result's numbers end
+STAMP_SIZE = (400, 150)
+STAMP_X = 1110  # the stamps' column, right of the units and fish icons
+DIGITS_RIGHT = 780  # where the result's numbers end
 
 BUTTONS = {
     "btnRetry": ButtonSpec(FOLDER, "btnRetry", 480, 170, "orange", labels("もういちど", "RETRY"), icon="retry"),
@@ -27,7 +28,8 @@ BUTTONS = {
     "btnFacebook": ButtonSpec(FOLDER, "btnFacebook", 130, 130, "blue", icon="facebook"),
     "btnRanking": ButtonSpec(FOLDER, "btnRanking", 130, 130, "yellow", icon="ranking"),
     "btnTrophy": ButtonSpec(FOLDER, "btnTrophy", 130, 130, "green", icon="trophy"),
-    "btnSkip": ButtonSpec(FOLDER, "btnSkip", 260, 120, "grey", labels("スキップ", "SKIP"), icon="skip", label_size=40),
+    # An icon alone: the button sits in the narrow column right of the board.
+    "btnSkip": ButtonSpec(FOLDER, "btnSkip", 150, 120, "grey", icon="skip"),
 }
 TEXTS = {
     "title": TextSpec(FOLDER, "titleResult", 700, 110, text_labels("リザルト", "RESULT"), size=76, fill=pal.WHITE, outline=pal.OUTLINE),
@@ -36,10 +38,16 @@ TEXTS = {
     "fish": TextSpec(FOLDER, "textFish", 360, 70, text_labels("とったさかな", "FISH CAUGHT"), size=50, align="start"),
     "total": TextSpec(FOLDER, "textTotal", 360, 70, text_labels("もっているさかな", "FISH HELD"), size=46, align="start"),
     "meter": TextSpec(FOLDER, "textMeter", 70, 80, text_labels("m"), size=60, fill=pal.WHITE, outline=pal.OUTLINE),
-    "secret": TextSpec(FOLDER, "textSecret", 300, 80, text_labels("SECRET"), size=54, fill=pal.YELLOW, outline=pal.OUTLINE),
+    "secret": TextSpec(FOLDER, "textSecret", 340, 80, text_labels("シークレット", "SECRET"), size=54, fill=pal.YELLOW, outline=pal.OUTLINE),
 }
-DIFFICULTY_TAGS = {"imgLabelEasy": ("EASY", pal.GREEN), "imgLabelNormal": ("NORMAL", pal.ORANGE),
-                   "imgLabelHard": ("HARD", pal.RED)}
+DIFFICULTY_TAGS = {"imgLabelEasy": (names.DIFFICULTIES[0], pal.GREEN),
+                   "imgLabelNormal": (names.DIFFICULTIES[1], pal.ORANGE),
+                   "imgLabelHard": (names.DIFFICULTIES[2], pal.RED)}
+TAG_SIZE = (300, 90)
+
+
+def tag(name, lang):
+    return Picture(f"{language_folder(FOLDER, lang)}{name[3:]}.png", *TAG_SIZE)
 
 
 def stamp(kind, lang):
@@ -55,15 +63,16 @@ def build_stamp(dest, text, lang, colour):
     doc = svg.Svg(w, h)
     inner = [svg.rect(14, 24, w - 28, h - 48, pal.WHITE, rx=26, stroke=colour, width=10),
              svg.rect(28, 38, w - 56, h - 76, "none", rx=18, stroke=colour, width=4),
-             svg.text(w / 2, h / 2 + 20, text, 58, lang, fill=colour, outline=pal.WHITE, outline_width=4, max_width=w - 80)]
+             svg.text(w / 2, h / 2 + 17, text, 48, lang, fill=colour, outline=pal.WHITE, outline_width=4, max_width=w - 80)]
     doc.add(svg.group(inner, transform=f"rotate(-8 {w / 2} {h / 2})"))
     render_png(doc, dest)
 
 
-def build_tag(dest, text, colour):
-    doc = svg.Svg(300, 90)
+def build_tag(dest, text, lang, colour):
+    doc = svg.Svg(*TAG_SIZE)
     doc.add(svg.rect(4, 4, 292, 82, colour, rx=41, width=5))
-    doc.add(svg.text(150, 63, text, 52, "en", fill=pal.WHITE, outline=pal.OUTLINE, outline_width=7, max_width=250))
+    doc.add(svg.text(150, 63, text, 52 if lang == "en" else 48, lang, fill=pal.WHITE, outline=pal.OUTLINE,
+                     outline_width=7, max_width=250))
     render_png(doc, dest)
 
 
@@ -83,19 +92,19 @@ def build_result(dest, lang, secret):
             rows.append(layout.image(f"imgMeter_{key}", t["meter"], (DIGITS_RIGHT + 50, y - 4)))
         else:
             rows.append(layout.image(f"imgFish_{key}", common.FISH_ICON, (DIGITS_RIGHT + 50, y)))
-    tags = [layout.image(name, Picture(f"{FOLDER}{name[3:]}.png", 300, 90), (190, 830))
-            for name in DIFFICULTY_TAGS]
+    tags = [layout.image(name, tag(name, lang), (190, 830)) for name in DIFFICULTY_TAGS]
     board_panel = layout.panel("layerResultBoard", position=(520, 40), size=board.picture.size, children=[
         layout.image("imgResultBoard", board.picture, (0, 0), anchor=(0, 0)),
         layout.image("imgResultTitle", t["title"], (670, 832)),
         *tags, *rows,
-        layout.image("imgNewRecord", stamp("NewRecord", lang), (STAMP_X, 640), opacity=0),
-        layout.image("imgFishBonus", stamp("FishBonus", lang), (STAMP_X, 420), opacity=0),
+        # Each stamp beside its row, clear of the numbers, their units and the rows around.
+        layout.image("imgNewRecord", stamp("NewRecord", lang), (STAMP_X, 650), opacity=0),
+        layout.image("imgFishBonus", stamp("FishBonus", lang), (STAMP_X, 430), opacity=0),
         layout.button("btnRetry", BUTTONS["btnRetry"].pictures(lang), (330, 160)),
         layout.button("btnGameOverBackMain", BUTTONS["btnGameOverBackMain"].pictures(lang), (840, 160)),
     ])
     if secret:
-        board_panel["children"].append(layout.image("imgSecret", t["secret"], (1140, 832)))
+        board_panel["children"].append(layout.image("imgSecret", t["secret"], (1130, 832)))
     icons = [layout.button(name, BUTTONS[name].pictures(), (1960, 860 - 150 * i))
              for i, name in enumerate(("btnTwitter", "btnFacebook", "btnRanking", "btnTrophy"))]
     children = [
@@ -104,7 +113,7 @@ def build_result(dest, lang, secret):
         layout.panel("layerResultFukidashi", position=(40, 560), size=BUBBLE_SIZE, children=[
             layout.image("imgResultFukidashi", bubble(lang), (0, 0), anchor=(0, 0))]),
         board_panel, *icons,
-        layout.button("btnSkip", BUTTONS["btnSkip"].pictures(lang), (1900, 110)),
+        layout.button("btnSkip", BUTTONS["btnSkip"].pictures(lang), (1960, 110)),
     ]
     root = layout.panel("layerResult", size=(2048, 1152), touch=True, children=children)
     layout.write(dest, root, layout_widgets("UIGameOverSecret" if secret else "UIGameOver"))
@@ -114,8 +123,9 @@ def register(registry):
     for piece in (BOARD, BOARD_SECRET, *BUTTONS.values(), *TEXTS.values()):
         piece.register(registry)
     registry.add(NEKO.path, art.build_cat_picture, "white", *NEKO.size, False)
-    for name, (text, colour) in DIFFICULTY_TAGS.items():
-        registry.add(f"{FOLDER}{name[3:]}.png", build_tag, text, colour)
+    for name, (pair, colour) in DIFFICULTY_TAGS.items():
+        for lang in ("ja", "en"):
+            registry.add(tag(name, lang).path, build_tag, names.of(pair, lang), lang, colour)
     for lang in ("ja", "en"):
         registry.add(stamp("NewRecord", lang).path, build_stamp, "しんきろく！" if lang == "ja" else "NEW RECORD!", lang, pal.RED)
         registry.add(stamp("FishBonus", lang).path, build_stamp, "ボーナス！" if lang == "ja" else "FISH BONUS!", lang, pal.BLUE)

@@ -8,6 +8,7 @@ it at y = -1904 (first page); the second page lies 1904 lower and shows with `la
 
 from .. import layout
 from .. import palette as pal
+from .. import names
 from .. import svg
 from ..raster import render_png
 from ..required import layout_widgets
@@ -32,34 +33,34 @@ ITEM_SIZE = (370, 206)
 ITEM_SIZE_SHORT = (370, 166)  # the music list holds six
 
 # ---------------------------------------------------------------------------------------------
-# The catalogue as the generator sees it: list, button name, icon, Japanese and English names,
+# The catalogue as the generator sees it: list, button name, icon, Japanese and English names (names.py),
 # price and the explanation (Japanese only: the English detail shows one text for all).
 
 CATS = [
-    ("btnWhite", "white", "シロ", "WHITE", 0, "expCharaWhite", ["いつもいっしょの白ねこ。", "のうりょくはふつう。"]),
-    ("btnAqua", "aqua", "アクア", "AQUA", 300, "expCharaAqua", ["水色のねこ。", "アクションが長くなる。"]),
-    ("btnPink", "pink", "ピンク", "PINK", 1000, "expCharaPink", ["ピンクのねこ。", "ジャンプが1回ふえる。"]),
-    ("btnGreen", "green", "ミドリ", "GREEN", 3000, "expCharaGreen", ["みどりのねこ。", "アクションとさかながアップ。"]),
-    ("btnYellow", "yellow", "キイロ", "YELLOW", 9900, "expCharaYellow", ["きいろのねこ。", "ジャンプが2回ふえる。"]),
-    ("btnChatora", "chatora", "チャトラ", "GINGER", 28800, "expCharaChatora", ["茶トラのねこ。", "さかな大アップ、ライフ+1。"]),
-    ("btnSabatora", "sabatora", "サバトラ", "GREY TABBY", 77000, "expCharaSabatora", ["サバトラのねこ。", "なんでもできる。"]),
-    ("btnHachiware", "hachiware", "ハチワレ", "TUXEDO", 220000, "expCharaHachiware", ["ハチワレのねこ。", "ジャンプ2回とライフ+1。"]),
+    ("btnWhite", "white", *names.CATS["white"], 0, "expCharaWhite", ["いつもいっしょの白ねこ。", "のうりょくはふつう。"]),
+    ("btnAqua", "aqua", *names.CATS["aqua"], 300, "expCharaAqua", ["水色のねこ。", "アクションが長くなる。"]),
+    ("btnPink", "pink", *names.CATS["pink"], 1000, "expCharaPink", ["ピンクのねこ。", "ジャンプが1回ふえる。"]),
+    ("btnGreen", "green", *names.CATS["green"], 3000, "expCharaGreen", ["みどりのねこ。", "アクションとさかながアップ。"]),
+    ("btnYellow", "yellow", *names.CATS["yellow"], 9900, "expCharaYellow", ["きいろのねこ。", "ジャンプが2回ふえる。"]),
+    ("btnChatora", "chatora", *names.CATS["chatora"], 28800, "expCharaChatora", ["茶トラのねこ。", "さかな大アップ、ライフ+1。"]),
+    ("btnSabatora", "sabatora", *names.CATS["sabatora"], 77000, "expCharaSabatora", ["サバトラのねこ。", "なんでもできる。"]),
+    ("btnHachiware", "hachiware", *names.CATS["hachiware"], 220000, "expCharaHachiware", ["ハチワレのねこ。", "ジャンプ2回とライフ+1。"]),
 ]
 RIDES = [
-    ("btnPropeller", "propeller", "プロペラ", "PROPELLER", 4700, "expRidePropeller", ["空をとぶプロペラ。", "ジャンプが1回ふえる。"]),
-    ("btnSkate", "skate", "スケボー", "SKATEBOARD", 1400, "expRideSkate", ["すべるスケボー。", "アクションが長くなる。"]),
-    ("btnSpider", "spider", "クモ", "SPIDER", 35200, "expRideSpider", ["8本足のクモ。", "さかな大アップ、ライフ+1。"]),
-    ("btnRobo", "robo", "ロボ", "ROBOT", 120000, "expRideRobo", ["つよいロボ。", "ジャンプもアクションもアップ。"]),
+    ("btnPropeller", "propeller", *names.RIDES["propeller"], 4700, "expRidePropeller", ["空をとぶプロペラ。", "ジャンプが1回ふえる。"]),
+    ("btnSkate", "skate", *names.RIDES["skate"], 1400, "expRideSkate", ["すべるスケボー。", "アクションが長くなる。"]),
+    ("btnSpider", "spider", *names.RIDES["spider"], 35200, "expRideSpider", ["8本足のクモ。", "さかな大アップ、ライフ+1。"]),
+    ("btnRobo", "robo", *names.RIDES["robo"], 120000, "expRideRobo", ["つよいロボ。", "ジャンプもアクションもアップ。"]),
 ]
 BGMS = [
-    (f"btnBgm0{i + 1}", disk, equip.TRACK_NAMES[i], equip.TRACK_NAMES[i], price, f"expBgm0{i + 1}",
-     [f"きょく「{equip.TRACK_NAMES[i]}」", "ランのあいだに流れる。"])
+    (f"btnBgm0{i + 1}", disk, names.TRACKS[i], names.TRACKS[i], price, f"expBgm0{i + 1}",
+     [f"きょく「{names.TRACKS[i]}」", "ランのあいだに流れる。"])
     for i, (disk, price) in enumerate(zip(equip.DISKS, (0, 2000, 11900, 100000, 5500, 35200)))
 ]
 SOUNDS = [
-    ("btnSoundNormal", "SeGreen", "ノーマル", "CLEAN", 0, "expSoundNormal", ["ふつうの効果音。", "すっきりした音。"]),
-    ("btnSound8bit", "SeBlue", "ピコピコ", "8-BIT", 6600, "expSound8bit", ["なつかしい8ビットの音。", "ピコピコ鳴る。"]),
-    ("btnSoundYawaraka", "SePink", "やわらか", "SOFT", 24000, "expSoundYawaraka", ["やわらかい効果音。", "ぽよんと鳴る。"]),
+    ("btnSoundNormal", "SeGreen", *names.SOUND_PACKS[0], 0, "expSoundNormal", ["ふつうの効果音。", "すっきりした音。"]),
+    ("btnSound8bit", "SeBlue", *names.SOUND_PACKS[1], 6600, "expSound8bit", ["なつかしい8ビットの音。", "ピコピコ鳴る。"]),
+    ("btnSoundYawaraka", "SePink", *names.SOUND_PACKS[2], 24000, "expSoundYawaraka", ["やわらかい効果音。", "ぽよんと鳴る。"]),
 ]
 
 # List layouts: name, items, item size, y of the first item, step between items.
@@ -111,13 +112,22 @@ def item_svg(w, h, kind, key, name, price, lang, state):
     doc.add(svg.rect(m / 2, m / 2 + 8, w - m, h - m - 8, pal.OUTLINE, rx=32, stroke=None, opacity=0.25))
     sink = 6 if state == "pressed" else 0
     doc.add(svg.rect(m / 2, m / 2 + sink, w - m, h - m - 8, fill, rx=32))
-    icon_size = h - 50
+    icon_size = min(h - 50, 120)
     doc.add(svg.group([item_icon_svg(kind, key, icon_size)],
                       transform=f"translate({svg._num(24 + icon_size / 2)},{svg._num((h - 8) / 2 + sink)})"))
-    left = 40 + icon_size
-    text_w = w - left - 20
-    doc.add(svg.text(left + text_w / 2, (h - 8) * 0.42 + sink, name, 40, lang, fill=pal.INK, outline=None,
-                     max_width=text_w))
+    left = 36 + icon_size
+    text_w = w - left - 16
+    name_y = (h - 8) * 0.42 + sink
+    try:
+        doc.add(svg.text(left + text_w / 2, name_y, name, 38, lang, fill=pal.INK, outline=None,
+                         max_width=text_w))
+    except ValueError:  # a long name of two words takes two lines
+        if " " not in name:
+            raise
+        first, second = name.split(" ", 1)
+        for line, y in ((first, name_y - 36), (second, name_y)):
+            doc.add(svg.text(left + text_w / 2, y, line, 34, lang, fill=pal.INK, outline=None,
+                             max_width=text_w))
     price_text = ("無料" if lang == "ja" else "FREE") if price == 0 else f"{price:,}"
     fx = left + 8
     fy = (h - 8) * 0.72 + sink
@@ -186,8 +196,8 @@ def explanation(name, lines):
 EXPLANATIONS = [explanation(item[5], item[6]) for items in (CATS, RIDES, BGMS, SOUNDS) for item in items]
 # The English detail shows one text for every item.
 EXPLAIN_DEFAULT = TextSpec(FOLDER, "expDetail", *EXPLAIN_SIZE,
-                           text_labels(["アイテムをえらんでね。"], ["Each item brings its own powers.", "Owned items appear on the equipment panel."]),
-                           size=40, align="start")
+                           text_labels(["アイテムをえらんでね。"], ["Every item has its powers.", "Items you own appear on", "the equipment panel."]),
+                           size=36, align="start")
 
 TABS = {
     "btnChara": ButtonSpec(FOLDER, "btnTabChara", 330, 170, "pink", labels("ねこ", "CATS"), label_size=56),
@@ -271,7 +281,7 @@ def build_detail_layout(dest, lang):
         layout.panel("layerChara", position=(50, 300), size=STAGE.size, children=[
             layout.image("imgStage", STAGE, (0, 0), anchor=(0, 0))]),
         layout.panel("layerPower", position=(540, 456), size=(640, 280), children=rows),
-        layout.panel("layerExplain", position=(530, 290), size=EXPLAIN_SIZE, children=[
+        layout.panel("layerExplain", position=(530, 314), size=EXPLAIN_SIZE, children=[
             layout.image("imgExplain", EXPLAIN_DEFAULT.picture(lang), (0, 0), anchor=(0, 0))]),
         layout.image("imgFish", common.FISH_ICON, (140, 255)),
         layout.digit_label("dlabCoin", ATLASES["NumberMedium"], (196, 255), anchor=(0, 0.5), text="0"),

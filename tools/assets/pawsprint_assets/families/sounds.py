@@ -1,8 +1,9 @@
 """Sound effects. The run's nine effects come in three packs that sound different at once:
 01 clean (sine and triangle), 02 8-bit (square waves in stairs, crunchy noise), 03 soft (slow
-attacks, low-passed, lower and quieter)."""
+attacks, low-passed, lower). All are levelled to the one loudness of effects."""
 
 from .. import audio as au
+from .. import loudness
 from ..required import load as load_required
 
 
@@ -122,11 +123,12 @@ def other(name):
 
 
 def build_pack_sound(dest, name, pack):
-    au.write_wav(dest, au.normalise(PACKS[pack](name), 0.8 if pack != "03" else 0.6))
+    # Every pack at the one loudness of effects: a pack changes the colour of the sound, not its level.
+    au.write_wav(dest, loudness.level(PACKS[pack](name), "effect"))
 
 
 def build_sound(dest, name):
-    au.write_wav(dest, au.normalise(other(name), 0.8))
+    au.write_wav(dest, loudness.level(other(name), "effect"))
 
 
 def register(registry):

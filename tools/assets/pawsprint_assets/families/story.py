@@ -10,6 +10,7 @@ from ..raster import render_png
 from ..required import layout_widgets
 from ..ui_kit import ATLASES, ButtonPictures, ButtonSpec, Picture, PlateSpec, labels, language_folder
 from . import common
+from .trophies import TOTAL_DISTANCES
 from .story_comic import (FOLDER, PAGE_H, PAGE_W, bandit, basket, cat, fish_pile, fort, head, meadow,
                           road, unique_id)
 
@@ -69,6 +70,14 @@ def chapter_card(index, lang, state):
                          stroke=pal.WHITE, width=22))
         doc.add(svg.rect(lx - 80, ly - 20, 160, 130, pal.YELLOW, rx=18, width=6))
         doc.add(svg.circle(lx, ly + 35, 16, pal.OUTLINE, stroke=None))
+        # What opens the chapter: the lifetime distance of its trophy.
+        distance = TOTAL_DISTANCES[index]
+        hint = f"合計{distance:,}mでひらく" if lang == "ja" else f"Opens at {distance:,}m"
+        bottom = cover[1] + cover[3]
+        doc.add(svg.rect(cover[0] + 12, bottom - 70, cover[2] - 24, 58, pal.OUTLINE, rx=29, stroke=None,
+                         opacity=0.8))
+        doc.add(svg.text(cx, bottom - 30, hint, 34, lang, fill=pal.YELLOW, outline=None,
+                         max_width=cover[2] - 60))
     return doc
 
 

@@ -10,7 +10,8 @@ FOLDER = "data/pic/picUIMain/"
 MAIN_BG = Picture(f"{FOLDER}MainBg.png", 2048, 1536)
 NEKO01 = Picture(f"{FOLDER}Neko01.png", 540, 660)     # enters from the right, faces left
 NEKO02 = Picture(f"{FOLDER}Neko02.png", 540, 660)     # enters from the left
-LOGO_SIZE = (1300, 460)
+LOGO_SIZE = (1200, 460)
+CAT_FOOT = 100  # transparent rows under the cat's picture box, so that its feet are in the band
 BUBBLE_SIZE = (460, 170)
 
 
@@ -51,15 +52,16 @@ def build_object_layout(dest, lang):
 def build_mode_select_layout(dest, lang):
     children = [layout.button(name, BUTTONS[name].pictures(lang), position, tag=tag)
                 for name, (position, tag) in MODE_SELECT_POSITIONS.items()]
-    children.append(layout.image("imgFukidashi", bubble(lang), (420, 1110)))
+    children.append(layout.image("imgFukidashi", bubble(lang), (420, 1095)))
     root = layout.panel("layerModeSelect", size=(2048, 1536), children=children)
     layout.write(dest, root, layout_widgets("UIMainModeSelect"))
 
 
 def register(registry):
     registry.add(MAIN_BG.path, art.build_backdrop, *MAIN_BG.size, cost=4)
-    registry.add(NEKO01.path, art.build_cat_picture, "chatora", *NEKO01.size, True)
-    registry.add(NEKO02.path, art.build_cat_picture, "white", *NEKO02.size, False)
+    # The cats stand at the design area's foot: their feet are drawn up on the band's lower edge.
+    registry.add(NEKO01.path, art.build_cat_picture, "chatora", *NEKO01.size, True, CAT_FOOT)
+    registry.add(NEKO02.path, art.build_cat_picture, "white", *NEKO02.size, False, CAT_FOOT)
     for lang in ("ja", "en"):
         registry.add(logo(lang).path, art.build_logo, *LOGO_SIZE, lang)
         text = ["シェアでさかな", "1000匹プレゼント！"] if lang == "ja" else ["Share the game:", "1000 fish a day!"]

@@ -43,6 +43,8 @@ GROUPS = [
     (["むずかしい ブロンズ", "むずかしい シルバー", "むずかしい ゴールド", "むずかしい プラチナ"],
      ["Hard Bronze", "Hard Silver", "Hard Gold", "Hard Platinum"], "むずかしいで{n}m走る", "Run {n} m on Hard.", [1000, 2000, 3000, 4000]),
 ]
+# Lifetime distances of the four total-distance trophies, which open the story's chapters.
+TOTAL_DISTANCES = GROUPS[1][4]
 SINGLES = [
     ("ねこコレクター", "Cat Collector", "すべてのねこを買う", "Buy every cat."),
     ("のりものマニア", "Ride Maniac", "すべてののりものを買う", "Buy every ride."),
@@ -145,7 +147,7 @@ def build_list(dest):
     for panel_name, lang in (("layerJp", "ja"), ("layerEn", "en")):
         texts = [layout.image(f"imgStat_{name}", STAT_TEXTS[name].picture(lang), (x + 10, y + 30), anchor=(0, 0.5))
                  for i, (name, _, _) in enumerate(STAT_LABELS) for x, y in [_stat_position(i)]]
-        texts.append(layout.image("imgTrophyTitle", TITLE.picture(lang), (1024, 1120)))
+        texts.append(layout.image("imgTrophyTitle", TITLE.picture(lang), (1024, 1170)))
         language_panels.append(layout.panel(panel_name, size=(2048, 1536), children=texts))
     rows = []
     for i in range(load_required()["trophyCount"]):

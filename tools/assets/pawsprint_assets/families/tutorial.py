@@ -38,7 +38,7 @@ BUTTON_Y = 125
 # Page number: (art, Japanese lines, English lines). Lines are broken by hand so that each fits at
 # PAGE_SIZE; pages 3 and 16 are never shown by the game but belong to the set.
 PAGES = {
-    1: ("paw", ["ようこそ PawSprint へ！", "ここでは４つのアクションを", "おぼえよう。"],
+    1: ("paw", ["ようこそ パウスプリントへ！", "ここでは4つのアクションを", "おぼえよう。"],
         ["Welcome to PawSprint!", "This run teaches you", "the four moves."]),
     2: (None, ["ネコは じどうで はしるよ。", "コースは はしるほど のびていく。"],
         ["Your cat runs by itself.", "The course builds itself as you go."]),
@@ -47,7 +47,7 @@ PAGES = {
         ["Stay clear of spikes,", "enemies and blocks,", "and pick up the fish."]),
     5: ("up", ["まずは ジャンプ。", "サインが出たら 上にフリック", "（タップでもOK）！"],
         ["First, the jump.", "When the sign shows,", "flick up — or tap —", "to jump!"]),
-    6: ("upUp", ["いいね！", "空中で もういちど", "上にフリックすると", "２だんジャンプ！"],
+    6: ("upUp", ["いいね！", "空中で もういちど", "上にフリックすると", "2だんジャンプ！"],
         ["Well done!", "Flick up again", "in the air for", "a double jump."]),
     7: ("down", ["つぎは スライディング。", "下にフリックして", "高いトゲの下を くぐろう。"],
         ["Next, the slide.", "Flick down to slide", "under high spikes."]),
@@ -63,10 +63,10 @@ PAGES = {
                   "音楽と交換できるよ。"],
          ["Fish ahead! Run into them", "to collect them. Fish buy", "new cats, rides, music",
           "and sounds in the shop."]),
-    14: ("star", ["４つのアクションを おぼえたね！"], ["You have learned", "all four moves!"]),
-    15: (None, ["上フリック・タップで ジャンプ。", "２回で ２だんジャンプ。"],
+    14: ("star", ["4つのアクションを おぼえたね！"], ["You have learned", "all four moves!"]),
+    15: (None, ["上フリック・タップで ジャンプ。", "2回で 2だんジャンプ。"],
          ["Flick up or tap: jump.", "Twice: double jump."]),
-    16: (None, ["フリック１回で アクション１回。"], ["Each flick gives one move."]),
+    16: (None, ["フリック1回で アクション1回。"], ["Each flick gives one move."]),
     17: (None, ["下：スライディング", "右：アタック　左：ガード"],
          ["Flick down: slide.", "Right: attack. Left: shield."]),
     18: (None, ["ネコと のりものには", "それぞれ 能力がある。", "ジャンプ回数・アクション時間・",
@@ -96,18 +96,13 @@ def text_room(art):
     return PAGE_W - left - 2 * PAGE_SIZE * 0.3
 
 
-def fitted_size(lines, lang, room, size):
-    """The type size svg.text gives the widest line, which shrinks lines that run wider."""
-    widest = max(svg.estimate_text_width(line, size, lang) for line in lines)
-    return size if widest <= room else int(size * room / widest)
-
-
 def check_page(page, art, lines, lang):
     """Refuses a page whose text would be shrunk below a readable size or would not fit in height."""
-    size = fitted_size(lines, lang, text_room(art), PAGE_SIZE)
-    if size < MIN_PAGE_SIZE:
-        raise ValueError(f"tutorial page {page} ({lang}): a line needs type {size} < {MIN_PAGE_SIZE}; "
-                         "break it in two")
+    for line in lines:
+        try:
+            svg.fitted_size(line, PAGE_SIZE, lang, text_room(art), min_size=MIN_PAGE_SIZE)
+        except ValueError as error:
+            raise ValueError(f"tutorial page {page} ({lang}): {error}; break the line in two") from None
     if len(lines) * PAGE_SIZE * 1.25 > PAGE_H - PAGE_SIZE:
         raise ValueError(f"tutorial page {page} ({lang}): {len(lines)} lines do not fit {PAGE_H} high")
 
@@ -183,7 +178,7 @@ def build_page(dest, art, lines, lang):
     if art:
         doc.add(_page_art(art, ART_W / 2, PAGE_H / 2))
     doc.add(svg.text_lines(left + (PAGE_W - left) / 2, PAGE_H / 2, list(lines), PAGE_SIZE, lang,
-                           fill=pal.INK, outline=None, max_width=text_room(art)))
+                           fill=pal.INK, outline=None, max_width=text_room(art), min_size=MIN_PAGE_SIZE))
     render_png(doc, dest)
 
 
@@ -212,14 +207,9 @@ STROKES = {
 
 
 def bold_text(x, y, content, size, lang, outline_width, max_width):
-    """White type with a dark outline; IPA Gothic has no bold face, so a thin white stroke under
-    the fill thickens its strokes instead."""
-    outlined = svg.text(x, y, content, size, lang, fill=pal.WHITE, outline=pal.OUTLINE,
-                        outline_width=outline_width, max_width=max_width)
-    if lang != "ja":
-        return outlined
-    return outlined + svg.text(x, y, content, size, lang, fill=pal.WHITE, outline=pal.WHITE,
-                               outline_width=max(3, size // 24), max_width=max_width)
+    """White type with a dark outline."""
+    return svg.text(x, y, content, size, lang, fill=pal.WHITE, outline=pal.OUTLINE,
+                    outline_width=outline_width, max_width=max_width)
 
 
 def gesture_picture(name, lang):

@@ -1,0 +1,22 @@
+#include "app/button_wiring.h"
+
+#include <string>
+
+#include "core/widget_util.h"
+
+namespace pawsprint {
+
+engine::Widget* wireWidget(const engine::Node& layout, std::string_view name,
+                           engine::Widget::TouchEventCallback handler, int tag) {
+  engine::Widget* widget = WidgetUtil::getChildByNameRecursion(&layout, std::string(name));
+  if (!widget) {
+    return nullptr;
+  }
+  if (tag != engine::Node::kInvalidTag) {
+    widget->setTag(tag);
+  }
+  widget->addTouchEventListener(std::move(handler));
+  return widget;
+}
+
+}  // namespace pawsprint

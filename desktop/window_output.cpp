@@ -1,0 +1,142 @@
+#include "desktop/window_output.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "sdl/sdl_handles.h"
+
+namespace desktop {
+namespace {
+
+// OpenGL renderers that rasterise on the CPU, as they name themselves (lower case).
+constexpr std::string_view kSoftwareOpenGl[] = {"llvmpipe", "softpipe", "swiftshader", "swrast"};
+
+// Bands the window's frame is drawn in at once (one thread each).
+constexpr int kWindowBands = 2;
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// The name of the OpenGL renderer SDL would draw with, asked of a hidden window of its own so
+// that the game's window takes no OpenGL flag; empty when there is no OpenGL.
+std::string openGlRendererName() {
+  const sdl::WindowHandle probe{
+      SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)};
+  if (!probe) {
+    return "";
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(probe.get());
+  if (!context) {
+    return "";
+  }
+  std::string name;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  if (const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+    if (const unsigned char* text = getString(kGlRenderer)) {
+      name = reinterpret_cast<const char*>(text);
+    }
+  }
+  SDL_GL_DeleteContext(context);
+  return name;
+}
+
+}  // namespace
+
+bool prefersSoftware(std::string_view openGlRenderer, std::string& reason) {
+  if (openGlRenderer.empty()) {
+    reason = "SDL finds no OpenGL here";
+    return true;
+  }
+  const std::string lower = lowerCase(openGlRenderer);
+  for (const std::string_view rasteriser : kSoftwareOpenGl) {
+    if (lower.find(rasteriser) != std::string::npos) {
+      reason = "the OpenGL behind SDL is " + std::string(openGlRenderer) +
+               ", which draws on the CPU; drawing in software and only showing the frame is faster";
+      return true;
+    }
+  }
+  reason = "the OpenGL behind SDL is " + std::string(openGlRenderer) + ", a GPU";
+  return false;
+}
+
+std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window* window, RendererChoice choice) {
+  std::string reason;
+  bool software = choice == RendererChoice::Software;
+  if (choice == RendererChoice::Software) {
+    reason = "asked for with --renderer software";
+  } else if (choice == RendererChoice::Gpu) {
+    reason = "asked for with --renderer gpu";
+  } else {
+    software = prefersSoftware(openGlRendererName(), reason);
+  }
+  if (!software) {
+    if (sdl::RendererHandle renderer{
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)}) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer.get(), &info);
+      engine::log(engine::LogLevel::Info, "window",
+                  std::string("renderer: gpu (SDL's ") + (info.name ? info.name : "?") +
+                      "): " + reason + " (--renderer gpu|software|auto)");
+      return std::make_unique<WindowOutput>(
+          window, std::make_unique<sdl::SdlRenderer>(std::move(renderer)));
+    }
+    reason = std::string("SDL has no GPU renderer here (") + SDL_GetError() + ")";
+  }
+  // The window's own pixels, which X11 shows straight from shared memory; without the hint SDL
+  // would put them behind an OpenGL texture, the very copy this avoids.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) {
+    engine::log(engine::LogLevel::Error, "window",
+                std::string("cannot draw into the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  engine::log(engine::LogLevel::Info, "window",
+              "renderer: software (pixman, " + std::to_string(kWindowBands) + " bands): " + reason +
+                  " (--renderer gpu|software|auto)");
+  return std::make_unique<WindowOutput>(
+      window, std::make_unique<sdl::SurfaceCanvas>(surface, kWindowBands));
+}
+
+WindowOutput::WindowOutput(SDL_Window* window, std::unique_ptr<sdl::SdlRenderer> gpu)
+    : window_(window), gpu_(std::move(gpu)) {}
+
+WindowOutput::WindowOutput(SDL_Window* window, std::unique_ptr<sdl::SurfaceCanvas> software)
+    : window_(window), software_(std::move(software)) {}
+
+void WindowOutput::drawScene(const engine::View& view) {
+  if (gpu_) {
+    gpu_->drawScene(view);
+  } else {
+    software_->drawScene(view);
+  }
+}
+
+void WindowOutput::present() {
+  if (gpu_) {
+    SDL_RenderPresent(gpu_->get());
+  } else {
+    SDL_UpdateWindowSurface(window_);
+  }
+}
+
+bool WindowOutput::saveScreenshot(const std::string& path) const {
+  return gpu_ ? gpu_->saveScreenshot(path) : software_->saveScreenshot(path);
+}
+
+SDL_Point WindowOutput::outputSize() {
+  if (gpu_) {
+    return gpu_->outputSize();
+  }
+  // A resized window has a new surface; the old one is gone.
+  software_->setSurface(SDL_GetWindowSurface(window_));
+  return software_->outputSize();
+}
+
+}  // namespace desktop

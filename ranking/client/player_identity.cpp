@@ -1,0 +1,76 @@
+#include "ranking/client/player_identity.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "ranking/client/private_file.h"
+#include "ranking/player_name.h"
+#include "ranking/player_token.h"
+
+namespace ranking {
+namespace {
+
+constexpr std::string_view kTag = "ranking";
+constexpr std::string_view kHeader = "# PawSprint ranking player: keep this file private";
+
+std::optional<PlayerIdentity> parse(const std::string& content) {
+  PlayerIdentity identity;
+  std::istringstream lines(content);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("id ")) {
+      identity.token = line.substr(3);
+    } else if (line.starts_with("name ")) {
+      identity.name = line.substr(5);
+    }
+  }
+  if (!isPlayerToken(identity.token)) {
+    return std::nullopt;
+  }
+  if (!identity.name.empty() && nameProblem(identity.name)) {
+    engine::log(engine::LogLevel::Warning, kTag,
+                "the ranking name kept beside the save is not allowed; the default is used");
+    identity.name.clear();
+  }
+  return identity;
+}
+
+}  // namespace
+
+std::optional<std::string> saveIdentity(const std::string& path, const PlayerIdentity& identity) {
+  std::string content = std::string(kHeader) + "\nid " + identity.token + "\n";
+  if (!identity.name.empty()) {
+    content += "name " + identity.name + "\n";
+  }
+  return replacePrivateFile(path, content);
+}
+
+std::optional<PlayerIdentity> loadOrCreateIdentity(const std::string& path) {
+  if (const auto content = engine::readFile(path)) {
+    if (auto identity = parse(*content)) {
+      return identity;
+    }
+    const std::string aside = path + ".damaged";
+    std::rename(path.c_str(), aside.c_str());
+    engine::log(engine::LogLevel::Warning, kTag,
+                "the ranking player file " + path + " is damaged; set aside as " + aside +
+                    " and a new player made");
+  }
+  const auto token = newPlayerToken();
+  if (!token) {
+    engine::log(engine::LogLevel::Warning, kTag,
+                "the system gives no random numbers; the online ranking stays off");
+    return std::nullopt;
+  }
+  PlayerIdentity identity{*token, {}};
+  if (const auto problem = saveIdentity(path, identity)) {
+    engine::log(engine::LogLevel::Warning, kTag, *problem + "; the online ranking stays off");
+    return std::nullopt;
+  }
+  return identity;
+}
+
+}  // namespace ranking

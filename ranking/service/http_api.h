@@ -1,0 +1,55 @@
+// The service's HTTP interface. All answers are JSON; errors are {"error": "what to do"}.
+//
+//   POST /v1/scores                 Authorization: Bearer <player id>
+//        {"name": "Mike", "values": [{"board": 0, "value": 1200}, ...]}
+//        -> {"kept": [{"board": 0, "value": 1200, "improved": true}, ...]}
+//        422 when a value cannot come from the game, 429 (Retry-After) when sent too often.
+//   GET  /v1/boards/{board}?top=N   the first N rows (default 10, at most 100); with the bearer
+//                                   header also "you": {"rank", "value"}
+//   GET  /v1/boards/{board}/around?count=K   K rows either side of the bearer's row (default 5)
+//   GET  /v1/standings?top=N        all nine boards as above, in one answer
+//   GET  /v1/health                 {"ok": true, "database": "sqlite"}
+// Boards are named by number (0-8) or key ("hard-secret").
+#pragma once
+
+#include <httplib.h>
+
+#include <optional>
+
+#include "ranking/service/rate_limiter.h"
+#include "ranking/service/score_store.h"
+#include "ranking/service/static_files.h"
+
+namespace ranking {
+
+inline constexpr std::size_t kMaxRequestBytes = 4096;
+
+struct ApiLimits {
+  Rate player;
+  Rate address;
+  Rate reads;
+};
+
+class HttpApi {
+ public:
+  /// Routes of `server` answered from `store`; `files`, when set, serves what no route takes.
+  HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
+          ApiLimits limits, std::optional<StaticFiles> files, bool logRequests);
+
+ private:
+  void submit(const httplib::Request& request, httplib::Response& response);
+  void board(const httplib::Request& request, httplib::Response& response);
+  void around(const httplib::Request& request, httplib::Response& response);
+  void standings(const httplib::Request& request, httplib::Response& response);
+  void serveFile(const httplib::Request& request, httplib::Response& response);
+  bool allowRead(const httplib::Request& request, httplib::Response& response);
+
+  ScoreStore& store_;
+  std::string databaseKind_;
+  RateLimiter players_;
+  RateLimiter addresses_;
+  RateLimiter reads_;
+  std::optional<StaticFiles> files_;
+};
+
+}  // namespace ranking

@@ -1,0 +1,106 @@
+// pawsprint-ranking: the ranking service. Opens the database (migrating it), answers HTTP until
+// SIGINT or SIGTERM, then finishes the requests under way and exits.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "ranking/service/http_api.h"
+#include "ranking/service/postgres_database.h"
+#include "ranking/service/service_options.h"
+#include "ranking/service/sqlite_database.h"
+
+namespace {
+
+// Seconds a connection may stay silent before it is closed, so idle or slow clients cannot hold
+// the request threads.
+constexpr int kIdleSeconds = 5;
+
+int run(const ranking::ServiceOptions& options) {
+  std::unique_ptr<ranking::Database> database;
+  if (options.postgres) {
+    database = std::make_unique<ranking::PostgresDatabase>(*options.postgres);
+  } else {
+    database = std::make_unique<ranking::SqliteDatabase>(options.sqlitePath);
+  }
+  std::optional<ranking::StaticFiles> files;
+  if (options.staticDirectory) {
+    files.emplace(*options.staticDirectory);
+    if (!files->valid()) {
+      std::cerr << "pawsprint-ranking: " << *options.staticDirectory << " is not a folder\n";
+      return 2;
+    }
+  }
+
+  // Signals go to the one thread that waits for them, never to a request thread.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    ranking::ConnectionPool pool(*database, options.threads);
+    ranking::ScoreStore store(pool);
+    httplib::Server server;
+    // The library owns the queue it asks for and deletes it when the server goes.
+    server.new_task_queue = [threads = options.threads] {
+      return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    server.set_read_timeout(kIdleSeconds, 0);
+    server.set_write_timeout(kIdleSeconds, 0);
+    server.set_keep_alive_timeout(kIdleSeconds);
+    const ranking::HttpApi api(server, store, database->kind(),
+                               {options.playerRate, options.addressRate, options.readRate},
+                               std::move(files), !options.quiet);
+
+    int port = options.port;
+    if (port == 0) {
+      port = server.bind_to_any_port(options.host);
+    } else if (!server.bind_to_port(options.host, port)) {
+      port = -1;
+    }
+    if (port < 0) {
+      std::cerr << "pawsprint-ranking: cannot listen on " << options.host << ":" << options.port
+                << "\n";
+      return 1;
+    }
+    std::cout << "pawsprint-ranking listening on http://" << options.host << ":" << port << " ("
+              << database->kind() << ")" << std::endl;
+
+    std::thread stopper([&server, stopSignals] {
+      int signal = 0;
+      sigwait(&stopSignals, &signal);
+      server.stop();
+    });
+    const bool served = server.listen_after_bind();
+    // Wake the stopper when the server ended by itself.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return served ? 0 : 1;
+  } catch (const ranking::DatabaseError& error) {
+    std::cerr << "pawsprint-ranking: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const auto parsed = ranking::parseServiceOptions(arguments);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    std::cerr << "pawsprint-ranking: " << *problem << "\n";
+    return 2;
+  }
+  const auto& options = std::get<ranking::ServiceOptions>(parsed);
+  if (options.help) {
+    std::cout << ranking::serviceHelpText();
+    return 0;
+  }
+  return run(options);
+}

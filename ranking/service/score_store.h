@@ -1,0 +1,87 @@
+// The boards kept in a database: a player's submission checked against what they already hold and
+// kept where it beats it, and the boards read back with ranks. Equal values rank equal; among them
+// whoever reached the value first is listed first.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ranking/boards.h"
+#include "ranking/service/database.h"
+
+namespace ranking {
+
+struct SubmittedValue {
+  Board board;
+  std::int64_t value;
+};
+
+struct Submission {
+  /// The SHA-256 key of the player's secret.
+  std::string playerKey;
+  /// A new display name, already checked; nothing keeps the one held (or gives a default one).
+  std::optional<std::string> name;
+  std::vector<SubmittedValue> values;
+};
+
+/// What a board holds for the player after a submission.
+struct Kept {
+  int board;
+  std::int64_t value;
+  /// True when the submitted value beat the one held and replaced it.
+  bool improved;
+};
+
+struct SubmitResult {
+  std::vector<Kept> kept;
+  /// Set when the submission was refused whole (nothing of it kept): why.
+  std::optional<std::string> refusal;
+};
+
+struct BoardRow {
+  std::int64_t rank;
+  std::string name;
+  std::int64_t value;
+  /// The row of the player who asked.
+  bool you;
+};
+
+struct Standing {
+  std::int64_t rank;
+  std::int64_t value;
+};
+
+struct BoardView {
+  Board board;
+  /// Players with a value on the board.
+  std::int64_t players = 0;
+  std::vector<BoardRow> rows;
+  /// The asking player's place, when they asked and hold a value on the board.
+  std::optional<Standing> you;
+};
+
+class ScoreStore {
+ public:
+  /// Applies the built-in migrations through one of `pool`'s connections.
+  explicit ScoreStore(ConnectionPool& pool);
+
+  /// Checks and keeps `submission` at `nowMilliseconds` (Unix time). Throws DatabaseError.
+  SubmitResult submit(const Submission& submission, std::int64_t nowMilliseconds);
+
+  /// The first `count` rows of `board`; with `playerKey`, that player's standing too.
+  BoardView top(const Board& board, int count, const std::optional<std::string>& playerKey);
+
+  /// Up to `count` rows either side of the player `playerKey` on `board`, the player's row
+  /// between them; no rows when the player holds no value there.
+  BoardView around(const Board& board, int count, const std::string& playerKey);
+
+ private:
+  ConnectionPool& pool_;
+  // SQLite takes one writer at a time: writers wait here, in order, not in its busy loop.
+  std::optional<std::mutex> writeTurn_;
+};
+
+}  // namespace ranking

@@ -1,0 +1,39 @@
+// The ranking service's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ranking/service/rate_limiter.h"
+
+namespace ranking {
+
+struct ServiceOptions {
+  bool help = false;
+  /// Loopback unless asked otherwise; port 0 takes a free one (printed at start).
+  std::string host = "127.0.0.1";
+  int port = 8420;
+  std::string sqlitePath = "ranking.sqlite3";
+  /// A libpq connection string; when set, PostgreSQL replaces the SQLite file.
+  std::optional<std::string> postgres;
+  /// A folder served at "/" (the web build's page), or nothing.
+  std::optional<std::string> staticDirectory;
+  Rate playerRate{10, std::chrono::seconds(60)};
+  Rate addressRate{120, std::chrono::seconds(60)};
+  Rate readRate{600, std::chrono::seconds(60)};
+  /// Threads answering requests, and database connections behind them.
+  int threads = 16;
+  /// No line per request.
+  bool quiet = false;
+};
+
+/// The options of `arguments` (without the program name), or why they cannot be used.
+std::variant<ServiceOptions, std::string> parseServiceOptions(
+    const std::vector<std::string_view>& arguments);
+
+std::string serviceHelpText();
+
+}  // namespace ranking
