@@ -13,7 +13,6 @@
 #include "desktop/browser_launcher.h"
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
-#include "desktop/ranking_boards.h"
 #include "desktop/save_location.h"
 #include "desktop/showcase.h"
 #include "desktop/window_loop.h"
@@ -29,6 +28,7 @@
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "host/ranking_boards.h"
 #include "ranking/client/online_ranking.h"
 #include "ranking/client/player_identity.h"
 #include "sdl/replay.h"
@@ -182,7 +182,7 @@ int runProgram(const Options& options, std::ostream& out) {
   engine::setAudioEngine(services.audio.get());
 
   Browser browser(spawnLauncher());
-  RankingBoards boards(rankingPath);
+  host::RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
                       services.online.get(), out);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/game_application.h"
-#include "core/host_activity.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,6 +15,7 @@
 #include "engine/store/settings_store.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
+#include "web/host_methods.h"
 
 namespace web {
 namespace {
@@ -81,6 +81,7 @@ bool WebProgram::start() {
   // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
   audio_ = sdl::openAudio();
   engine::setAudioEngine(audio_.get());
+  registerHostMethods(bridge_, boards_);
   engine::setHostBridge(&bridge_);
 
   // Fingers arrive as fingers; SDL's mouse copies of them are not wanted.

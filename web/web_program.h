@@ -6,10 +6,12 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/host/host_bridge.h"
 #include "engine/platform/application.h"
+#include "host/ranking_boards.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
@@ -46,6 +48,7 @@ class WebProgram {
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::AudioEngine> audio_;
   engine::HostBridge bridge_;
+  host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
   sdl::WindowHandle window_;
   std::unique_ptr<sdl::SdlRenderer> renderer_;
   sdl::InputTranslator translator_;

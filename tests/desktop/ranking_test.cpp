@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/ranking_boards.h"
 #include "engine/core/files.h"
+#include "host/ranking_boards.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using desktop::RankingBoards;
+using host::RankingBoards;
 
 TEST(RankingBoards, KeepTheBestOfEachBoardAcrossRuns) {
   const testing_support::TempFolder folder;

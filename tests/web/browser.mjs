@@ -86,6 +86,18 @@ export class Browser {
     Runtime.exceptionThrown(({ exceptionDetails }) =>
       this.console.push("exception: " + (exceptionDetails.exception?.description ||
         exceptionDetails.text)));
+    // Pages the game opens show up as new targets; their addresses are kept in `opened`.
+    this.opened = [];
+    const { Target } = this.client;
+    const note = ({ targetInfo }) => {
+      if (targetInfo.type === "page" && targetInfo.targetId !== target.id &&
+          targetInfo.url && targetInfo.url !== "about:blank") {
+        this.opened.push(targetInfo.url);
+      }
+    };
+    Target.targetCreated(note);
+    Target.targetInfoChanged(note);
+    await Target.setDiscoverTargets({ discover: true });
     await Emulation.setDeviceMetricsOverride({ ...phone, mobile: true });
     await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
   }
@@ -101,6 +113,11 @@ export class Browser {
     }
     await exited;
     rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+
+  /// Runs `source` in every page before its own scripts (a stand-in for a browser feature).
+  async beforeEveryPage(source) {
+    await this.client.Page.addScriptToEvaluateOnNewDocument({ source });
   }
 
   /// Another screen size for the page (CSS pixels and device pixels per CSS pixel).

@@ -194,3 +194,29 @@ test("a damaged stored save is set aside and the game starts fresh", async () =>
     assert.deepEqual(await storedSave(browser, "/save/save.dat.damaged"), damaged);
   });
 });
+
+test("sharing opens the share sheet where there is one and the service's page where not",
+  async () => {
+    await withBrowser(async (browser) => {
+      await openGame(browser, server.address);
+      await toTitle(browser);
+      await press(browser, "btnTwitter");
+      await press(browser, "btnPopupYes");
+      const page = await until(() => browser.opened.find((url) => url.includes("twitter.com")),
+        "the tweet page in a new tab");
+      assert.match(page, /^https:\/\/twitter\.com\/intent\/tweet\?text=[^ ]+$/);
+    });
+    await withBrowser(async (browser) => {
+      // A browser with a share sheet (as on phones): the sheet gets the text, no tab opens.
+      await browser.beforeEveryPage(
+        "navigator.share = (data) => { window.sharedWithSheet = data; return Promise.resolve(); };");
+      await openGame(browser, server.address);
+      await toTitle(browser);
+      await press(browser, "btnTwitter");
+      await press(browser, "btnPopupYes");
+      const shared = await browser.waitFor("window.sharedWithSheet", "the share sheet");
+      assert.ok(shared.text && shared.text.length > 0, "the sheet gets the share text");
+      await sleep(500);
+      assert.deepEqual(browser.opened, [], "no tab opens when the sheet takes the text");
+    });
+  });

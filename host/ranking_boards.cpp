@@ -1,4 +1,4 @@
-#include "desktop/ranking_boards.h"
+#include "host/ranking_boards.h"
 
 #include <charconv>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
-namespace desktop {
+namespace host {
 namespace {
 
 constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
@@ -130,4 +130,4 @@ bool RankingBoards::save() const {
   return true;
 }
 
-}  // namespace desktop
+}  // namespace host
