@@ -28,8 +28,10 @@ void Autopilot::play() {
     --coolDown_;
     return;
   }
-  if (game_.mActionState != run::kRunning && game_.mActionState != run::kSliding &&
-      game_.mActionState != run::kAttacking && game_.mActionState != run::kShielding) {
+  if (game_.mActionState != run::ActionState::Running &&
+      game_.mActionState != run::ActionState::Sliding &&
+      game_.mActionState != run::ActionState::Attacking &&
+      game_.mActionState != run::ActionState::Shielding) {
     return;
   }
   switch (decide()) {
@@ -64,7 +66,7 @@ Autopilot::Move Autopilot::decide() const {
       game_.hitBoxInLayerGame(*game_.mCharaNode->getChildByName("HanteiCharaBody"));
   const float speed = std::max(game_.mSpeed, 1.0f);
   const float feet = body.minY();
-  const bool onGround = game_.mJumpState == run::kOnGround;
+  const bool onGround = game_.mJumpState == run::JumpState::OnGround;
   const bool hard = game_.mGameDifficulty == run::kHard;
   const bool normalOrHard = game_.mGameDifficulty != run::kEasy;
 

@@ -1,7 +1,7 @@
 // A full software-rendered 1280 x 720 frame of the desktop host: N sprites (1,000 and 10,000) of
 // 64 design units with soft transparent edges, moving and alpha-blended, drawn unrotated (the copy
 // path), rotated (turned copies) or sheared (triangles), at full opacity or faded to random
-// opacities, through the scene graph, the draw list and the SDL renderer on an offscreen
+// opacities, through the scene graph, the draw list and the software renderer on an offscreen
 // surface, exactly as a headless run draws. Then the game's own: a frame of a run (the director's
 // step and the drawing, hard course, best background quality), and the launch of the game to its
 // first drawn frame (the application started on in-memory services, the splash's first frame
@@ -129,7 +129,7 @@ BENCHMARK(renderFrame)
 
 void runScreenFrame(benchmark::State& state) {
   bench::Services services({1280, 720});
-  const auto canvas = desktop::OffscreenCanvas::create(1280, 720);
+  const auto canvas = desktop::OffscreenCanvas::create(1280, 720, static_cast<int>(state.range(0)));
   // The cat in view, played by the autopilot through the touch handlers as a finger would.
   pawsprint::SCENEGame* game = bench::newGame(0);
   bench::playOpening();
@@ -156,10 +156,11 @@ void runScreenFrame(benchmark::State& state) {
       static_cast<double>(testing_support::allocationCount() - allocationsBefore),
       benchmark::Counter::kAvgIterations);
   state.counters["meters"] = game->mMeter;
-  state.counters["running"] = game->mActionState == 1 ? 1 : 0;
+  state.counters["running"] = game->mActionState == pawsprint::run::ActionState::Running ? 1 : 0;
   engine::PictureCache::instance().clear();
 }
-BENCHMARK(runScreenFrame)->Unit(benchmark::kMillisecond);
+// Drawn on one thread, and in two bands at once as the window draws it.
+BENCHMARK(runScreenFrame)->ArgName("bands")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void resetGameState() {
   engine::Director::instance().reset();

@@ -73,7 +73,7 @@ inline pawsprint::SCENEGame* newGame(int difficulty) {
 /// meets nothing).
 inline pawsprint::SCENEGame* runningGame(int difficulty) {
   pawsprint::SCENEGame* game = newGame(difficulty);
-  game->mActionState = 1;
+  game->mActionState = pawsprint::run::ActionState::Running;
   game->mCharaNode->setPosition(320, 100000);
   return game;
 }
@@ -92,7 +92,7 @@ inline pawsprint::SCENEGame* startedGame(int difficulty) {
   pawsprint::SCENEGame* game = runningGame(difficulty);
   playOpening();
   game->mCharaNode->setPosition(320, 100000);
-  game->mJumpState = 0;
+  game->mJumpState = pawsprint::run::JumpState::NotStarted;
   return game;
 }
 

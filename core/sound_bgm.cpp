@@ -9,7 +9,7 @@ namespace pawsprint {
 namespace {
 
 // The sounds of a run that come in one file per sound pack: "data/sound/Game/<name>0N.wav".
-enum class PackSound { Jump, Sliding, Attack, Deffense, Enemy, Block, Chakuchi, Damage, Fish };
+enum class PackSound { Jump, Sliding, Attack, Shield, Enemy, Block, Chakuchi, Damage, Fish };
 
 constexpr std::array<const char*, 9> kPackSoundNames = {
     "SeJump",  "SeSliding",  "SeAttack", "SeDeffense", "SeEnemy",
@@ -184,7 +184,7 @@ void SoundBgm::playSoundOptionAttack() {
 }
 
 void SoundBgm::playSoundGameDeffense(int pack) {
-  playOnce(packSoundPath(PackSound::Deffense, pack));
+  playOnce(packSoundPath(PackSound::Shield, pack));
 }
 
 void SoundBgm::playSoundGameAttackEnemy(int pack) {

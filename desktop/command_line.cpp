@@ -76,6 +76,8 @@ std::variant<Options, std::string> parseCommandLine(
       options.headless = true;
     } else if (argument == "--frame-stats") {
       options.frameStats = true;
+    } else if (argument == "--opengl-renderer") {
+      options.printOpenGlRenderer = true;
     } else if (argument == "--renderer") {
       const auto text = value();
       if (!text) return needsValue();
@@ -211,6 +213,7 @@ Usage: pawsprint [options]
                          draw the window with SDL's GPU renderer or in software (default auto:
                          software where the OpenGL is a software one; the start-up log says)
   --frame-stats          at exit, print frame and drawing times and peak memory
+  --opengl-renderer      print the name of the OpenGL renderer SDL finds, and exit
   --headless             run without a window (needs --frames)
   --frames N             with --headless: run N frames of 1/60 s
   --screenshot FILE.png  with --headless: save the last frame

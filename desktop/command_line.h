@@ -45,6 +45,8 @@ struct Options {
   /// With --autoplay: the difficulty (0 Easy, 1 Normal, 2 Hard) the autopilot plays.
   std::optional<int> autoplayDifficulty;
   RendererChoice renderer = RendererChoice::Auto;
+  /// Print the name of the OpenGL renderer SDL finds, and exit.
+  bool printOpenGlRenderer = false;
   /// Print frame and drawing times at exit (the window only).
   bool frameStats = false;
   /// Window (or offscreen surface) size in pixels.

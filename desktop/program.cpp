@@ -16,6 +16,7 @@
 #include "desktop/save_location.h"
 #include "desktop/showcase.h"
 #include "desktop/window_loop.h"
+#include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
@@ -117,6 +118,10 @@ struct InstalledServices {
 int runProgram(const Options& options, std::ostream& out) {
   if (options.help) {
     out << helpText();
+    return 0;
+  }
+  if (options.printOpenGlRenderer) {
+    out << openGlRendererName() << '\n';
     return 0;
   }
 

@@ -1,5 +1,10 @@
 #include "desktop/window_output.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,9 +27,54 @@ std::string lowerCase(std::string_view text) {
   return lower;
 }
 
-// The name of the OpenGL renderer SDL would draw with, asked of a hidden window of its own so
-// that the game's window takes no OpenGL flag; empty when there is no OpenGL.
+// openGlRendererName, asked of a child process: loading a software OpenGL (LLVM and all) would
+// otherwise stay in this process's memory for good, some 60 MB that the game never uses.
+std::string probedOpenGlRenderer() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    return openGlRendererName();
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::string program = "/proc/self/exe";
+  std::string option = "--opengl-renderer";
+  char* argv[] = {program.data(), option.data(), nullptr};  // posix_spawn's signature, not mutated
+  pid_t child = 0;
+  const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string name;
+  if (error == 0) {
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+      name.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  close(pipeEnds[0]);
+  if (error != 0) {
+    return openGlRendererName();
+  }
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+    name.pop_back();
+  }
+  return name;
+}
+
+}  // namespace
+
 std::string openGlRendererName() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return "";
+  }
+  struct VideoHeld {
+    ~VideoHeld() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  } held;
+  // A hidden window of its own, so that the game's window takes no OpenGL flag.
   const sdl::WindowHandle probe{
       SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)};
   if (!probe) {
@@ -45,8 +95,6 @@ std::string openGlRendererName() {
   SDL_GL_DeleteContext(context);
   return name;
 }
-
-}  // namespace
 
 bool prefersSoftware(std::string_view openGlRenderer, std::string& reason) {
   if (openGlRenderer.empty()) {
@@ -73,7 +121,7 @@ std::unique_ptr<WindowOutput> WindowOutput::open(SDL_Window* window, RendererCho
   } else if (choice == RendererChoice::Gpu) {
     reason = "asked for with --renderer gpu";
   } else {
-    software = prefersSoftware(openGlRendererName(), reason);
+    software = prefersSoftware(probedOpenGlRenderer(), reason);
   }
   if (!software) {
     if (sdl::RendererHandle renderer{

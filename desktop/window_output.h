@@ -21,6 +21,10 @@ namespace desktop {
 /// (LLVM 15.0.6, 256 bits)"), empty when there is none: true for software, with the reason.
 bool prefersSoftware(std::string_view openGlRenderer, std::string& reason);
 
+/// The name of the OpenGL renderer SDL would draw with, from a hidden window of its own; empty
+/// when there is no OpenGL (`pawsprint --opengl-renderer` prints it).
+std::string openGlRendererName();
+
 class WindowOutput {
  public:
   /// The output `choice` asks for on `window` (auto: see prefersSoftware), with a log line that

@@ -95,15 +95,15 @@ void SCENEGame::onJumpStarted() {
   ++mJumpTotal;
 }
 
-void SCENEGame::onActionStarted(int action) {
+void SCENEGame::onActionStarted(run::ActionState action) {
   switch (action) {
-    case run::kSliding:
-      if (mJumpState == run::kOnGround && mParticleSliding != nullptr) {
+    case run::ActionState::Sliding:
+      if (mJumpState == run::JumpState::OnGround && mParticleSliding != nullptr) {
         mParticleSliding->start();
       }
       ++mSlidingTotal;
       break;
-    case run::kShielding:
+    case run::ActionState::Shielding:
       ++mDeffenseTotal;
       break;
     default:

@@ -25,206 +25,237 @@ const char* defeatAnimation(int kind) {
 }  // namespace
 
 void RunStage::updateCharactor(float dt) {
-  // 1. Vertical motion.
-  if (mJumpState == run::kJumping) {
+  if (!mCharaHitBoxes.complete()) {
+    return;  // logged when the cat was built: without its boxes it cannot meet the course
+  }
+  moveVertically(dt);
+  const CharaRects chara = charaRects();
+  const Contact contact = collideWithCourse(chara);
+  // Where the body's bottom was, for the next step's face test.
+  mCharaBottomPrev = chara.body.minY();
+  if (contact.hit) {
+    takeHit();  // a hit ends the step
+    return;
+  }
+  if (!contact.supported && mJumpState == run::JumpState::OnGround) {
+    runOffEdge();
+  }
+  advanceAction(dt);
+  serveJumpRequest(dt);
+}
+
+void RunStage::moveVertically(float dt) {
+  if (mJumpState == run::JumpState::Jumping) {
     if (mJumpTime == 0) {
       mSoundManager->playSoundGameJump(mSoundType);
     }
     mJumpTime += dt;
     mCharaNode->setPositionY(mJumpBaseY + mJumpSpeed * mJumpTime -
                              0.5f * mJumpGravity * mJumpTime * mJumpTime);
-  } else if (mJumpState == run::kFalling) {
+  } else if (mJumpState == run::JumpState::Falling) {
     mJumpTime += dt;
     mCharaNode->setPositionY(mJumpBaseY - mFallGravity * mJumpTime * mJumpTime);
   }
+}
 
-  // 2. The cat's boxes where they are now.
-  const engine::Node& bodyNode = *mCharaNode->getChildByName(
-      mActionState == run::kSliding ? "HanteiCharaSriding" : "HanteiCharaBody");
-  const engine::Rect body = hitBoxInLayerGame(bodyNode);
-  const engine::Rect attack = hitBoxInLayerGame(*mCharaNode->getChildByName("HanteiCharaAttack"));
-  const engine::Rect shield = hitBoxInLayerGame(*mCharaNode->getChildByName("HanteiCharaDeffense"));
-  const bool attacking = mActionState == run::kAttacking;
-  const bool shielding = mActionState == run::kShielding;
+RunStage::CharaRects RunStage::charaRects() const {
+  const CharaHitBoxes& boxes = mCharaHitBoxes;
+  const engine::Node* body = mActionState == run::ActionState::Sliding ? boxes.sliding : boxes.body;
+  return {hitBoxInLayerGame(*body), hitBoxInLayerGame(*boxes.attack),
+          hitBoxInLayerGame(*boxes.shield)};
+}
 
-  // 3. Every object of the five segments, the ground included. Several hits count as one.
-  bool supported = false;
-  bool hit = false;
-  auto standOn = [&](const engine::Node* main, const engine::Node* damage) {
-    if (damage != nullptr) {
-      const engine::Rect face = hitBoxInLayerGame(*damage);
-      // A face hurts only if the cat was below its top a step ago.
-      if (face.intersectsRect(body) && face.maxY() > mCharaBottomPrev) {
-        hit = true;
-        return;
-      }
-    }
-    if (main != nullptr) {
-      const engine::Rect surface = hitBoxInLayerGame(*main);
-      if (surface.intersectsRect(body)) {
-        if (mJumpState == run::kJumping || mJumpState == run::kFalling) {
-          land(surface.maxY());
-        }
-        supported = true;
-      }
-    }
-  };
+RunStage::Contact RunStage::collideWithCourse(const CharaRects& chara) {
+  // Every object of the five segments, the ground included. Several hits count as one.
+  Contact contact;
   for (engine::Layer* segment : mLayerObjectRoot) {
     for (const auto& child : segment->getChildren()) {
-      const int kind = child->getTag();
-      // The ground's boxes lie on its picture, an object's on the object: both are this child.
-      engine::Node* main = child->getChildByName("HanteiObj");
-      engine::Node* damage = child->getChildByName("HanteiObjDamage");
-      switch (kind) {
-        case run::kTagGround:
-        case run::kKindSpike:
-          standOn(main, damage);
-          break;
-        case run::kKindEnemy:
-        case run::kKindTallEnemy:
-          if (main == nullptr) {
-            break;
-          }
-          if (attacking) {
-            if (hitBoxInLayerGame(*main).intersectsRect(attack)) {
-              if (auto* enemy = child->getChildByName<engine::Armature>("PictureFieldObject")) {
-                enemy->play(defeatAnimation(kind));
-              }
-              child->removeChild(main, true);
-              mSoundManager->playSoundGameAttackEnemy(mSoundType);
-            }
-          } else if (hitBoxInLayerGame(*main).intersectsRect(body)) {
-            hit = true;
-          }
-          break;
-        case run::kKindLongSpike:
-          if (damage != nullptr && hitBoxInLayerGame(*damage).intersectsRect(body)) {
-            hit = true;
-          }
-          break;
-        case run::kKindBlock:
-        case run::kKindMetalBlock:
-        case run::kKindTallBlock:
-          if (main == nullptr) {
-            break;
-          }
-          if (shielding) {
-            // While shielding a block neither hurts nor carries the cat.
-            if (hitBoxInLayerGame(*main).intersectsRect(shield)) {
-              child->removeChild(main, true);
-              child->getChildByName("PictureFieldObject")->setOpacity(0);
-              if (auto* burst =
-                      child->getChildByName<engine::ParticleSystem>("ParticleFieldObject")) {
-                burst->start();
-              }
-              mSoundManager->playSoundGameDeffenseBlock(mSoundType);
-            }
-          } else if (kind == run::kKindTallBlock) {
-            hit = hit || hitBoxInLayerGame(*main).intersectsRect(body);
-          } else {
-            standOn(main, damage);
-          }
-          break;
-        case run::kKindFish:
-          if (main != nullptr && hitBoxInLayerGame(*main).intersectsRect(body)) {
-            child->removeChild(main, true);
-            child->getChildByName("PictureFieldObject")->setVisible(false);
-            ++mFishCount;
-            if (mDlabFish != nullptr) {
-              mDlabFish->setString(std::to_string(mFishCount));
-            }
-            mSoundManager->playSoundGameFish(mSoundType);
-            onFishCollected();
-          }
-          break;
-        default:
-          break;
-      }
+      collideWith(*child, chara, contact);
     }
   }
+  return contact;
+}
 
-  // 4. Where the body's bottom was, for the next step's face test.
-  mCharaBottomPrev = body.minY();
-
-  // 5. A hit ends the step.
-  if (hit) {
-    mActionState = run::kHit;
-    mCharaArmature->play("Damage");
-    mSoundManager->playSoundGameAttack(mSoundType, false);
-    mSoundManager->playSoundGameDamage(mSoundType);
-    mSoundManager->stopBgm();
-    onCharaHit();
-    return;
-  }
-
-  // 6. Running off an edge counts as one jump used.
-  if (!supported && mJumpState == run::kOnGround) {
-    mJumpCount = 1;
-    mJumpState = run::kFalling;
-    if (mStage.jumpPoseOffEdge && mActionState == run::kRunning) {
-      mCharaArmature->play("Jump");
-    }
-    mJumpBaseY = mCharaNode->getPositionY();
-    mJumpTime = 0;
-  }
-
-  // 7. A requested action starts at once, replacing the one running; else the running one ages.
-  if (mActionRequest == run::kSliding || mActionRequest == run::kAttacking ||
-      mActionRequest == run::kShielding) {
-    startAction(mActionRequest);
-  } else if (mActionState != run::kRunning) {
-    mActionTimer += dt;
-    if (mActionTimer >= mActionTime) {
-      mSoundManager->playSoundGameAttack(mSoundType, false);
-      if (mJumpState == run::kJumping) {
-        mCharaArmature->play("Jump");
-      } else if (mJumpState == run::kOnGround) {
-        mCharaArmature->play("Run");
+void RunStage::collideWith(engine::Node& object, const CharaRects& chara, Contact& contact) {
+  const int kind = object.getTag();
+  // The ground's boxes lie on its picture, an object's on the object: both are this child.
+  engine::Node* main = object.getChildByName("HanteiObj");
+  engine::Node* damage = object.getChildByName("HanteiObjDamage");
+  const auto touches = [this](const engine::Node* box, const engine::Rect& rect) {
+    return box != nullptr && hitBoxInLayerGame(*box).intersectsRect(rect);
+  };
+  switch (kind) {
+    case run::kTagGround:
+    case run::kKindSpike:
+      standOn(main, damage, chara.body, contact);
+      break;
+    case run::kKindEnemy:
+    case run::kKindTallEnemy:
+      if (mActionState != run::ActionState::Attacking) {
+        contact.hit = contact.hit || touches(main, chara.body);
+      } else if (touches(main, chara.attack)) {
+        if (auto* enemy = object.getChildByName<engine::Armature>("PictureFieldObject")) {
+          enemy->play(defeatAnimation(kind));
+        }
+        object.removeChild(main, true);
+        mSoundManager->playSoundGameAttackEnemy(mSoundType);
       }
-      mActionState = run::kRunning;
+      break;
+    case run::kKindLongSpike:
+      contact.hit = contact.hit || touches(damage, chara.body);
+      break;
+    case run::kKindBlock:
+    case run::kKindMetalBlock:
+    case run::kKindTallBlock:
+      if (mActionState == run::ActionState::Shielding) {
+        // While shielding a block neither hurts nor carries the cat.
+        if (touches(main, chara.shield)) {
+          breakBlock(object, *main);
+        }
+      } else if (kind == run::kKindTallBlock) {
+        contact.hit = contact.hit || touches(main, chara.body);
+      } else {
+        standOn(main, damage, chara.body, contact);
+      }
+      break;
+    case run::kKindFish:
+      if (touches(main, chara.body)) {
+        collectFish(object, *main);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RunStage::standOn(const engine::Node* main, const engine::Node* damage,
+                       const engine::Rect& body, Contact& contact) {
+  if (damage != nullptr) {
+    const engine::Rect face = hitBoxInLayerGame(*damage);
+    // A face hurts only if the cat was below its top a step ago.
+    if (face.intersectsRect(body) && face.maxY() > mCharaBottomPrev) {
+      contact.hit = true;
+      return;
     }
   }
-
-  // 8. A jump request waits up to 0.2 s for a free jump.
-  if (mJumpRequest == run::kJumpRequested) {
-    mJumpRequestTime += dt;
-    if (mJumpCount < mJumpMax) {
-      mJumpBaseY = mCharaNode->getPositionY();
-      mJumpTime = 0;
-      ++mJumpCount;
-      onJumpStarted();
-      if (mActionState == run::kRunning) {
-        mCharaArmature->play("Jump");
+  if (main != nullptr) {
+    const engine::Rect surface = hitBoxInLayerGame(*main);
+    if (surface.intersectsRect(body)) {
+      if (mJumpState == run::JumpState::Jumping || mJumpState == run::JumpState::Falling) {
+        land(surface.maxY());
       }
-      mJumpState = run::kJumping;
-      mJumpRequest = run::kNoRequest;
-    } else if (mJumpRequestTime > run::kJumpRequestSeconds) {
-      mJumpRequest = run::kNoRequest;
+      contact.supported = true;
     }
   }
 }
 
+void RunStage::breakBlock(engine::Node& block, engine::Node& box) {
+  block.removeChild(&box, true);
+  if (engine::Node* picture = block.getChildByName("PictureFieldObject")) {
+    picture->setOpacity(0);
+  }
+  if (auto* burst = block.getChildByName<engine::ParticleSystem>("ParticleFieldObject")) {
+    burst->start();
+  }
+  mSoundManager->playSoundGameDeffenseBlock(mSoundType);
+}
+
+void RunStage::collectFish(engine::Node& fish, engine::Node& box) {
+  fish.removeChild(&box, true);
+  if (engine::Node* picture = fish.getChildByName("PictureFieldObject")) {
+    picture->setVisible(false);
+  }
+  ++mFishCount;
+  if (mDlabFish != nullptr) {
+    mDlabFish->setString(std::to_string(mFishCount));
+  }
+  mSoundManager->playSoundGameFish(mSoundType);
+  onFishCollected();
+}
+
+void RunStage::takeHit() {
+  mActionState = run::ActionState::Hit;
+  mCharaArmature->play("Damage");
+  mSoundManager->playSoundGameAttack(mSoundType, false);
+  mSoundManager->playSoundGameDamage(mSoundType);
+  mSoundManager->stopBgm();
+  onCharaHit();
+}
+
+void RunStage::runOffEdge() {
+  // Running off an edge counts as one jump used.
+  mJumpCount = 1;
+  mJumpState = run::JumpState::Falling;
+  if (mStage.jumpPoseOffEdge && mActionState == run::ActionState::Running) {
+    mCharaArmature->play("Jump");
+  }
+  mJumpBaseY = mCharaNode->getPositionY();
+  mJumpTime = 0;
+}
+
+void RunStage::advanceAction(float dt) {
+  // A requested action starts at once, replacing the one running; else the running one ages.
+  if (run::isAction(mActionRequest)) {
+    startAction(run::actionOf(mActionRequest));
+    return;
+  }
+  if (mActionState == run::ActionState::Running) {
+    return;
+  }
+  mActionTimer += dt;
+  if (mActionTimer >= mActionTime) {
+    mSoundManager->playSoundGameAttack(mSoundType, false);
+    if (mJumpState == run::JumpState::Jumping) {
+      mCharaArmature->play("Jump");
+    } else if (mJumpState == run::JumpState::OnGround) {
+      mCharaArmature->play("Run");
+    }
+    mActionState = run::ActionState::Running;
+  }
+}
+
+void RunStage::serveJumpRequest(float dt) {
+  // A jump request waits up to 0.2 s for a free jump.
+  if (mJumpRequest != run::JumpRequest::Requested) {
+    return;
+  }
+  mJumpRequestTime += dt;
+  if (mJumpCount < mJumpMax) {
+    mJumpBaseY = mCharaNode->getPositionY();
+    mJumpTime = 0;
+    ++mJumpCount;
+    onJumpStarted();
+    if (mActionState == run::ActionState::Running) {
+      mCharaArmature->play("Jump");
+    }
+    mJumpState = run::JumpState::Jumping;
+    mJumpRequest = run::JumpRequest::None;
+  } else if (mJumpRequestTime > run::kJumpRequestSeconds) {
+    mJumpRequest = run::JumpRequest::None;
+  }
+}
+
 void RunStage::land(float top) {
-  mJumpState = run::kOnGround;
+  mJumpState = run::JumpState::OnGround;
   mJumpCount = 0;
   mCharaNode->setPositionY(top);
-  if (mActionState == run::kRunning) {
+  if (mActionState == run::ActionState::Running) {
     mCharaArmature->play("Run");
   }
   mSoundManager->playSoundGameChakuchi(mSoundType);
 }
 
-void RunStage::startAction(int action) {
+void RunStage::startAction(run::ActionState action) {
   mActionState = action;
-  mActionRequest = run::kNoRequest;
+  mActionRequest = run::ActionRequest::None;
   mActionTimer = 0;
   switch (action) {
-    case run::kSliding:
+    case run::ActionState::Sliding:
       mCharaArmature->play("Sliding");
       mSoundManager->playSoundGameAttack(mSoundType, false);
       mSoundManager->playSoundGameSliding(mSoundType);
       break;
-    case run::kShielding:
+    case run::ActionState::Shielding:
       mCharaArmature->play("Diffense");
       mSoundManager->playSoundGameAttack(mSoundType, false);
       mSoundManager->playSoundGameDeffense(mSoundType);

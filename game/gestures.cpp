@@ -36,22 +36,22 @@ void SCENEGame::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     }
     const auto id = static_cast<std::size_t>(touch.id);
     // A finger that has had its flick ends the look at this event, as does a run not started.
-    if (mTouchDone[id] || mActionState == run::kNotStarted) {
+    if (mTouchDone[id] || mActionState == run::ActionState::NotStarted) {
       return;
     }
     const engine::Vec2 move = touch.location - mTouchStart[id];
     if (move.y > static_cast<float>(mFlickLength[kUp])) {
       mJumpRequestTime = 0;
-      mJumpRequest = run::kJumpRequested;
+      mJumpRequest = run::JumpRequest::Requested;
     } else if (move.y < -static_cast<float>(mFlickLength[kDown])) {
-      mActionRequest = run::kSliding;
+      mActionRequest = run::ActionRequest::Slide;
     } else if (move.x > static_cast<float>(mFlickLength[kRight])) {
       if (allowed.attack) {
-        mActionRequest = run::kAttacking;
+        mActionRequest = run::ActionRequest::Attack;
       }
     } else if (move.x < -static_cast<float>(mFlickLength[kLeft])) {
       if (allowed.shield) {
-        mActionRequest = run::kShielding;
+        mActionRequest = run::ActionRequest::Shield;
       }
     } else {
       continue;  // not far enough yet
@@ -65,12 +65,12 @@ void SCENEGame::onTouchesEnded(const std::vector<engine::Touch>& touches) {
     if (!knownFinger(touch)) {
       continue;
     }
-    if (mTouchDone[static_cast<std::size_t>(touch.id)] || mJumpState == run::kNotStarted ||
-        !mFlagTapJump) {
+    if (mTouchDone[static_cast<std::size_t>(touch.id)] ||
+        mJumpState == run::JumpState::NotStarted || !mFlagTapJump) {
       return;
     }
     mJumpRequestTime = 0;
-    mJumpRequest = run::kJumpRequested;
+    mJumpRequest = run::JumpRequest::Requested;
   }
 }
 

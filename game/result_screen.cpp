@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kZResult = 17;
 constexpr int kZTrophyAward = 21;
-constexpr int kPhaseNone = 7;
-constexpr int kPhaseMeters = 8;
-constexpr int kPhaseFish = 9;
-constexpr int kPhaseBonus = 10;
 /// Each count-up takes about this many frames whatever its target.
 constexpr int kCountUpFrames = 40;
 
@@ -113,12 +109,12 @@ void SCENEGame::showResult2() {
     neko->setPosition(-size.width, -size.height / 2);
     neko->runAction(engine::easeSineInOut(engine::moveTo(kNekoSlideSeconds, {0, 0})));
   }
-  mJumpState = kPhaseNone;
+  mResultPhase = run::ResultPhase::Waiting;
   engine::Widget* bubble = resultWidget("imgResultFukidashi");
   if (bubble == nullptr) {
     engine::log(engine::LogLevel::Warning, "result",
                 "the layout has no imgResultFukidashi; counting at once");
-    mJumpState = kPhaseMeters;
+    mResultPhase = run::ResultPhase::Meters;
     return;
   }
   const engine::Size size = bubble->getContentSize();
@@ -126,7 +122,7 @@ void SCENEGame::showResult2() {
   bubble->runAction(
       engine::sequence(engine::delay(kBubbleWaitSeconds),
                        engine::easeSineOut(engine::moveTo(kBubbleSlideSeconds, {0, 0})),
-                       engine::call([this] { mJumpState = kPhaseMeters; })));
+                       engine::call([this] { mResultPhase = run::ResultPhase::Meters; })));
 }
 
 void SCENEGame::showScore() {
@@ -138,7 +134,7 @@ void SCENEGame::showScore() {
   const bool done = countUp(shown, resultMeters());
   setNumber(label, shown);
   if (done) {
-    mJumpState = kPhaseNone;
+    mResultPhase = run::ResultPhase::Waiting;
     showResult3();
   }
 }
@@ -150,7 +146,7 @@ void SCENEGame::showFish() {
   engine::DigitLabel* label = resultLabel("dlabResultFish");
   int shown = labelNumber(label);
   if (countUp(shown, resultFish())) {
-    mJumpState = kPhaseNone;
+    mResultPhase = run::ResultPhase::Waiting;
     showResult4();
   }
   setNumber(label, shown);
@@ -164,7 +160,7 @@ void SCENEGame::showFishBonus() {
   engine::DigitLabel* label = resultLabel("dlabResultFish");
   int shown = labelNumber(label);
   if (countUp(shown, resultFishGained())) {
-    mJumpState = kPhaseNone;
+    mResultPhase = run::ResultPhase::Waiting;
     if (engine::Widget* skip = resultWidget("btnSkip")) {
       skip->setVisible(false);
     }
@@ -174,10 +170,10 @@ void SCENEGame::showFishBonus() {
   setNumber(resultLabel("dlabCurrentFish"), shown + mCatfoodBefore);
 }
 
-void SCENEGame::showStamp(const char* name, int nextPhase, bool takeBest) {
+void SCENEGame::showStamp(const char* name, run::ResultPhase nextPhase, bool takeBest) {
   engine::Widget* stamp = resultWidget(name);
   auto next = engine::call([this, nextPhase, takeBest] {
-    mJumpState = nextPhase;  // a skip meanwhile leaves the steps idle
+    mResultPhase = nextPhase;  // a skip meanwhile leaves the steps idle
     if (takeBest && mDlabMeter != nullptr) {
       if (engine::DigitLabel* best = resultLabel("dlabResultMaxMeter")) {
         best->setString(mDlabMeter->getString());
@@ -202,12 +198,13 @@ void SCENEGame::showResult3() {
     return;
   }
   if (mMaxMeterBefore < resultMeters()) {
-    showStamp("imgNewRecord", kPhaseFish, true);
+    showStamp("imgNewRecord", run::ResultPhase::Fish, true);
     return;
   }
   if (engine::Widget* layout = resultLayout()) {
-    layout->runAction(engine::sequence(engine::delay(kPhasePauseSeconds),
-                                       engine::call([this] { mJumpState = kPhaseFish; })));
+    layout->runAction(engine::sequence(engine::delay(kPhasePauseSeconds), engine::call([this] {
+                                         mResultPhase = run::ResultPhase::Fish;
+                                       })));
   }
 }
 
@@ -222,7 +219,7 @@ void SCENEGame::showResult4() {
     endGameResult();
     return;
   }
-  showStamp("imgFishBonus", kPhaseBonus, false);
+  showStamp("imgFishBonus", run::ResultPhase::FishBonus, false);
 }
 
 void SCENEGame::endGameResult() {
@@ -234,7 +231,7 @@ void SCENEGame::btnactResultSkip(engine::Widget*, engine::TouchEventType type) {
     return;
   }
   mResultSkipped = true;
-  mJumpState = kPhaseNone;
+  mResultPhase = run::ResultPhase::Waiting;
   const std::string meters = mDlabMeter != nullptr ? mDlabMeter->getString() : "0";
   if (engine::DigitLabel* label = resultLabel("dlabResultMeter")) {
     label->setString(meters);

@@ -68,10 +68,10 @@ void SCENEGame::endRevival() {
   mLayerGame->removeChildByName("psqRebirth", true);
   mSoundManager->playBgmGame(CustomUserDefault::getInstance()->mSelectedBgm);
   mCharaArmature->play("Run");
-  mJumpRequest = run::kNoRequest;
-  mJumpState = run::kOnGround;
-  mActionState = run::kRunning;
-  mActionRequest = run::kNoRequest;
+  mJumpRequest = run::JumpRequest::None;
+  mJumpState = run::JumpState::OnGround;
+  mActionState = run::ActionState::Running;
+  mActionRequest = run::ActionRequest::None;
   mJumpCount = 0;
 }
 

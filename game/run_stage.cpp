@@ -9,6 +9,7 @@
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
 #include "engine/armature/armature_data_store.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/touch_listener.h"
 #include "engine/particle/particle_system.h"
@@ -171,6 +172,14 @@ void RunStage::addChara(std::shared_ptr<engine::LayerColor> box,
   mCharaArmature = armature.get();
   box->addChild(std::move(armature), 0);
   mCharaNode = box.get();
+  mCharaHitBoxes = {
+      box->getChildByName("HanteiCharaBody"), box->getChildByName("HanteiCharaSriding"),
+      box->getChildByName("HanteiCharaAttack"), box->getChildByName("HanteiCharaDeffense")};
+  if (!mCharaHitBoxes.complete()) {
+    engine::log(engine::LogLevel::Error, "run",
+                "the cat's box lacks one of its four Hantei boxes; it will not meet the course "
+                "(build it with createCharaBox)");
+  }
   mLayerGame->addChild(std::move(box), kZChara, mStage.charaTag);
 }
 
@@ -202,10 +211,10 @@ void RunStage::resetStage(engine::Vec2 charaStart) {
       label->setString("0");
     }
   }
-  mJumpState = run::kNotStarted;
-  mJumpRequest = 0;
-  mActionState = run::kNotStarted;
-  mActionRequest = 0;
+  mJumpState = run::JumpState::NotStarted;
+  mJumpRequest = run::JumpRequest::NotStarted;
+  mActionState = run::ActionState::NotStarted;
+  mActionRequest = run::ActionRequest::NotStarted;
 
   placePair(mBgBack, mStage.backgroundWidth);
   placePair(mBgFront, mStage.backgroundWidth);
@@ -317,10 +326,10 @@ void RunStage::startRunning() {
   mSoundManager->loadSoundEnemyRun(false);
   mSoundManager->playSoundGameChakuchi(mSoundType);
   mCharaArmature->play("Run");
-  mJumpRequest = run::kNoRequest;
-  mJumpState = run::kOnGround;
-  mActionState = run::kRunning;
-  mActionRequest = run::kNoRequest;
+  mJumpRequest = run::JumpRequest::None;
+  mJumpState = run::JumpState::OnGround;
+  mActionState = run::ActionState::Running;
+  mActionRequest = run::ActionRequest::None;
 }
 
 void RunStage::btnactPauseCancel(engine::Widget*, engine::TouchEventType type) {

@@ -17,6 +17,7 @@
 #include "engine/input/touch.h"
 #include "engine/ui/widget.h"
 #include "game/particle_files.h"
+#include "game/run_state.h"
 #include "game/run_tables.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class RunStage {
+class RunStage : public run::RunState {
  public:
   /// Where the shared parts sit in a screen (z-orders and tags that differ between the run and
   /// the tutorial) and the few rules in which the screens differ.
@@ -95,7 +96,11 @@ class RunStage {
   /// The particle files of the screen, read once each.
   ParticleFiles& particleFiles() { return mParticleFiles; }
 
-  // ---- Members --------------------------------------------------------------------------------
+  /// The run's state as a value (its fields are also this stage's members).
+  run::RunState& state() { return *this; }
+  const run::RunState& state() const { return *this; }
+
+  // ---- Members (besides the run's state) ------------------------------------------------------
   SoundBgm* mSoundManager = nullptr;
   int mSoundType = 0;
   bool mFlagTapJump = false;
@@ -109,26 +114,6 @@ class RunStage {
   engine::Widget* mLayoutPause = nullptr;
   engine::DigitLabel* mDlabMeter = nullptr;
   engine::DigitLabel* mDlabFish = nullptr;
-  float mJumpSpeed = 0;
-  float mJumpGravity = 0;
-  float mFallGravity = 0;
-  float mActionTime = 0;
-  float mSpeed = 0;
-  float mSpeedStart = 0;
-  float mCharaBottomPrev = 0;
-  int mJumpState = 0;
-  int mJumpRequest = 0;
-  float mJumpTime = 0;
-  float mJumpRequestTime = 0;
-  int mJumpMax = 1;
-  int mJumpCount = 0;
-  float mJumpBaseY = 0;
-  int mActionState = 0;
-  int mActionRequest = 0;
-  float mActionTimer = 0;
-  int mFieldHeight = 0;
-  float mMeter = 0;
-  int mFishCount = 0;
   std::string mCharaArmatureFile;
   /// The closing curtain to the title has started: no pause any more (it would stay on under the
   /// title), and nothing may set the cat running again.
@@ -194,13 +179,49 @@ class RunStage {
   /// A jump has started (one from the ground or in the air).
   virtual void onJumpStarted() {}
   /// A slide, attack or shield has started.
-  virtual void onActionStarted(int /*action*/) {}
+  virtual void onActionStarted(run::ActionState /*action*/) {}
   /// A fish was picked up (the count and its label are done).
   virtual void onFishCollected() {}
 
  private:
+  /// The cat's hit boxes, found once when the cat is built.
+  struct CharaHitBoxes {
+    const engine::Node* body = nullptr;
+    const engine::Node* sliding = nullptr;
+    const engine::Node* attack = nullptr;
+    const engine::Node* shield = nullptr;
+    bool complete() const { return body && sliding && attack && shield; }
+  };
+  /// The cat's boxes where they are now, in mLayerGame's coordinates (the body is the slide box
+  /// while sliding).
+  struct CharaRects {
+    engine::Rect body;
+    engine::Rect attack;
+    engine::Rect shield;
+  };
+  /// What the cat met in one step.
+  struct Contact {
+    bool supported = false;  // something carries it
+    bool hit = false;        // something hurt it
+  };
+
+  // The phases of updateCharactor, in their order (character_motion.cpp).
+  void moveVertically(float dt);
+  CharaRects charaRects() const;
+  Contact collideWithCourse(const CharaRects& chara);
+  void collideWith(engine::Node& object, const CharaRects& chara, Contact& contact);
+  void standOn(const engine::Node* main, const engine::Node* damage, const engine::Rect& body,
+               Contact& contact);
+  void breakBlock(engine::Node& block, engine::Node& box);
+  void collectFish(engine::Node& fish, engine::Node& box);
+  void takeHit();
+  void runOffEdge();
+  void advanceAction(float dt);
+  void serveJumpRequest(float dt);
   void land(float top);
-  void startAction(int action);
+  void startAction(run::ActionState action);
+
+  CharaHitBoxes mCharaHitBoxes;
 
   Layout mStage;
   ParticleFiles mParticleFiles;

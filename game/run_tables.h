@@ -366,19 +366,8 @@ inline constexpr std::array<float, 2> kDoubleBlockX = {560, 380};
 inline constexpr float kOnBlockDx = 60;
 inline constexpr float kOnBlockY = 330;
 
-// ---- States of the cat ------------------------------------------------------------------------
+// ---- The cat (its states are in run_state.h) ----------------------------------------------------
 
-inline constexpr int kNotStarted = 0;
-inline constexpr int kOnGround = 1;  // mJumpState
-inline constexpr int kJumping = 2;
-inline constexpr int kFalling = 3;
-inline constexpr int kNoRequest = 1;  // mJumpRequest and mActionRequest
-inline constexpr int kJumpRequested = 2;
-inline constexpr int kRunning = 1;  // mActionState
-inline constexpr int kSliding = 4;
-inline constexpr int kAttacking = 5;
-inline constexpr int kShielding = 6;
-inline constexpr int kHit = 7;
 /// A jump asked for while no jump is left waits this long for a landing, in seconds.
 inline constexpr float kJumpRequestSeconds = 0.2f;
 inline constexpr float kCharaX = 320;  // the cat stays here while the course scrolls

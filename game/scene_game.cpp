@@ -113,20 +113,21 @@ void SCENEGame::createStatusAndPause() {
 }
 
 void SCENEGame::update(float dt) {
-  if (mActionState == 7) {
+  if (mActionState == run::ActionState::Hit) {
     // The hit is being handled, the result counts up, or the run was left: the course stands
     // still.
-    switch (mJumpState) {
-      case 8:
+    switch (mResultPhase) {
+      case run::ResultPhase::Meters:
         showScore();
         break;
-      case 9:
+      case run::ResultPhase::Fish:
         showFish();
         break;
-      case 10:
+      case run::ResultPhase::FishBonus:
         showFishBonus();
         break;
-      default:
+      case run::ResultPhase::Off:
+      case run::ResultPhase::Waiting:
         break;
     }
     return;

@@ -159,6 +159,8 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   engine::ParticleSystem* mParticleSliding = nullptr;
   engine::ParticleSystem* mParticleFishGet = nullptr;
   bool mResultSkipped = false;
+  /// The result's count-up phase (the rules' 7-10; Off while no result is up).
+  run::ResultPhase mResultPhase = run::ResultPhase::Off;
   engine::Sprite* mSpeedUpSign = nullptr;
   int mMaxMeterBefore = 0;
   int mCatfoodBefore = 0;
@@ -195,7 +197,7 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void onCharaHit() override;
   /// Jumps and actions count towards the player's totals; a slide on the ground raises dust.
   void onJumpStarted() override;
-  void onActionStarted(int action) override;
+  void onActionStarted(run::ActionState action) override;
   /// The fish sparkle, with the character effects on.
   void onFishCollected() override;
 
@@ -226,7 +228,7 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   int resultMeters() const;
   int resultFish() const;
   int resultFishGained() const;
-  void showStamp(const char* name, int nextPhase, bool takeBest);
+  void showStamp(const char* name, run::ResultPhase nextPhase, bool takeBest);
   void retryBehindCurtain();
   void openSharePopup(bool twitter);
   void postShare(bool twitter);

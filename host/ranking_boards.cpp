@@ -1,13 +1,14 @@
 #include "host/ranking_boards.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "ranking/client/board_lines.h"
 
 namespace host {
 namespace {
@@ -24,13 +25,6 @@ constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
     "total fish",
 };
 
-template <typename Number>
-bool parse(std::string_view text, Number& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end && !text.empty();
-}
-
 }  // namespace
 
 void RankingBoards::load() {
@@ -42,29 +36,17 @@ void RankingBoards::load() {
   if (!content) {
     return;
   }
-  std::istringstream lines(*content);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    const std::size_t space = line.find(' ');
-    int board = -1;
-    int value = 0;
-    if (space == std::string::npos || !parse(std::string_view(line).substr(0, space), board) ||
-        !parse(std::string_view(line).substr(space + 1), value) || board < 0 ||
-        board >= kBoardCount) {
-      engine::log(engine::LogLevel::Warning, "ranking",
-                  path_ + " line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'; skipped");
-      continue;
+  ranking::readBoardLines(*content, path_, [this](int board, std::int64_t value) {
+    // The game's values are 32-bit integers.
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      return false;
     }
     auto& slot = best_[static_cast<std::size_t>(board)];
     if (!slot || value > *slot) {
-      slot = value;
+      slot = static_cast<int>(value);
     }
-  }
+    return true;
+  });
 }
 
 void RankingBoards::submit(int board, int value) {

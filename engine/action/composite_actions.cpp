@@ -146,6 +146,11 @@ namespace {
 // sin(x) for |x| <= pi/2, from its Taylor series through x^21: the first term left out is
 // below 2e-18 there, so the result is as exact as std::sin's, for a fraction of its time.
 // The powers are paired (Estrin's scheme) so that the multiplications overlap.
+// Why our own and not std::sin: each C library rounds its sine its own way in the last bit
+// (glibc on the desktop, musl in the browser's WebAssembly), and an eased position that differs
+// by one bit can move a node by a unit and change a run. Additions and multiplications round
+// the same on every IEEE 754 platform, so this series gives identical runs, and identical
+// golden replays, everywhere (as long as no build fuses them into multiply-adds).
 double sineWithinQuarterTurn(double x) {
   const double x2 = x * x;
   const double x4 = x2 * x2;

@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/affine_blend.h"
@@ -28,9 +27,6 @@ constexpr int kMostBands = 2;
 // Below this many pixels of skew over a whole picture, a transform draws as an axis-aligned copy:
 // rotations of 0 degrees leave no skew at all, and a hundredth of a pixel is invisible.
 constexpr float kAlignedTolerancePixels = 0.01f;
-
-// Tinted masks kept per band before the cache starts again (particles bring many colours).
-constexpr std::size_t kMostTintMasks = 4096;
 
 // The key the software renderers attach their pictures under: every software renderer can draw
 // every software picture, since pixman images belong to no renderer.
@@ -57,10 +53,19 @@ struct PictureWindow {
   std::array<ImageHandle, kMostBands> images;
 };
 
-// A picture's premultiplied pixels, the only copy, and the windows drawn from it.
+// A picture's premultiplied pixels, the only copy, and the windows drawn from it. A picture drawn
+// whole is held at the size the view draws it (the view's scale, when that shrinks it), so that
+// a sprite of scale 1 is copied, not resampled, every frame; one drawn by parts (an atlas) is held
+// at its own size, so that its cells keep whole-pixel edges.
 struct SoftwarePicture {
-  int width = 0;
+  int width = 0;  // held
   int height = 0;
+  int naturalWidth = 0;  // as decoded
+  int naturalHeight = 0;
+  // The view scale it is held for (1: its own size), and whether it is never to be shrunk.
+  float scaleX = 1;
+  float scaleY = 1;
+  bool atlas = false;
   bool opaque = false;
   std::vector<std::uint32_t> pixels;
   // Pointers to windows stay put while the list grows.
@@ -101,12 +106,45 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
          scale(pixel & 0xff);
 }
 
-// Premultiplies `decoded` in place and keeps it; a picture with no transparent pixel is marked
-// opaque.
-std::shared_ptr<SoftwarePicture> fromDecoded(DecodedPicture decoded) {
+// A drawn size this close above a whole number of pixels counts as that number (float noise).
+constexpr float kSizeTolerance = 0.01f;
+
+int heldSize(int natural, float scale) {
+  return std::max(
+      1, static_cast<int>(std::ceil(static_cast<float>(natural) * scale - kSizeTolerance)));
+}
+
+// `pixels` (premultiplied, `width` x `height`) resampled bilinearly to `heldWidth` x `heldHeight`.
+std::vector<std::uint32_t> resampled(std::vector<std::uint32_t>& pixels, int width, int height,
+                                     int heldWidth, int heldHeight) {
+  std::vector<std::uint32_t> held(static_cast<std::size_t>(heldWidth) *
+                                  static_cast<std::size_t>(heldHeight));
+  const ImageHandle from{
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4)};
+  const ImageHandle to{
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, heldWidth, heldHeight, held.data(), heldWidth * 4)};
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale,
+                              pixman_double_to_fixed(static_cast<double>(width) / heldWidth),
+                              pixman_double_to_fixed(static_cast<double>(height) / heldHeight));
+  pixman_image_set_transform(from.get(), &scale);
+  pixman_image_set_filter(from.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
+  pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0,
+                           heldWidth, heldHeight);
+  return held;
+}
+
+// Premultiplies `decoded` in place and keeps it, shrunk by `scaleX` x `scaleY` (at most 1); a
+// picture with no transparent pixel is marked opaque.
+std::shared_ptr<SoftwarePicture> fromDecoded(DecodedPicture decoded, float scaleX, float scaleY) {
   auto picture = std::make_shared<SoftwarePicture>();
-  picture->width = decoded.width;
-  picture->height = decoded.height;
+  picture->naturalWidth = decoded.width;
+  picture->naturalHeight = decoded.height;
+  picture->scaleX = scaleX;
+  picture->scaleY = scaleY;
+  picture->width = heldSize(decoded.width, scaleX);
+  picture->height = heldSize(decoded.height, scaleY);
   picture->pixels = std::move(decoded.pixels);
   bool opaque = true;
   for (std::uint32_t& pixel : picture->pixels) {
@@ -116,6 +154,10 @@ std::shared_ptr<SoftwarePicture> fromDecoded(DecodedPicture decoded) {
     }
   }
   picture->opaque = opaque;
+  if (picture->width != decoded.width || picture->height != decoded.height) {
+    picture->pixels =
+        resampled(picture->pixels, decoded.width, decoded.height, picture->width, picture->height);
+  }
   return picture;
 }
 
@@ -165,7 +207,8 @@ struct SoftwareRenderer::Frame {
     int index = 0;
     std::vector<PixelRect> clips;
     std::array<ImageHandle, 256> alphaMasks;
-    std::unordered_map<std::uint32_t, ImageHandle> tintMasks;
+    std::uint32_t tintPixel = 0;
+    ImageHandle tint;
 
     pixman_image_t* alphaMask(int alpha) {
       ImageHandle& mask = alphaMasks[static_cast<std::size_t>(alpha)];
@@ -175,22 +218,21 @@ struct SoftwareRenderer::Frame {
       }
       return mask.get();
     }
-    // A mask that scales each channel on its own: tint times opacity, and opacity for alpha.
+    // A mask that scales each channel on its own: tint times opacity, and opacity for alpha. One
+    // repeating pixel, which pixman reads as a solid colour, rewritten for each draw: no
+    // allocation however many colours the particles bring.
     pixman_image_t* tintMask(const Color4& colour) {
-      const auto scaled = [&](unsigned char channel) { return channel * colour.a / 255; };
-      const std::uint32_t key = (static_cast<std::uint32_t>(colour.a) << 24) |
-                                (static_cast<std::uint32_t>(colour.r) << 16) |
-                                (static_cast<std::uint32_t>(colour.g) << 8) | colour.b;
-      auto found = tintMasks.find(key);
-      if (found == tintMasks.end()) {
-        if (tintMasks.size() >= kMostTintMasks) tintMasks.clear();
-        const pixman_color_t channels =
-            colourOf(scaled(colour.r), scaled(colour.g), scaled(colour.b), colour.a);
-        ImageHandle mask{pixman_image_create_solid_fill(&channels)};
-        pixman_image_set_component_alpha(mask.get(), 1);
-        found = tintMasks.emplace(key, std::move(mask)).first;
+      if (!tint) {
+        tint.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &tintPixel, 4));
+        pixman_image_set_repeat(tint.get(), PIXMAN_REPEAT_NORMAL);
+        pixman_image_set_component_alpha(tint.get(), 1);
       }
-      return found->second.get();
+      const auto scaled = [&](unsigned char channel) {
+        return static_cast<std::uint32_t>(channel * colour.a / 255);
+      };
+      tintPixel = (static_cast<std::uint32_t>(colour.a) << 24) | (scaled(colour.r) << 16) |
+                  (scaled(colour.g) << 8) | scaled(colour.b);
+      return tint.get();
     }
   };
 
@@ -285,6 +327,7 @@ struct SoftwareRenderer::Frame {
   void drawFill(Band& band, const DrawCommand& command, const PixelTransform& pixel);
   void pushClip(Band& band, const Rect& designRect, const View& view);
 
+  // Made once and never moved: the tint images point into their bands.
   std::vector<Band> bands;
   PixelBuffer current;
   // The window each command draws from (nullptr for all but pictures that can be drawn).
@@ -521,6 +564,9 @@ void SoftwareRenderer::draw(const DrawList& list, const View& view, const PixelB
   }
   frame_->target(target);
   // Every picture decoded and every window made before the bands start: they only read.
+  // Pictures are held at the view's scale where it shrinks them, at their own size otherwise.
+  const float heldScaleX = std::min(1.0f, view.scaleX());
+  const float heldScaleY = std::min(1.0f, view.scaleY());
   const std::vector<DrawCommand>& commands = list.commands();
   std::vector<const PictureWindow*>& windows = frame_->windows;
   windows.assign(commands.size(), nullptr);
@@ -530,14 +576,23 @@ void SoftwareRenderer::draw(const DrawList& list, const View& view, const PixelB
       continue;
     }
     const Picture& picture = *command.picture;
+    const Rect& source = command.source;
+    const bool whole = std::lround(source.minX()) == 0 && std::lround(source.minY()) == 0 &&
+                       std::lround(source.size.width) == std::lround(picture.size().width) &&
+                       std::lround(source.size.height) == std::lround(picture.size().height);
     auto* pixels = static_cast<SoftwarePicture*>(picture.backendTexture(&kSoftwareBackend));
-    if (!pixels) {
+    // Held again from the file when the view's scale changed (a resized window).
+    const bool stale = pixels && !pixels->atlas && pixels->naturalWidth > 0 &&
+                       (pixels->scaleX != heldScaleX || pixels->scaleY != heldScaleY);
+    if (!pixels || stale) {
       std::shared_ptr<SoftwarePicture> made;
       if (auto decoded = decoder_(picture.path());
           decoded && decoded->width > 0 && decoded->height > 0 &&
           decoded->pixels.size() == static_cast<std::size_t>(decoded->width) *
                                         static_cast<std::size_t>(decoded->height)) {
-        made = fromDecoded(std::move(*decoded));
+        const bool atlas = !whole && !stale;
+        made = fromDecoded(std::move(*decoded), atlas ? 1 : heldScaleX, atlas ? 1 : heldScaleY);
+        made->atlas = atlas;
         ++decodedPictures_;
       } else {
         // Reported once: the empty picture stays attached, so it is not retried each frame.
@@ -548,13 +603,19 @@ void SoftwareRenderer::draw(const DrawList& list, const View& view, const PixelB
       pixels = made.get();
       picture.setBackendTexture(&kSoftwareBackend, std::move(made));
     }
-    const Rect& source = command.source;
-    const int left = static_cast<int>(std::lround(source.minX()));
-    const int top = static_cast<int>(std::lround(source.minY()));
-    const PixelRect area =
-        PixelRect{left, top, left + static_cast<int>(std::lround(source.size.width)),
-                  top + static_cast<int>(std::lround(source.size.height))}
-            .intersect({0, 0, pixels->width, pixels->height});
+    // The source rectangle in held pixels.
+    const float toHeldX = pixels->naturalWidth > 0 ? static_cast<float>(pixels->width) /
+                                                         static_cast<float>(pixels->naturalWidth)
+                                                   : 1;
+    const float toHeldY = pixels->naturalHeight > 0 ? static_cast<float>(pixels->height) /
+                                                          static_cast<float>(pixels->naturalHeight)
+                                                    : 1;
+    const PixelRect area = whole ? PixelRect{0, 0, pixels->width, pixels->height}
+                                 : PixelRect{static_cast<int>(std::lround(source.minX() * toHeldX)),
+                                             static_cast<int>(std::lround(source.minY() * toHeldY)),
+                                             static_cast<int>(std::lround(source.maxX() * toHeldX)),
+                                             static_cast<int>(std::lround(source.maxY() * toHeldY))}
+                                       .intersect({0, 0, pixels->width, pixels->height});
     if (!area.empty()) {
       windows[i] = pixels->window(area);
     }

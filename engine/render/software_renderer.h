@@ -3,7 +3,9 @@
 // fast GPU is at hand (a host only presents the pixels). Knows nothing of any window system.
 //
 // Each picture is decoded once (by the host's decoder), premultiplied and kept on the engine's
-// Picture at its own size, the only copy; a picture found fully opaque is drawn without blending.
+// Picture, the only copy: at the size the view draws it where the view shrinks it (so that most
+// pictures are copied, not resampled, each frame), at its own size otherwise and for atlases
+// drawn by parts. A picture found fully opaque is drawn without blending.
 // Opacity and tint go into the composite as a mask, turned, scaled and sheared pictures are
 // sampled through a transform (bilinear, straight into the frame), clip rectangles cut the
 // composite rectangles, and additive pictures are added.

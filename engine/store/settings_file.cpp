@@ -22,7 +22,8 @@
 // a clean start.
 #include "engine/store/settings_file.h"
 
-#include <array>
+#include <zlib.h>
+
 #include <limits>
 
 namespace engine {
@@ -33,20 +34,6 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 20;
 
 enum class Kind : std::uint8_t { Boolean = 1, Integer = 2, Text = 3 };
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) {
-      c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 
 void putU32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) {
@@ -115,11 +102,9 @@ std::string entryProblem(std::uint32_t index, std::string_view what) {
 }  // namespace
 
 std::uint32_t settingsChecksum(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(c)) & 0xFF] ^ (crc >> 8);
-  }
-  return crc ^ 0xFFFFFFFFu;
+  const uLong start = crc32_z(0, Z_NULL, 0);
+  return static_cast<std::uint32_t>(
+      crc32_z(start, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 SettingsFileContent readSettingsFile(std::string_view bytes) {

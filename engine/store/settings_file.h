@@ -24,7 +24,7 @@ SettingsFileContent readSettingsFile(std::string_view bytes);
 /// The bytes of a settings file holding `entries`; nothing when a key or text exceeds 4 GiB.
 std::optional<std::string> writeSettingsFile(const MemoryStore::Entries& entries);
 
-/// CRC-32 as zlib computes it (IEEE polynomial, reflected): the file's checksum of its body.
+/// zlib's CRC-32 (IEEE polynomial, reflected) of `bytes`: the file's checksum of its body.
 std::uint32_t settingsChecksum(std::string_view bytes);
 
 }  // namespace engine

@@ -141,11 +141,11 @@ void SCENETutorial::resetGame() {
 }
 
 void SCENETutorial::update(float dt) {
-  if (mActionState == run::kHit || mActionState == tutorial::kPageOpen) {
+  if (mActionState == run::ActionState::Hit || mActionState == run::ActionState::PageOpen) {
     return;
   }
   runScript();
-  if (mActionState == run::kHit || mActionState == tutorial::kPageOpen) {
+  if (mActionState == run::ActionState::Hit || mActionState == run::ActionState::PageOpen) {
     return;
   }
   stepCourse(dt);
@@ -185,7 +185,7 @@ void SCENETutorial::shakeDisplay(bool strong) {
                                if (mLeavingForTitle) {
                                  return;  // left through the pause panel meanwhile
                                }
-                               mActionState = tutorial::kPageOpen;
+                               mActionState = run::ActionState::PageOpen;
                                showPopup(tutorial::kLastPage);
                              })));
 }
@@ -226,7 +226,7 @@ void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType 
   if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
     return;
   }
-  mActionState = run::kHit;
+  mActionState = run::ActionState::Hit;
   engine::Director::instance().resume();
   mSoundManager->playSoundKettei();
   pushViewStart();

@@ -14,9 +14,6 @@ inline constexpr int kLessonCount = 8;
 /// The page shown after the cat's hit; its button leaves the tutorial.
 inline constexpr int kLastPage = 20;
 
-/// mActionState while a page is open: the course stands still, animations go on.
-inline constexpr int kPageOpen = 8;
-
 // ---- The cat --------------------------------------------------------------------------------
 
 inline constexpr const char* kCatFolder = "data/pic/Charactor/aqua/";

@@ -114,7 +114,7 @@ void SCENEOption::wireOptions(engine::Widget& layout) {
   };
   cboxShake = box("cboxShake", tables::kTagShake);
   cboxChara = box("cboxChara", tables::kTagChara);
-  cboxTenkou = box("cboxTenkou", tables::kTagTenkou);
+  cboxTenkou = box("cboxTenkou", tables::kTagWeather);
   constexpr std::array<const char*, 3> kQualityBoxes{"cboxBg01", "cboxBg02", "cboxBg03"};
   for (std::size_t i = 0; i < cboxBg.size(); ++i) {
     cboxBg[i] = box(kQualityBoxes[i], tables::kTagFirstQuality + static_cast<int>(i));

@@ -1,26 +1,13 @@
 #include "ranking/client/submission_queue.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "ranking/client/board_lines.h"
 #include "ranking/client/private_file.h"
 
 namespace ranking {
-namespace {
-
-constexpr std::string_view kTag = "ranking";
-
-template <typename Number>
-bool parseNumber(std::string_view text, Number& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && stop == end && !text.empty();
-}
-
-}  // namespace
 
 void SubmissionQueue::load() {
   values_.fill(std::nullopt);
@@ -31,27 +18,13 @@ void SubmissionQueue::load() {
   if (!content) {
     return;
   }
-  std::istringstream lines(*content);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    const std::size_t space = line.find(' ');
-    int board = -1;
-    std::int64_t value = 0;
-    const std::string_view text(line);
-    if (space == std::string::npos || !parseNumber(text.substr(0, space), board) ||
-        !parseNumber(text.substr(space + 1), value) || !boardById(board) ||
-        valueProblem(*boardById(board), value)) {
-      engine::log(engine::LogLevel::Warning, kTag,
-                  path_ + " line " + std::to_string(lineNumber) + " is not 'BOARD VALUE'; skipped");
-      continue;
+  readBoardLines(*content, path_, [this](int board, std::int64_t value) {
+    if (valueProblem(*boardById(board), value)) {
+      return false;
     }
     add(board, value);
-  }
+    return true;
+  });
 }
 
 std::optional<std::string> SubmissionQueue::save() const {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <iostream>
@@ -19,6 +20,10 @@ namespace {
 // Seconds a connection may stay silent before it is closed, so idle or slow clients cannot hold
 // the request threads.
 constexpr int kIdleSeconds = 5;
+// Connections the kernel holds while every thread is busy. The library listens with a backlog of
+// 5, so a burst of clients saw refused connections and one-second retries; a second listen() on
+// the bound socket raises it.
+constexpr int kListenBacklog = 1024;
 
 int run(const ranking::ServiceOptions& options) {
   std::unique_ptr<ranking::Database> database;
@@ -54,6 +59,11 @@ int run(const ranking::ServiceOptions& options) {
     server.set_read_timeout(kIdleSeconds, 0);
     server.set_write_timeout(kIdleSeconds, 0);
     server.set_keep_alive_timeout(kIdleSeconds);
+    int listening = -1;
+    server.set_socket_options([&listening](int socket) {
+      httplib::default_socket_options(socket);
+      listening = socket;
+    });
     const ranking::HttpApi api(server, store, database->kind(),
                                {options.playerRate, options.addressRate, options.readRate},
                                std::move(files), !options.quiet);
@@ -68,6 +78,9 @@ int run(const ranking::ServiceOptions& options) {
       std::cerr << "pawsprint-ranking: cannot listen on " << options.host << ":" << options.port
                 << "\n";
       return 1;
+    }
+    if (listening >= 0) {
+      ::listen(listening, kListenBacklog);
     }
     std::cout << "pawsprint-ranking listening on http://" << options.host << ":" << port << " ("
               << database->kind() << ")" << std::endl;

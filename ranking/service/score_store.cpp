@@ -71,10 +71,8 @@ std::int64_t playerCount(Connection& connection, const Board& board) {
 
 }  // namespace
 
-ScoreStore::ScoreStore(ConnectionPool& pool) : pool_(pool) {
-  if (pool.database().singleWriter()) {
-    writeTurn_.emplace();
-  }
+ScoreStore::ScoreStore(ConnectionPool& pool)
+    : pool_(pool), grouped_(pool.database().singleWriter()) {
   auto connection = pool_.lease(kPatience);
   migrate(*connection, builtInMigrations());
 }
@@ -104,41 +102,91 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
     }
   }
 
-  std::unique_lock<std::mutex> turn;
-  if (writeTurn_) {
-    turn = std::unique_lock(*writeTurn_);
+  if (!grouped_) {
+    auto connection = pool_.lease(kPatience);
+    SubmitResult result;
+    inTransaction(*connection, true, [&] { result = keep(*connection, submission, now); });
+    return result;
   }
-  auto connection = pool_.lease(kPatience);
-  SubmitResult result;
+  // One writer at a time: whoever finds no group under way commits every submission waiting
+  // (its own among them) in one transaction, so one disk sync acknowledges them all.
+  Waiting mine{&submission, now, {}, nullptr, false};
+  std::unique_lock lock(groupMutex_);
+  waiting_.push_back(&mine);
+  while (!mine.done) {
+    if (groupRunning_) {
+      groupDone_.wait(lock);
+      continue;
+    }
+    groupRunning_ = true;
+    std::vector<Waiting*> group;
+    group.swap(waiting_);
+    lock.unlock();
+    commitGroup(group);
+    lock.lock();
+    for (Waiting* member : group) {
+      member->done = true;
+    }
+    groupRunning_ = false;
+    groupDone_.notify_all();
+  }
+  if (mine.error) {
+    std::rethrow_exception(mine.error);
+  }
+  return std::move(mine.result);
+}
+
+void ScoreStore::commitGroup(const std::vector<Waiting*>& group) {
   try {
+    auto connection = pool_.lease(kPatience);
     inTransaction(*connection, true, [&] {
-      connection->query(
-          submission.name ? kRenamePlayer : kNewPlayer,
-          {submission.playerKey, submission.name.value_or(defaultName(submission.playerKey)), now});
-      std::array<std::optional<std::int64_t>, kBoardCount> held{};
-      for (const SqlRow& row : connection->query(kHeldValues, {submission.playerKey})) {
-        if (const auto board = boardById(row.integer(0))) {
-          held[static_cast<std::size_t>(board->id)] = row.integer(1);
-        }
-      }
-      for (const SubmittedValue& value : submission.values) {
-        const auto& before = held[static_cast<std::size_t>(value.board.id)];
-        if (value.board.kind == BoardKind::Total && before && value.value < *before) {
-          throw Refused{"the total on board " + std::string(value.board.key) +
-                        " cannot go down (held " + std::to_string(*before) + ", sent " +
-                        std::to_string(value.value) + ")"};
-        }
-        const bool improved = !before || value.value > *before;
-        if (improved) {
-          connection->query(kKeepValue,
-                            {submission.playerKey, std::int64_t{value.board.id}, value.value, now});
-        }
-        result.kept.push_back({value.board.id, improved ? value.value : *before, improved});
+      for (Waiting* member : group) {
+        member->result = keep(*connection, *member->submission, member->now);
       }
     });
+  } catch (...) {
+    // Nothing of the group was committed: none of them is acknowledged.
+    for (Waiting* member : group) {
+      member->error = std::current_exception();
+    }
+  }
+}
+
+SubmitResult ScoreStore::keep(Connection& connection, const Submission& submission,
+                              std::int64_t now) {
+  // A refused submission rolls back to here, leaving the others of its transaction alone.
+  connection.executeScript("SAVEPOINT submission");
+  SubmitResult result;
+  try {
+    connection.query(
+        submission.name ? kRenamePlayer : kNewPlayer,
+        {submission.playerKey, submission.name.value_or(defaultName(submission.playerKey)), now});
+    std::array<std::optional<std::int64_t>, kBoardCount> held{};
+    for (const SqlRow& row : connection.query(kHeldValues, {submission.playerKey})) {
+      if (const auto board = boardById(row.integer(0))) {
+        held[static_cast<std::size_t>(board->id)] = row.integer(1);
+      }
+    }
+    for (const SubmittedValue& value : submission.values) {
+      const auto& before = held[static_cast<std::size_t>(value.board.id)];
+      if (value.board.kind == BoardKind::Total && before && value.value < *before) {
+        throw Refused{"the total on board " + std::string(value.board.key) +
+                      " cannot go down (held " + std::to_string(*before) + ", sent " +
+                      std::to_string(value.value) + ")"};
+      }
+      const bool improved = !before || value.value > *before;
+      if (improved) {
+        connection.query(kKeepValue,
+                         {submission.playerKey, std::int64_t{value.board.id}, value.value, now});
+      }
+      result.kept.push_back({value.board.id, improved ? value.value : *before, improved});
+    }
   } catch (const Refused& refused) {
+    connection.executeScript("ROLLBACK TO SAVEPOINT submission");
+    connection.executeScript("RELEASE SAVEPOINT submission");
     return {{}, refused.reason};
   }
+  connection.executeScript("RELEASE SAVEPOINT submission");
   return result;
 }
 

@@ -3,7 +3,9 @@
 // whoever reached the value first is listed first.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,9 +81,26 @@ class ScoreStore {
   BoardView around(const Board& board, int count, const std::string& playerKey);
 
  private:
+  struct Waiting {
+    const Submission* submission;
+    std::int64_t now;
+    SubmitResult result;
+    std::exception_ptr error;
+    bool done;
+  };
+
+  /// Keeps one submission inside the open transaction of `connection`.
+  SubmitResult keep(Connection& connection, const Submission& submission, std::int64_t now);
+  void commitGroup(const std::vector<Waiting*>& group);
+
   ConnectionPool& pool_;
-  // SQLite takes one writer at a time: writers wait here, in order, not in its busy loop.
-  std::optional<std::mutex> writeTurn_;
+  // A database of one writer (SQLite) commits waiting submissions in groups: writers queue here
+  // instead of spinning on its lock, and one disk sync serves the whole group.
+  const bool grouped_;
+  std::mutex groupMutex_;
+  std::condition_variable groupDone_;
+  std::vector<Waiting*> waiting_;
+  bool groupRunning_ = false;
 };
 
 }  // namespace ranking

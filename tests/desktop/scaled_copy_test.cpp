@@ -1,8 +1,8 @@
 // A picture drawn at a fractional scale and moved by fractions of a pixel snaps to a whole size
-// one pixel wider at some positions than at others: the software renderer samples its one copy of
-// the picture, at the picture's own size, for all of them (a copy per drawn size held several
-// copies of each full-screen background and grew a long session's memory), and every draw still
-// fills its snapped rectangle exactly.
+// one pixel wider at some positions than at others: the software renderer holds the picture once,
+// at the size the view draws it (the unsnapped size rounded up), for all of them (a copy per
+// snapped size held several copies of each full-screen background and grew a long session's
+// memory), and every draw still fills its snapped rectangle exactly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -74,7 +74,7 @@ class ScaledCopyTest : public testing::Test {
   engine::Sprite* block = nullptr;
 };
 
-TEST_F(ScaledCopyTest, OneCopyAtItsOwnSizeServesEverySnappedSizeAndFillsItsRectangle) {
+TEST_F(ScaledCopyTest, OneCopyAtTheDrawnSizeServesEverySnappedSizeAndFillsItsRectangle) {
   int narrower = 0;
   int wider = 0;
   const int row = 560;  // inside the picture: design y 400 to 501 lands on rows 527 to 590
@@ -96,8 +96,8 @@ TEST_F(ScaledCopyTest, OneCopyAtItsOwnSizeServesEverySnappedSizeAndFillsItsRecta
   ASSERT_GT(narrower, 0);
   ASSERT_GT(wider, 0);
   EXPECT_EQ(canvas->renderer().decodedPictureCount(), 1);
-  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(*block->getPicture()),
-            std::size_t{kPictureSize * kPictureSize * 4});
+  constexpr auto kHeldSize = static_cast<std::size_t>(64);  // 63.125 pixels rounded up
+  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(*block->getPicture()), kHeldSize * kHeldSize * 4);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(CharacterMotionTest, FixtureCourses) {
       flick(c.gesture);
       frames(2);
       // Where the cat comes to stand first, before it may run off what it landed on.
-      runUntil([&] { return hurt() || game.mJumpState == run::kOnGround; }, 1.0);
+      runUntil([&] { return hurt() || game.mJumpState == run::JumpState::OnGround; }, 1.0);
       if (!c.hurt && c.standsAt >= 0) {
         EXPECT_EQ(game.mCharaNode->getPositionY(), c.standsAt);
       }
@@ -116,11 +116,11 @@ TEST_F(CharacterMotionTest, AFaceHurtsOnlyACatWhoseBottomWasBelowItsTop) {
     game.mCharaBottomPrev = height;
     game.mJumpBaseY = height;
     game.mJumpTime = 0;
-    game.mJumpState = run::kFalling;
+    game.mJumpState = run::JumpState::Falling;
     frames(1);
-    EXPECT_EQ(game.mActionState == run::kHit, hurt);
+    EXPECT_EQ(game.mActionState == run::ActionState::Hit, hurt);
     if (!hurt) {
-      EXPECT_EQ(game.mJumpState, run::kOnGround);
+      EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
       EXPECT_EQ(game.mCharaNode->getPositionY(), standsAt);
     }
   }
@@ -157,7 +157,7 @@ TEST_F(CharacterMotionTest, BeatenBrokenAndCollectedObjectsNeverMeetTheCatAgain)
     }
   }
   EXPECT_EQ(game.mLife, 1);
-  EXPECT_EQ(game.mActionState, run::kRunning);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
 }
 
 TEST_F(CharacterMotionTest, AJumpRequestWaitsAFifthOfASecondForALanding) {
@@ -188,7 +188,7 @@ TEST_F(CharacterMotionTest, RunningOffAnEdgeUsesOneJump) {
       segment->setPositionX(segment->getPositionX() + 5000);  // nothing under the cat
     }
     frames(2);
-    EXPECT_EQ(game.mJumpState, run::kFalling);
+    EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::Falling);
     EXPECT_EQ(game.mJumpCount, 1);
     flick(Gesture::Up);
     frames(1);
@@ -204,11 +204,11 @@ TEST_F(CharacterMotionTest, ShieldingOnABlockLetsTheCatFall) {
   game.addFieldObject(9, segment, {100, 150});  // a metal block under the cat's body
   game.mCharaNode->setPositionY(355);
   frames(2);
-  ASSERT_EQ(game.mJumpState, run::kOnGround);
+  ASSERT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
   flick(Gesture::Left);
   frames(2);  // the flick's frame still stands on the block; the next one shields
-  EXPECT_EQ(game.mJumpState, run::kFalling);
-  runUntil([&] { return game.mJumpState == run::kOnGround; }, 1);
+  EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::Falling);
+  runUntil([&] { return game.mJumpState == run::JumpState::OnGround; }, 1);
   EXPECT_EQ(game.mCharaNode->getPositionY(), 175);
   EXPECT_EQ(game.mLife, 1);
 }
@@ -221,17 +221,113 @@ TEST_F(CharacterMotionTest, ASlideInTheAirStartsNoDust) {
   frames(5);
   flick(Gesture::Down);
   frames(1);
-  EXPECT_EQ(game.mActionState, run::kSliding);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Sliding);
   EXPECT_FALSE(game.mParticleSliding->isActive());
-  runUntil([&] { return game.mActionState == run::kRunning && game.mJumpState == 1; }, 2);
+  runUntil(
+      [&] {
+        return game.mActionState == run::ActionState::Running &&
+               game.mJumpState == run::JumpState::OnGround;
+      },
+      2);
   flick(Gesture::Down);
   frames(1);
   EXPECT_TRUE(game.mParticleSliding->isActive());
   EXPECT_EQ(game.mSlidingTotal, 2);
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Sliding");
   frames(31);  // 0.5 s later the slide ends on the ground
-  EXPECT_EQ(game.mActionState, run::kRunning);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Run");
+}
+
+// One step of the cat from an exact state, set on the run's state value: the cat stands on
+// level ground at 175 with the course stopped, and the case changes what it names.
+TEST_F(CharacterMotionTest, OneStepFromAnExactState) {
+  constexpr float kStep = 1.0f / 60;
+  struct StepCase {
+    const char* name;
+    std::function<void(run::RunState&)> set;
+    std::function<void(const run::RunState&)> expect;
+  };
+  const std::vector<StepCase> cases = {
+      {"a jump request with a jump left starts the jump",
+       [](run::RunState& s) {
+         s.mJumpRequest = run::JumpRequest::Requested;
+         s.mJumpCount = 0;
+       },
+       [](const run::RunState& s) {
+         EXPECT_EQ(s.mJumpState, run::JumpState::Jumping);
+         EXPECT_EQ(s.mJumpRequest, run::JumpRequest::None);
+         EXPECT_EQ(s.mJumpCount, 1);
+         EXPECT_EQ(s.mJumpBaseY, 175);
+       }},
+      {"a jump request without a jump left waits",
+       [](run::RunState& s) {
+         s.mJumpRequest = run::JumpRequest::Requested;
+         s.mJumpCount = s.mJumpMax;
+         s.mJumpRequestTime = 0.1f;
+       },
+       [](const run::RunState& s) {
+         EXPECT_EQ(s.mJumpState, run::JumpState::OnGround);
+         EXPECT_EQ(s.mJumpRequest, run::JumpRequest::Requested);
+       }},
+      {"... and is dropped after 0.2 s",
+       [](run::RunState& s) {
+         s.mJumpRequest = run::JumpRequest::Requested;
+         s.mJumpCount = s.mJumpMax;
+         s.mJumpRequestTime = 0.19f;
+       },
+       [](const run::RunState& s) { EXPECT_EQ(s.mJumpRequest, run::JumpRequest::None); }},
+      {"an action request starts its action at once",
+       [](run::RunState& s) { s.mActionRequest = run::ActionRequest::Slide; },
+       [](const run::RunState& s) {
+         EXPECT_EQ(s.mActionState, run::ActionState::Sliding);
+         EXPECT_EQ(s.mActionRequest, run::ActionRequest::None);
+         EXPECT_EQ(s.mActionTimer, 0);
+       }},
+      {"an action that has had its time ends",
+       [](run::RunState& s) {
+         s.mActionState = run::ActionState::Attacking;
+         s.mActionTimer = s.mActionTime - kStep / 2;
+       },
+       [](const run::RunState& s) { EXPECT_EQ(s.mActionState, run::ActionState::Running); }},
+      {"an action with time left goes on",
+       [](run::RunState& s) {
+         s.mActionState = run::ActionState::Shielding;
+         s.mActionTimer = 0;
+       },
+       [](const run::RunState& s) {
+         EXPECT_EQ(s.mActionState, run::ActionState::Shielding);
+         EXPECT_FLOAT_EQ(s.mActionTimer, kStep);
+       }},
+      {"a fall onto the ground lands and gives the jumps back",
+       [](run::RunState& s) {
+         s.mJumpState = run::JumpState::Falling;
+         s.mJumpCount = 1;
+         s.mJumpBaseY = 176;  // a step of the fall takes it 1.4 below
+         s.mJumpTime = 0;
+       },
+       [](const run::RunState& s) {
+         EXPECT_EQ(s.mJumpState, run::JumpState::OnGround);
+         EXPECT_EQ(s.mJumpCount, 0);
+       }},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pawsprint::SCENEGame& game = startRun();
+    quietCourse();
+    game.mSpeed = 0;
+    frames(2);
+    ASSERT_EQ(game.mJumpState, run::JumpState::OnGround);
+    ASSERT_EQ(game.mCharaNode->getPositionY(), 175);
+    run::RunState state = game.state();
+    c.set(state);
+    game.state() = state;
+    if (state.mJumpState == run::JumpState::Falling) {
+      game.mCharaNode->setPositionY(state.mJumpBaseY);
+    }
+    game.updateCharactor(kStep);
+    c.expect(game.state());
+  }
 }
 
 }  // namespace

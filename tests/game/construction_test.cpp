@@ -225,7 +225,7 @@ TEST_F(ConstructionTest, TheFrameStepMovesTheCourseAndCountsTruncatedMeters) {
 
 TEST_F(ConstructionTest, WhileTheHitIsHandledTheCourseStandsStill) {
   pawsprint::SCENEGame& run = build();
-  run.mActionState = 7;
+  run.mActionState = pawsprint::run::ActionState::Hit;
   const engine::Vec2 segment = run.mLayerObjectRoot[0]->getPosition();
   const engine::Vec2 sky = run.mBgSky[0]->getPosition();
   run.update(0.5f);

@@ -71,7 +71,7 @@ TEST_F(ResultTest, TheSumsStopAtTheCounterLimit) {
   pawsprint::SCENEGame& game = startRun();
   quietCourse();
   game.mJumpTotal = 5;
-  game.mActionState = run::kHit;
+  game.mActionState = run::ActionState::Hit;
   game.mDlabMeter->setString("30");
   game.mDlabFish->setString("2000");
   game.showResult();
@@ -120,8 +120,8 @@ TEST_F(ResultTest, TheScreenComesThreeSecondsAfterTheHitWithTheStartingValues) {
   // The first run earns its trophy as the screen comes.
   EXPECT_TRUE(player().mTrophyFlag[0]);
   // The count-up starts once the bubble has slid in, 0.8 s later.
-  EXPECT_LT(runUntil([&] { return game.mJumpState == 8; }, 0.7), 0);
-  EXPECT_GE(runUntil([&] { return game.mJumpState == 8; }, 0.15), 0);
+  EXPECT_LT(runUntil([&] { return game.mResultPhase == run::ResultPhase::Meters; }, 0.7), 0);
+  EXPECT_GE(runUntil([&] { return game.mResultPhase == run::ResultPhase::Meters; }, 0.15), 0);
 }
 
 TEST_F(ResultTest, TheSecretVariantShowsTheSecretLayout) {
@@ -142,7 +142,7 @@ TEST_F(ResultTest, TheDistanceCountsUpInAboutFortyFrames) {
        {CountUpCase{1000, 25, 40}, CountUpCase{30, 1, 30}, CountUpCase{1001, 25, 41}}) {
     SCOPED_TRACE(c.meters);
     endRun({.meters = c.meters});
-    ASSERT_TRUE(untilPhase(8));
+    ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
     std::vector<int> shown;
     EXPECT_EQ(framesOfPhase("dlabResultMeter", &shown), c.frames);
     EXPECT_EQ(shown.front(), c.step);
@@ -153,24 +153,24 @@ TEST_F(ResultTest, TheDistanceCountsUpInAboutFortyFrames) {
 TEST_F(ResultTest, ANewRecordIsStampedAndTheBestTakesTheDistance) {
   player().mMaxMeter[0] = 100;
   endRun({.meters = 101, .fish = 5});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   framesOfPhase("dlabResultMeter");
   EXPECT_EQ(number("dlabResultMaxMeter"), 100);
   advance(0.55);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 255);
   EXPECT_FLOAT_EQ(widget("imgNewRecord")->getScaleX(), 1.0f);
-  EXPECT_EQ(game->mJumpState, 7);
-  EXPECT_TRUE(untilPhase(9));
+  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
+  EXPECT_TRUE(untilPhase(run::ResultPhase::Fish));
   EXPECT_EQ(number("dlabResultMaxMeter"), 101);
 }
 
 TEST_F(ResultTest, AnEqualDistanceIsNoRecord) {
   player().mMaxMeter[0] = 100;
   endRun({.meters = 100, .fish = 5});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   framesOfPhase("dlabResultMeter");
   // A short pause, no stamp.
-  EXPECT_GE(runUntil([&] { return game->mJumpState == 9; }, 0.25), 0.15);
+  EXPECT_GE(runUntil([&] { return game->mResultPhase == run::ResultPhase::Fish; }, 0.25), 0.15);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 0);
   EXPECT_EQ(number("dlabResultMaxMeter"), 100);
 }
@@ -179,13 +179,13 @@ TEST_F(ResultTest, FishTimesTheMultiplierCountOnAfterTheBonusStamp) {
   player().mCurrentCatfood = 1000;
   player().mTrophyFlag[0] = true;  // no trophy pays fish on this result
   endRun({.meters = 20, .fish = 50, .rate = 2.2f}, {.cat = 8, .ride = 5});
-  ASSERT_TRUE(untilPhase(9));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Fish));
   std::vector<int> fish;
   EXPECT_EQ(framesOfPhase("dlabResultFish", &fish), 50);  // steps of at least 1
   EXPECT_EQ(fish.back(), 50);
   EXPECT_EQ(number("dlabCurrentFish"), 1050);
   EXPECT_TRUE(widget("btnSkip")->isVisible());
-  ASSERT_TRUE(untilPhase(10));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::FishBonus));
   EXPECT_EQ(widget("imgFishBonus")->getOpacity(), 255);
   std::vector<int> bonus;
   EXPECT_EQ(framesOfPhase("dlabResultFish", &bonus), 30);
@@ -201,14 +201,14 @@ TEST_F(ResultTest, WithoutABonusTheCountUpEndsAfterTheFish) {
   endRun({.meters = 0, .fish = 0, .rate = 1.3f});
   // 0 m ends the distance in its first frame; no record, a 0.2 s pause, then no fish at once.
   advance(3.0 + 0.8 + 2.0 / 60);
-  EXPECT_EQ(game->mJumpState, 7);
+  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(number("dlabResultMeter"), 0);
   EXPECT_TRUE(widget("btnSkip")->isVisible());
   advance(0.25);
   EXPECT_FALSE(widget("btnSkip")->isVisible());
   advance(2);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 0);
-  EXPECT_EQ(game->mJumpState, 7);
+  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(widget("imgFishBonus")->getOpacity(), 0);
   // A full count-up rests at the fish held before plus the catch, not the paid trophy bonus.
   EXPECT_TRUE(player().mTrophyFlag[0]);
@@ -220,7 +220,7 @@ TEST_F(ResultTest, ASkipDuringTheRecordStampShowsEveryFinalValueAndStopsTheCount
   player().mMaxMeter[0] = 100;
   player().mCurrentCatfood = 10;
   endRun({.meters = 400, .fish = 50, .rate = 2.2f}, {.cat = 8, .ride = 5});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   framesOfPhase("dlabResultMeter");
   advance(0.2);  // the stamp is half in
   const int scoreEnds = callsContaining("playEffect data/sound/SeScore.wav");
@@ -243,12 +243,12 @@ TEST_F(ResultTest, ASkipDuringTheRecordStampShowsEveryFinalValueAndStopsTheCount
 
 TEST_F(ResultTest, TheSkipActsAsSoonAsTheTouchBegins) {
   endRun({.meters = 1000, .fish = 3});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   frames(3);
   const engine::Rect box = widget("btnSkip")->getWorldBoundingBox();
   touchDown({box.midX(), box.midY()});
   EXPECT_TRUE(game->mResultSkipped);
-  EXPECT_EQ(game->mJumpState, 7);
+  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(number("dlabResultMeter"), 1000);
   touchUp({box.midX(), box.midY()});
 }
@@ -260,7 +260,7 @@ TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
       endRun({.meters = 80, .fish = 2}, {.difficulty = 2, .secret = true, .cat = 8, .ride = 5});
   const std::string cat = game.mCharaArmatureFile;
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   tapWidget("btnSkip");
   tapWidget("btnRetry");
   EXPECT_NE(game.getChildByTag(29), nullptr);
@@ -272,7 +272,9 @@ TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
   EXPECT_EQ(game.getChildByTag(29), nullptr);
   EXPECT_FALSE(game.mResultSkipped);
   EXPECT_EQ(game.mDlabMeter->getString(), "0");
-  EXPECT_GE(runUntil([&] { return game.mActionState == run::kRunning; }, kUntilRunning + 0.2), 0);
+  EXPECT_GE(
+      runUntil([&] { return game.mActionState == run::ActionState::Running; }, kUntilRunning + 0.2),
+      0);
   EXPECT_EQ(engine::Director::instance().getRunningScene(), scene);
   EXPECT_EQ(game.mGameDifficulty, 2);
   EXPECT_EQ(game.mSpeed, run::kSpeedSecret);  // still the secret variant
@@ -291,7 +293,7 @@ TEST_F(ResultTest, TheTitleButtonLeavesForTheTitle) {
     return engine::Scene::create();
   });
   endRun({.meters = 5});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   tapWidget("btnGameOverBackMain");
   advance(0.65);
   EXPECT_EQ(titles, 1);
@@ -306,21 +308,21 @@ TEST_F(ResultTest, OnceACurtainClosesTheOtherWayOnIsClosed) {
   for (const bool retryFirst : {true, false}) {
     SCOPED_TRACE(retryFirst ? "retry, then title" : "title, then retry");
     pawsprint::SCENEGame& game = endRun({.meters = 5});
-    ASSERT_TRUE(untilPhase(8));
+    ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
     tapWidget(retryFirst ? "btnRetry" : "btnGameOverBackMain");
     tapWidget(retryFirst ? "btnGameOverBackMain" : "btnRetry");
     advance(1);
     EXPECT_EQ(titles, retryFirst ? 0 : 1);
     if (retryFirst) {
       EXPECT_EQ(result(), nullptr);
-      EXPECT_GE(runUntil([&] { return game.mActionState == run::kRunning; }, 4), 0);
+      EXPECT_GE(runUntil([&] { return game.mActionState == run::ActionState::Running; }, 4), 0);
     }
   }
 }
 
 TEST_F(ResultTest, RankingAndTheTrophyListOpenFromTheResult) {
   pawsprint::SCENEGame& game = endRun({.meters = 5});
-  ASSERT_TRUE(untilPhase(8));
+  ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   tapWidget("btnRanking");
   EXPECT_EQ(host.callsTo("showRankingLobi").size(), 1u);
   tapWidget("btnTrophy");

@@ -35,7 +35,7 @@ pawsprint::SCENEGame& RunScreenTest::build(const RunSetup& setup) {
 }
 
 void RunScreenTest::scrollOnly() {
-  game->mActionState = pawsprint::run::kRunning;
+  game->mActionState = pawsprint::run::ActionState::Running;
   game->mCharaNode->setPosition(pawsprint::run::kCharaX, 100000);
 }
 

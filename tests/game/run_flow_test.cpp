@@ -27,7 +27,7 @@ class RunFlowTest : public testing_support::RunPlayTest {
     engine::Node& segment = segmentAhead(2, 30);
     game->addFieldObject(run::kKindTallBlock, segment, {0, 150});
   }
-  bool hit() const { return game->mActionState == run::kHit; }
+  bool hit() const { return game->mActionState == run::ActionState::Hit; }
 };
 
 TEST_F(RunFlowTest, TheOpeningRacesThreeEnemyCatsAcrossAndTheCatJumpsIn) {
@@ -49,10 +49,10 @@ TEST_F(RunFlowTest, TheOpeningRacesThreeEnemyCatsAcrossAndTheCatJumpsIn) {
   advance(0.1);
   EXPECT_EQ(game.mLayerGame->getChildByTag(18), nullptr);
   EXPECT_EQ(game.mLayerGame->getChildByTag(20), nullptr);
-  EXPECT_EQ(game.mActionState, 0);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::NotStarted);
   advance(0.4);
-  EXPECT_EQ(game.mActionState, run::kRunning);
-  EXPECT_EQ(game.mJumpState, run::kOnGround);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
   EXPECT_EQ(game.mCharaNode->getPosition(), (engine::Vec2{320, 175}));
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Run");
   EXPECT_TRUE(audio.isMusicPlaying());
@@ -107,7 +107,7 @@ TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
   EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mTotalPlay, 1);
   EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mMaxMeter[0], best);
   advance(5);
-  EXPECT_EQ(game.mActionState, run::kHit);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Hit);
   EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
 }
 
@@ -171,7 +171,7 @@ TEST_F(RunFlowTest, ThePausePanelFreezesEverythingIncludingARevival) {
   tapWidget("btnPauseEnd");
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_FALSE(game.mLayoutPause->isVisible());
-  EXPECT_EQ(game.mJumpRequest, 1);
+  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);
   frames(2);
   EXPECT_GT(game.mMeter, meter);
 
@@ -214,7 +214,7 @@ TEST_F(RunFlowTest, BackToTheTitleFromThePausePanel) {
   quietCourse();
   tapWidget("btnPause");
   tapWidget("btnPauseBackMain");
-  EXPECT_EQ(game.mActionState, run::kHit);
+  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Hit);
   EXPECT_FALSE(engine::Director::instance().isPaused());
   advance(0.65);
   EXPECT_EQ(titles, 1);
@@ -310,14 +310,14 @@ TEST_F(RunFlowTest, ARunLeftAsItsOpeningOrRevivalEndsStaysLeft) {
     SCOPED_TRACE(c.name);
     titles = 0;
     pawsprint::SCENEGame& game = c.reach();
-    ASSERT_NE(game.mActionState, run::kRunning);
+    ASSERT_NE(game.mActionState, pawsprint::run::ActionState::Running);
     tapWidget("btnPause");
     tapWidget("btnPauseBackMain");
     const float meter = game.mMeter;
     bool startedAgain = false;
     EXPECT_GE(runUntil(
                   [&] {
-                    startedAgain = startedAgain || game.mActionState != run::kHit;
+                    startedAgain = startedAgain || game.mActionState != run::ActionState::Hit;
                     return titles == 1;
                   },
                   1),

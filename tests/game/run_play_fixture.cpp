@@ -11,7 +11,7 @@ pawsprint::SCENEGame& RunPlayTest::startRun(const RunSetup& setup) {
   build(setup);
   advance(kUntilRunning);
   frames(1);
-  EXPECT_EQ(game->mActionState, run::kRunning);
+  EXPECT_EQ(game->mActionState, pawsprint::run::ActionState::Running);
   return *game;
 }
 

@@ -50,7 +50,7 @@ class ShareTest : public ResultTest {
   /// The result screen of a run of `meters` on Normal, its count-up running.
   void resultOf(const char* meters, bool languageJp) {
     endRun({.meters = std::stoi(meters), .fish = 4}, {.difficulty = 1, .languageJp = languageJp});
-    ASSERT_TRUE(untilPhase(8));
+    ASSERT_TRUE(untilPhase(pawsprint::run::ResultPhase::Meters));
   }
   /// The text of each call to the host method `name`, oldest first.
   std::vector<std::string> posted(std::string_view name) const {

@@ -50,7 +50,7 @@ class TutorialTest : public testing_support::GameHarness {
     return screen->mWaitJump || screen->mWaitSliding || screen->mWaitAttack ||
            screen->mWaitDeffense;
   }
-  bool pageOpen() const { return screen->mActionState == tutorial::kPageOpen; }
+  bool pageOpen() const { return screen->mActionState == run::ActionState::PageOpen; }
   bool panelOpen() const {
     const engine::Node* panel = screen->mLayoutPopup->getChildByName("layerPopupBg");
     return screen->mLayoutPopup->isVisible() && panel != nullptr && panel->getScaleY() == 1;
@@ -189,15 +189,17 @@ TEST_F(TutorialTest, EveryLessonWaitsForItsOwnGestureWithTheEnginePaused) {
     int count;  // lessons done before
     engine::Vec2 wrong;
     engine::Vec2 right;
-    int request;  // what the right gesture asks of the cat
+    bool jump;                // the right gesture asks for a jump
+    run::ActionState action;  // else the action it starts
   };
   const engine::Vec2 up{0, 300};
   const engine::Vec2 down{0, -300};
   const engine::Vec2 right{300, 0};
   const engine::Vec2 left{-300, 0};
-  for (const Lesson& lesson :
-       {Lesson{0, down, up, run::kJumpRequested}, Lesson{3, up, down, run::kSliding},
-        Lesson{6, left, right, run::kAttacking}, Lesson{7, right, left, run::kShielding}}) {
+  for (const Lesson& lesson : {Lesson{0, down, up, true, run::ActionState::Running},
+                               Lesson{3, up, down, false, run::ActionState::Sliding},
+                               Lesson{6, left, right, false, run::ActionState::Attacking},
+                               Lesson{7, right, left, false, run::ActionState::Shielding}}) {
     SCOPED_TRACE("lesson " + std::to_string(lesson.count + 1));
     ASSERT_GE(runUntil(
                   [&] {
@@ -224,12 +226,12 @@ TEST_F(TutorialTest, EveryLessonWaitsForItsOwnGestureWithTheEnginePaused) {
     EXPECT_FALSE(waiting());
     EXPECT_EQ(screen->mLessonCount, lesson.count + 1);
     EXPECT_TRUE(std::ranges::none_of(screen->mImgTutorial, [](auto* p) { return p->isVisible(); }));
-    if (lesson.request == run::kJumpRequested) {
+    if (lesson.jump) {
       frames(1);
-      EXPECT_EQ(screen->mJumpState, run::kJumping);
+      EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
     } else {
       frames(1);
-      EXPECT_EQ(screen->mActionState, lesson.request);
+      EXPECT_EQ(screen->mActionState, lesson.action);
     }
   }
 }
@@ -248,7 +250,7 @@ TEST_F(TutorialTest, ATapAnswersAJumpLessonEvenWithTapJumpOff) {
   tap(kMiddle);
   frames(1);
   EXPECT_EQ(screen->mLessonCount, 1);
-  EXPECT_EQ(screen->mJumpState, run::kJumping);
+  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
 }
 
 TEST_F(TutorialTest, TheThirdJumpComesInTheAirThreeMetersAfterTheSecond) {
@@ -266,13 +268,13 @@ TEST_F(TutorialTest, TheThirdJumpComesInTheAirThreeMetersAfterTheSecond) {
             0);
   EXPECT_GE(screen->mMeter, 69);
   EXPECT_LT(screen->mMeter, 70);
-  EXPECT_EQ(screen->mJumpState, run::kJumping);
+  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
   EXPECT_EQ(screen->mJumpCount, 1);
   EXPECT_GT(screen->mCharaNode->getPositionY(), run::kSurfaceAboveSegment + 100);
   tap(kMiddle);
   frames(1);
   EXPECT_EQ(screen->mJumpCount, 2);
-  EXPECT_EQ(screen->mJumpState, run::kJumping);
+  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
   EXPECT_GT(screen->mJumpBaseY, run::kSurfaceAboveSegment + 100);  // it takes off from the air
 }
 
@@ -282,8 +284,8 @@ TEST_F(TutorialTest, OutsideALessonGesturesDoNothing) {
   flick(kMiddle, kMiddle + engine::Vec2{300, 0});
   tap(kMiddle);
   frames(2);
-  EXPECT_EQ(screen->mActionState, run::kRunning);
-  EXPECT_EQ(screen->mJumpState, run::kOnGround);
+  EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::OnGround);
 }
 
 TEST_F(TutorialTest, TheFixedCourseGivesEachNumberedSegmentItsObjects) {
@@ -301,7 +303,7 @@ TEST_F(TutorialTest, TheFixedCourseGivesEachNumberedSegmentItsObjects) {
       {19, {7, 6}, 180}, {22, std::vector<int>(12, 8), 180},
       {26, {5}, 180},    {27, {}, 180},
   };
-  screen->mActionState = run::kRunning;
+  screen->mActionState = run::ActionState::Running;
   for (int n = 1; n <= 27; ++n) {
     engine::Node& segment = *screen->mLayerObjectRoot[static_cast<std::size_t>((n - 1) % 5)];
     segment.setPositionX(run::kRecycleX);
@@ -386,7 +388,7 @@ TEST_P(TutorialEnding, TheHitShowsTheLastPageAfterOneAndAQuarterSecondsShakingOn
   screen->mPopupStep = 19;
   screen->mLessonCount = 8;
 
-  ASSERT_GE(runUntil([&] { return screen->mActionState == run::kHit; }, 2), 0);
+  ASSERT_GE(runUntil([&] { return screen->mActionState == run::ActionState::Hit; }, 2), 0);
   EXPECT_EQ(screen->mCharaArmature->getCurrentAnimationName(), "Damage");
   EXPECT_FALSE(audio.isMusicPlaying());
   bool moved = false;
@@ -427,7 +429,7 @@ TEST_F(TutorialTest, ThePausePanelFreezesTheRunAndLeadsBackToTheTitle) {
 
   tapWidget("btnPause");
   tapWidget("btnPauseBackMain");
-  EXPECT_EQ(screen->mActionState, run::kHit);
+  EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Hit);
   advance(1);
   EXPECT_NE(engine::Director::instance().getRunningScene()->getChildByName("SCENEMain"), nullptr);
 }
@@ -454,7 +456,7 @@ TEST_F(TutorialTest, NothingPausesOrRestartsATutorialLeavingForTheTitle) {
     frames(6);
     tap({box.midX(), box.midY()});
     EXPECT_FALSE(engine::Director::instance().isPaused());
-    EXPECT_EQ(screen->mActionState, run::kHit);
+    EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Hit);
     EXPECT_EQ(screen->mMeter, meter);
     ASSERT_GE(runUntil(
                   [] {

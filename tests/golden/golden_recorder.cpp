@@ -180,7 +180,8 @@ class Record : public GoldenWorld {
 
   /// The autopilot plays the run for `seconds` once the cat runs, then lets go.
   void autopilot(const pawsprint::SCENEGame& run, double seconds) {
-    player_.waitUntil([&run] { return run.mActionState == pawsprint::run::kRunning; }, 10, "start");
+    player_.waitUntil([&run] { return run.mActionState == pawsprint::run::ActionState::Running; },
+                      10, "start");
     player_.pilot(&run);
     player_.wait(seconds);
     player_.pilot(nullptr);
@@ -333,7 +334,7 @@ TEST_F(Record, Tutorial) {
           flick({300, 0});
         } else if (tutorial->mWaitDeffense) {
           flick({-300, 0});
-        } else if (tutorial->mActionState == pawsprint::tutorial::kPageOpen) {
+        } else if (tutorial->mActionState == pawsprint::run::ActionState::PageOpen) {
           player.pressIfShown("btnPopupOk", 0.4);
         }
         return false;

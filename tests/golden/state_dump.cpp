@@ -111,6 +111,14 @@ void dumpNode(std::ostream& out, const engine::Node& node, int depth) {
   }
 }
 
+// The jump state's number, or the result phase's while the result is up: the rules keep both in
+// one slot, and the blessed dumps were written that way.
+int jumpSlot(const pawsprint::SCENEGame& run) {
+  using pawsprint::run::ResultPhase;
+  return run.mResultPhase != ResultPhase::Off ? pawsprint::run::number(run.mResultPhase)
+                                              : pawsprint::run::number(run.mJumpState);
+}
+
 // The numbers of a run on screen that no node shows as they are.
 void dumpRun(std::ostream& out, const engine::Scene& scene) {
   if (scene.getChildren().empty()) return;
@@ -118,8 +126,8 @@ void dumpRun(std::ostream& out, const engine::Scene& scene) {
   if (!run) return;
   out << "run difficulty=" << run->mGameDifficulty << " meter=" << position(run->mMeter)
       << " fish=" << run->mFishCount << " life=" << run->mLife << '/' << run->mLifeMax
-      << " speed=" << position(run->mSpeed) << " jump=" << run->mJumpState
-      << " action=" << run->mActionState << " jumps=" << run->mJumpTotal
+      << " speed=" << position(run->mSpeed) << " jump=" << jumpSlot(*run)
+      << " action=" << pawsprint::run::number(run->mActionState) << " jumps=" << run->mJumpTotal
       << " slides=" << run->mSlidingTotal << " attacks=" << run->mAttackTotal
       << " shields=" << run->mDeffenseTotal << '\n';
 }

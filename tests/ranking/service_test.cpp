@@ -227,6 +227,47 @@ TEST_P(ServiceTest, SubmissionsAreLimitedPerPlayerAndPerAddress) {
   EXPECT_EQ(api.get("/v1/boards/6", first).body.at("you").at("value"), 3);
 }
 
+TEST_P(ServiceTest, ConcurrentSubmissionsAreKeptOrRefusedEachOnItsOwn) {
+  // Submissions that arrive together may be committed together; a refused one among them must
+  // cost the others nothing.
+  const auto service = start();
+  constexpr int kPlayers = 16;
+  constexpr int kRuns = 12;
+  std::vector<std::string> tokens;
+  for (int index = 0; index < kPlayers; ++index) {
+    tokens.push_back(newToken());
+  }
+  std::vector<int> wrongAnswers(kPlayers, 0);
+  {
+    std::vector<std::jthread> clients;
+    for (int index = 0; index < kPlayers; ++index) {
+      clients.emplace_back([&, index] {
+        ApiClient api(service->port());
+        for (int run = 1; run <= kRuns; ++run) {
+          // Every third submission sends a total below the one held.
+          const bool shrinking = run % 3 == 0;
+          const long long total = shrinking ? run * 10 - 15 : run * 10;
+          const Answer answer =
+              api.submit(tokens[index], ApiClient::values({{6, total}, {1, run}}));
+          if (answer.status != (shrinking ? 422 : 200)) {
+            ++wrongAnswers[index];
+          }
+        }
+      });
+    }
+  }
+  ApiClient api(service->port());
+  const Answer board = api.get("/v1/boards/6?top=100");
+  EXPECT_EQ(board.body.at("players"), kPlayers);
+  for (int index = 0; index < kPlayers; ++index) {
+    EXPECT_EQ(wrongAnswers[index], 0) << "player " << index;
+    const Answer mine = api.get("/v1/boards/6", tokens[index]);
+    EXPECT_EQ(mine.body["you"]["value"], (kRuns - 1) * 10) << "player " << index;
+    // The Normal best of a refused submission was not kept either: the last kept run's.
+    EXPECT_EQ(api.get("/v1/boards/1", tokens[index]).body["you"]["value"], kRuns - 1);
+  }
+}
+
 TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
   auto service = start();
   constexpr int kPlayers = 8;

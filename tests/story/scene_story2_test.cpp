@@ -25,7 +25,7 @@ constexpr const char* kTrumpet = "data/sound/SeTrumpet.wav";
 constexpr const char* kKettei = "data/sound/SeKettei.wav";
 constexpr const char* kJump8bit = "data/sound/Game/SeJump02.wav";
 constexpr const char* kSliding = "data/sound/Game/SeSliding01.wav";
-constexpr const char* kDeffense = "data/sound/Game/SeDeffense01.wav";
+constexpr const char* kShieldSound = "data/sound/Game/SeDeffense01.wav";
 constexpr const char* kEnemyBeaten = "data/sound/Game/SeEnemy01.wav";
 constexpr float kBelow = -960;
 constexpr float kShown = 192;
@@ -141,7 +141,7 @@ TEST_F(ComicPages, EveryChapterReadToItsEnd) {
         {{kBook}, 1.2},
         {{kJump8bit}, 2.3},
         {{kBook}, 8.4},
-        {{kBook, kDeffense}, 2.1},
+        {{kBook, kShieldSound}, 2.1},
         {{kEnemyBeaten}, 0.5}}},
       {3, {{{kTrumpet}, 0.5}, {{kBook}, 2.8}, {{kBook}, 7.6}, {{kBook}, 4.8}}},
       {4,

@@ -15,7 +15,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from pawsprint_assets import build  # noqa: E402
+try:
+    from pawsprint_assets import build  # noqa: E402
+except ModuleNotFoundError as missing:  # Pillow and fontTools are Debian's, for /usr/bin/python3
+    sys.exit(f"generate.py: {missing}; run scripts/setup-deps and use /usr/bin/python3")
 
 
 def main():

@@ -184,7 +184,7 @@ TEST_P(SoftwareRendererTest, DrawsEachKindOfCommand) {
   }
 }
 
-TEST_P(SoftwareRendererTest, DecodesAPictureOnceAndHoldsItAtItsOwnSize) {
+TEST_P(SoftwareRendererTest, DecodesAPictureOnceAndHoldsItOnce) {
   const engine::Picture red{"red", {8, 8}};
   for (int frame = 0; frame < 3; ++frame) {
     draw({picture(red, at(10, 40)), picture(red, {3, 0, 0, 3, 20, 50}),
@@ -193,6 +193,30 @@ TEST_P(SoftwareRendererTest, DecodesAPictureOnceAndHoldsItAtItsOwnSize) {
   EXPECT_EQ(decodes, 1);
   EXPECT_EQ(renderer.decodedPictureCount(), 1);
   EXPECT_EQ(engine::SoftwareRenderer::heldBytes(red), std::size_t{8 * 8 * 4});
+}
+
+TEST_P(SoftwareRendererTest, HoldsAWholePictureAtTheSizeTheViewDrawsIt) {
+  const engine::Picture red{"red", {8, 8}};
+  const engine::Picture atlas{"split", {8, 8}};
+  engine::DrawCommand cell = picture(atlas, at(40, 40));
+  cell.source = engine::Rect(4, 0, 4, 8);
+  engine::DrawList list;
+  list.add(picture(red, at(10, 40)));
+  list.add(cell);
+  // Half size: the 64-unit design area on 32 pixels.
+  view.setFrameSize({kSize / 2, kSize / 2});
+  renderer.draw(list, view, {pixels.data(), kSize / 2, kSize / 2, kSize / 2 * 4});
+  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(red), std::size_t{4 * 4 * 4});
+  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(atlas), std::size_t{8 * 8 * 4});  // by parts
+  EXPECT_TRUE(near(pixels[9 * (kSize / 2) + 6], kRed));                           // design (12, 46)
+  EXPECT_TRUE(near(pixels[9 * (kSize / 2) + 21], kGreen));                        // design (42, 46)
+
+  // The window grows back: the picture is read again at the new size.
+  view.setFrameSize({kSize, kSize});
+  renderer.draw(list, view, {pixels.data(), kSize, kSize, kSize * 4});
+  EXPECT_EQ(engine::SoftwareRenderer::heldBytes(red), std::size_t{8 * 8 * 4});
+  EXPECT_EQ(decodes, 3);
+  EXPECT_TRUE(near(pixel(17, 23), kRed));
 }
 
 TEST_P(SoftwareRendererTest, AMissingPictureDrawsNothingAndIsNotRetried) {

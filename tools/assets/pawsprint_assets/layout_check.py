@@ -24,20 +24,18 @@ SLACK = 4                     # design units two edges may cross without countin
 # Screens of the band's height sit on the band; the run's status display sits at its top.
 PLACEMENTS = {"UIGameStatus": (0, 192 + 952), "UIGameStatusSecret": (0, 192 + 952)}
 
-# Widgets the game shows one at a time, so they may share a place: per layout, groups of widget
-# names; two widgets (or widgets inside them) of different groups of one entry never show together.
+# Widgets the game shows one at a time, so they may share a place. Per layout, sets of choices;
+# a choice is a group of widget names, and widgets (or what lies inside them) of two different
+# choices of one set never show together.
+OK_OR_YES_NO = [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]]
 ALTERNATIVES = {
-    "UIPopupTutorial": [[f"imgExp{page:02d}"] for page in range(1, 21)],   # one page at a time
-    "UIPopupReview": [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]],
-    "UIPopupShop": [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]],
-    "UIPopupTwitter": [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]],
-    "UITrophy": [["layerJp"], ["layerEn"]],                                 # one language
+    "UIPopupTutorial": [[[f"imgExp{page:02d}"] for page in range(1, 21)]],  # one page at a time
+    "UIPopupReview": [OK_OR_YES_NO],
+    "UIPopupShop": [OK_OR_YES_NO, [["imgExpShopFish"], ["imgExpShopFishNG"]]],
+    "UIPopupTwitter": [OK_OR_YES_NO, [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
+                                                          "imgExpFbGame", "imgExpThank", "imgExpWait")]],
+    "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
 }
-# The Twitter popup shows one of its messages at a time.
-ALTERNATIVES["UIPopupTwitter"] = [ALTERNATIVES["UIPopupTwitter"],
-                                  [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
-                                                       "imgExpFbGame", "imgExpThank", "imgExpWait")]]
-ALTERNATIVES["UIPopupShop"] = [ALTERNATIVES["UIPopupShop"], [["imgExpShopFish"], ["imgExpShopFishNG"]]]
 
 PICTURE_KEYS = {"image": "picture", "button": "normal", "slider": "bar", "checkbox": "background"}
 
@@ -122,20 +120,19 @@ def _inside(a, b):
             and a[3] <= b[3] + SLACK)
 
 
-def _group(path, groups):
-    for index, prefixes in enumerate(groups):
-        if any(name in prefixes for name in path.split("/")):
+def _choice(path, choices):
+    """The index of the choice that holds the widget at `path` (or one of its parents), or None."""
+    names = path.split("/")
+    for index, group in enumerate(choices):
+        if any(name in group for name in names):
             return index
     return None
 
 
 def _alternatives(base, a, b):
-    entries = ALTERNATIVES.get(base, [])
-    if entries and isinstance(entries[0][0], str):
-        entries = [entries]
-    for groups in entries:
-        ga, gb = _group(a, groups), _group(b, groups)
-        if ga is not None and gb is not None and ga != gb:
+    for choices in ALTERNATIVES.get(base, []):
+        first, second = _choice(a, choices), _choice(b, choices)
+        if first is not None and second is not None and first != second:
             return True
     return False
 

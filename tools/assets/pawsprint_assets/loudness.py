@@ -20,7 +20,7 @@ from .audio import RATE
 # One target per kind: the music carries the game, effects sit a few dB under it.
 TARGETS = {"music": -18.0, "effect": -21.0}
 CEILING_DB = -1.0             # highest sample peak after levelling: clear of clipping
-TOLERANCE_DB = 1.0            # how far a levelled file may land from its target
+TOLERANCE_DB = 0.5            # how far a levelled file may land from its target
 SILENCE_DB = -45.0            # 10 ms windows quieter than this count as silence at a loop's ends
 MAX_LOOP_GAP_MS = 30.0        # the loop gap a file may have: shorter than a player can hear
 

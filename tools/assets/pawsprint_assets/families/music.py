@@ -164,6 +164,12 @@ def jingle():
 def build_track(dest, name):
     samples = jingle() if name == "BgmDefault" else render_loop(TRACKS[name])
     au.write_mp3(dest, samples)
+    # The encoder's low-pass takes a little of the loudness: measure the file and lift it once.
+    error = loudness.TARGETS["music"] - loudness.measure(dest)["loudness"]
+    if abs(error) > 0.2:
+        gain = 10 ** (error / 20)
+        if max(abs(v) for v in samples) * gain <= 10 ** (loudness.CEILING_DB / 20):
+            au.write_mp3(dest, [v * gain for v in samples])
 
 
 def register(registry):

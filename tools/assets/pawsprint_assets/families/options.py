@@ -61,7 +61,7 @@ BUTTONS = {
 STEP_UP = ButtonSpec(FOLDER, "btnStepUp", 120, 110, "green", labels("＋", "+"), label_size=64)
 STEP_DOWN = ButtonSpec(FOLDER, "btnStepDown", 120, 110, "pink", labels("－", "-"), label_size=64)
 DETAIL = ButtonSpec(FOLDER, "btnDetail", 380, 130, "grey", labels("こまかく", "FINE STEPS"), label_size=44)
-DETAIL_ON = ButtonSpec(FOLDER, "btnDetailOn", 380, 130, "yellow", labels("こまかく ON", "FINE: ON"), label_size=44)
+DETAIL_ON = ButtonSpec(FOLDER, "btnDetailOn", 380, 130, "yellow", labels("こまかく：オン", "FINE: ON"), label_size=44)
 EXP_FLICK = TextSpec(FOLDER, "expOptionFlick", 860, 80, text_labels("ここをフリックしてためそう", "Flick here to try"),
                      size=44, fill=pal.DARK_GREY)
 

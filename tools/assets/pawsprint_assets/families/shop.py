@@ -196,7 +196,7 @@ def explanation(name, lines):
 EXPLANATIONS = [explanation(item[5], item[6]) for items in (CATS, RIDES, BGMS, SOUNDS) for item in items]
 # The English detail shows one text for every item.
 EXPLAIN_DEFAULT = TextSpec(FOLDER, "expDetail", *EXPLAIN_SIZE,
-                           text_labels(["アイテムをえらんでね。"], ["Every item has its powers.", "Items you own appear on", "the equipment panel."]),
+                           text_labels(["アイテムをえらんでね。"], ["Every item has its powers;", "choose yours before a run."]),
                            size=36, align="start")
 
 TABS = {
@@ -281,7 +281,7 @@ def build_detail_layout(dest, lang):
         layout.panel("layerChara", position=(50, 300), size=STAGE.size, children=[
             layout.image("imgStage", STAGE, (0, 0), anchor=(0, 0))]),
         layout.panel("layerPower", position=(540, 456), size=(640, 280), children=rows),
-        layout.panel("layerExplain", position=(530, 314), size=EXPLAIN_SIZE, children=[
+        layout.panel("layerExplain", position=(530, 300), size=EXPLAIN_SIZE, children=[
             layout.image("imgExplain", EXPLAIN_DEFAULT.picture(lang), (0, 0), anchor=(0, 0))]),
         layout.image("imgFish", common.FISH_ICON, (140, 255)),
         layout.digit_label("dlabCoin", ATLASES["NumberMedium"], (196, 255), anchor=(0, 0.5), text="0"),

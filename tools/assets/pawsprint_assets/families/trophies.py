@@ -48,7 +48,7 @@ TOTAL_DISTANCES = GROUPS[1][4]
 SINGLES = [
     ("ねこコレクター", "Cat Collector", "すべてのねこを買う", "Buy every cat."),
     ("のりものマニア", "Ride Maniac", "すべてののりものを買う", "Buy every ride."),
-    ("音楽通", "Music Lover", "すべてのBGMを買う", "Buy every music pack."),
+    ("音楽通", "Music Lover", "すべてのおんがくを買う", "Buy every music pack."),
     ("音の職人", "Sound Artisan", "すべての効果音を買う", "Buy every sound pack."),
     ("お店の常連", "Shop Regular", "お店の品をすべて買う", "Buy everything in the shop."),
     ("ひみつの発見", "Secret Finder", "シークレットモードを見つける", "Find the secret mode."),
