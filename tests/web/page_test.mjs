@@ -1,7 +1,8 @@
 // The web build in Debian's headless Chromium at a phone's landscape size: the page loads and
 // draws the splash, touches play from the title into a run and back, two fingers are two
-// touches, a purchase survives a reload, a damaged stored save is set aside, and a hidden page
-// pauses the run. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNG files.
+// touches, a purchase survives a reload, a damaged stored save is set aside, a hidden page pauses
+// the run, sharing reaches the share sheet or the service's page, and a phone held upright gets
+// the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNGs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -220,3 +221,19 @@ test("sharing opens the share sheet where there is one and the service's page wh
       assert.deepEqual(browser.opened, [], "no tab opens when the sheet takes the text");
     });
   });
+
+test("held upright the page shows the turn-your-phone hint and the game waits", async () => {
+  await withBrowser(async (browser) => {
+    await openGame(browser, server.address);
+    const hint = () => browser.evaluate("getComputedStyle(document.getElementById('turn')).display");
+    assert.equal(await hint(), "none");
+    await browser.setScreen({ width: 390, height: 844, deviceScaleFactor: 3 });
+    await until(async () => (await hint()) === "flex", "the hint in portrait");
+    assert.match(await browser.evaluate("document.querySelector('#turn .text').textContent"),
+      /Turn your phone/);
+    await until(async () => (await frameLoopRunning(browser)) === 0, "the game waiting");
+    await browser.setScreen({ width: 844, height: 390, deviceScaleFactor: 3 });
+    await until(async () => (await hint()) === "none", "the hint gone in landscape");
+    await until(async () => (await frameLoopRunning(browser)) === 1, "the game running again");
+  });
+});
