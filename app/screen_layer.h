@@ -16,12 +16,13 @@
 #include "app/screen_table.h"
 #include "app/screen_transitions.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/navigation_hints.h"
 #include "engine/ui/widget.h"
 
 namespace pawsprint {
 
 template <typename Derived, Screen kScreen>
-class ScreenLayer : public engine::Layer {
+class ScreenLayer : public engine::Layer, public engine::NavigationHints {
  public:
   using TouchEventType = engine::TouchEventType;
   /// A `btnact…` handler of the screen.
@@ -41,6 +42,11 @@ class ScreenLayer : public engine::Layer {
   static std::shared_ptr<engine::Scene> createScene() { return createScreenScene<Derived>(); }
   /// The layer factory: a new, initialised screen, or nullptr.
   static std::shared_ptr<Derived> create() { return createScreenLayer<Derived>(); }
+
+  /// The screen's way back by key, from the screen table.
+  std::span<const std::string_view> wayBackNames() const override {
+    return elementsOf(kScreen).wayBack;
+  }
 
   /// On stage: the opening curtain.
   void onEnter() override {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace pawsprint {
@@ -23,18 +24,31 @@ struct ScreenElements {
   Slot bottomBand;
   Slot openingCurtain;
   Slot closingCurtain;
+  // The widgets that are the screen's way back by key (Escape, the pad's B), the first choice
+  // first: what is on top (a popup's no or close, a list's back) before the screen's own.
+  std::span<const std::string_view> wayBack{};
 };
+
+namespace way_back {
+inline constexpr std::array<std::string_view, 3> kMain = {"btnPopupNo", "btnPopupOk", "btnBack"};
+// Paused: resume; playing: pause; on the result: back to the title.
+inline constexpr std::array<std::string_view, 6> kRun = {
+    "btnPopupNo", "btnPopupOk", "btnBack", "btnPauseEnd", "btnPause", "btnGameOverBackMain"};
+inline constexpr std::array<std::string_view, 3> kShop = {"btnPopupNo", "btnPopupOk", "btnPopView"};
+inline constexpr std::array<std::string_view, 3> kOption = {"btnPopupNo", "btnPopupOk", "btnBack"};
+inline constexpr std::array<std::string_view, 1> kStory = {"btnBack"};
+}  // namespace way_back
 
 // The curtains pass beneath the frame bands; in every screen but the run the closing curtain lies
 // one z-order below the opening one.
 inline constexpr std::array<ScreenElements, 8> kScreenElements = {{
     {Screen::First, "SCENEFirst", {3, 3}, {4, 4}, {}, {}},
-    {Screen::Main, "SCENEMain", {11, 29}, {12, 30}, {10, 28}, {9, 27}},
-    {Screen::Game, "SCENEGame", {23, 31}, {24, 32}, {21, 30}, {22, 29}},
-    {Screen::Tutorial, "SCENETutorial", {20, 22}, {21, 23}, {19, 21}, {18, 20}},
-    {Screen::Shop, "SCENEShop", {7, 16}, {8, 17}, {6, 15}, {5, 14}},
-    {Screen::Option, "SCENEOption", {6, 26}, {7, 27}, {5, 25}, {4, 24}},
-    {Screen::Story, "SCENEStory", {9, 13}, {10, 14}, {8, 12}, {7, 11}},
+    {Screen::Main, "SCENEMain", {11, 29}, {12, 30}, {10, 28}, {9, 27}, way_back::kMain},
+    {Screen::Game, "SCENEGame", {23, 31}, {24, 32}, {21, 30}, {22, 29}, way_back::kRun},
+    {Screen::Tutorial, "SCENETutorial", {20, 22}, {21, 23}, {19, 21}, {18, 20}, way_back::kRun},
+    {Screen::Shop, "SCENEShop", {7, 16}, {8, 17}, {6, 15}, {5, 14}, way_back::kShop},
+    {Screen::Option, "SCENEOption", {6, 26}, {7, 27}, {5, 25}, {4, 24}, way_back::kOption},
+    {Screen::Story, "SCENEStory", {9, 13}, {10, 14}, {8, 12}, {7, 11}, way_back::kStory},
     {Screen::Story2, "SCENEStory2", {15, 15}, {16, 16}, {14, 14}, {13, 13}},
 }};
 

@@ -12,7 +12,9 @@
 #include <SDL_image.h>
 
 #include <stdlib.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -160,6 +162,61 @@ void runScreenFrame(benchmark::State& state) {
   engine::PictureCache::instance().clear();
 }
 // Drawn on one thread, and in two bands at once as the window draws it.
+// The memory-bandwidth ceiling for a frame of the run screen: as many frame-sized layers as the
+// run screen's overdraw (the drawn pixels of its draw list over the frame's, measured after the
+// same warm-up), each read and blended into the frame by the simplest loop the compiler
+// vectorises; every layer its own memory, as every picture is.
+void overdrawCeiling(benchmark::State& state) {
+  bench::Services services({1280, 720});
+  bench::newGame(0);
+  bench::playOpening();
+  engine::Director& director = engine::Director::instance();
+  for (int warm = 0; warm < 120; ++warm) director.mainLoop(bench::kFrame);
+  engine::DrawList list;
+  director.drawScene(list);
+  const engine::View& view = *director.getView();
+  double drawn = 0;
+  for (const engine::DrawCommand& command : list.commands()) {
+    if (command.kind != engine::DrawCommand::Kind::Picture &&
+        command.kind != engine::DrawCommand::Kind::Fill) {
+      continue;
+    }
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const engine::Vec2 corner : {engine::Vec2{0, 0}, engine::Vec2{command.size.width, 0},
+                                      engine::Vec2{0, command.size.height},
+                                      engine::Vec2{command.size.width, command.size.height}}) {
+      const engine::Vec2 pixel = view.designToWindow(command.transform.apply(corner));
+      left = std::min(left, pixel.x);
+      right = std::max(right, pixel.x);
+      bottom = std::min(bottom, pixel.y);
+      top = std::max(top, pixel.y);
+    }
+    drawn += std::max(0.0f, std::min(right, 1280.0f) - std::max(left, 0.0f)) *
+             std::max(0.0f, std::min(top, 720.0f) - std::max(bottom, 0.0f));
+  }
+  const double overdraw = drawn / (1280.0 * 720.0);
+  const auto layers = static_cast<std::size_t>(std::ceil(overdraw));
+  constexpr std::size_t kPixels = 1280 * 720;
+  std::vector<std::uint32_t> frame(kPixels);
+  std::vector<std::uint32_t> pictures(layers * kPixels, 0x80402010u);
+  for (auto _ : state) {
+    for (std::size_t layer = 0; layer < layers; ++layer) {
+      const std::uint32_t* picture = pictures.data() + layer * kPixels;
+      // The last layer covers only the fraction of the frame the overdraw leaves.
+      const double share = std::min(1.0, overdraw - static_cast<double>(layer));
+      const auto count = static_cast<std::size_t>(share * kPixels);
+      for (std::size_t i = 0; i < count; ++i) {
+        frame[i] = (frame[i] >> 1 & 0x7f7f7f7fu) + picture[i];
+      }
+    }
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["overdraw"] = overdraw;
+  engine::PictureCache::instance().clear();
+}
+BENCHMARK(overdrawCeiling)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(runScreenFrame)->ArgName("bands")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void resetGameState() {

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   director.reset();
   director.setView(std::make_unique<engine::View>("bench", engine::Size{kWidth, kHeight}));
   director.getView()->setDesignResolution({kWidth, kHeight}, engine::ResolutionPolicy::ExactFit);
-  const auto canvas = desktop::OffscreenCanvas::create(kWidth, kHeight);
+  // Two bands at once, as the window draws: LÖVE's software OpenGL draws with two threads too.
+  const auto canvas = desktop::OffscreenCanvas::create(kWidth, kHeight, 2);
   if (!canvas) return 1;
 
   auto scene = engine::Scene::create();

@@ -19,15 +19,21 @@ using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
 /// A launcher that starts programs with posix_spawnp and reaps them as they end.
 Launcher spawnLauncher();
 
+/// What the host does with a web address it could not open (the player is shown it instead).
+using UnopenedAddress = std::function<void(std::string_view address)>;
+
 class Browser {
  public:
-  explicit Browser(Launcher launcher) : launcher_(std::move(launcher)) {}
+  explicit Browser(Launcher launcher, UnopenedAddress unopened = {})
+      : launcher_(std::move(launcher)), unopened_(std::move(unopened)) {}
 
-  /// Opens `address` with xdg-open; refuses (and logs) anything but a web address.
+  /// Opens `address` with xdg-open; refuses (and logs) anything but a web address. When the
+  /// opener cannot be started, the address goes to the unopened handler.
   bool open(std::string_view address);
 
  private:
   Launcher launcher_;
+  UnopenedAddress unopened_;
 };
 
 }  // namespace desktop

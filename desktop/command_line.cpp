@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/quoted_text.h"
 #include "ranking/client/ranking_client.h"
 #include "ranking/player_name.h"
 
@@ -14,6 +15,9 @@ namespace {
 // A day of frames is far beyond any test or screenshot; it keeps a typo from running for ever.
 constexpr int kMostFrames = 60 * 60 * 60 * 24;
 constexpr int kLargestWindow = 16384;
+// Each timed screenshot writes a picture; more than this is a runaway script, not a request.
+constexpr std::size_t kMostTimedScreenshots = 100;
+constexpr double kLatestScreenshotSeconds = kMostFrames / 60.0;
 
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
@@ -58,18 +62,33 @@ std::variant<Options, std::string> parseCommandLine(
     const std::vector<std::string_view>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
+    // "--size=800x600" is "--size 800x600".
+    std::string_view argument = arguments[i];
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    bool valueTaken = false;
     // Options that take a value read the next argument; a missing one is an error, not a guess.
     const auto value = [&]() -> std::optional<std::string_view> {
+      valueTaken = true;
+      if (inlineValue) {
+        return inlineValue;
+      }
       if (i + 1 >= arguments.size()) {
         return std::nullopt;
       }
       return arguments[++i];
     };
     const auto needsValue = [&] { return std::string(argument) + " needs a value (see --help)"; };
+    const auto takesNoValue = [&] { return std::string(argument) + " takes no value"; };
 
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--headless") {
@@ -88,7 +107,7 @@ std::variant<Options, std::string> parseCommandLine(
       } else if (*text == "software") {
         options.renderer = RendererChoice::Software;
       } else {
-        return "--renderer takes gpu, software or auto, not '" + std::string(*text) + "'";
+        return "--renderer takes gpu, software or auto, not " + engine::quotedText(*text);
       }
     } else if (argument == "--showcase") {
       options.showcase = true;
@@ -98,37 +117,37 @@ std::variant<Options, std::string> parseCommandLine(
       constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
       const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), *text);
       if (found == std::end(kDifficulties)) {
-        return "--autoplay takes easy, normal or hard, not '" + std::string(*text) + "'";
+        return "--autoplay takes easy, normal or hard, not " + engine::quotedText(*text);
       }
       options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
     } else if (argument == "--lang") {
       const auto text = value();
       if (!text) return needsValue();
       if (*text != "ja" && *text != "en") {
-        return "--lang takes ja or en, not '" + std::string(*text) + "'";
+        return "--lang takes ja or en, not " + engine::quotedText(*text);
       }
       options.language = *text;
     } else if (argument == "--seed") {
       const auto text = value();
       if (!text) return needsValue();
       const auto seed = parseNumber<std::uint64_t>(*text);
-      if (!seed) return "--seed takes a whole number from 0, not '" + std::string(*text) + "'";
+      if (!seed) return "--seed takes a whole number from 0, not " + engine::quotedText(*text);
       options.seed = *seed;
     } else if (argument == "--frames") {
       const auto text = value();
       if (!text) return needsValue();
       const auto frames = parseNumber<int>(*text);
       if (!frames || *frames < 1 || *frames > kMostFrames) {
-        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not '" +
-               std::string(*text) + "'";
+        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not " +
+               engine::quotedText(*text);
       }
       options.frames = *frames;
     } else if (argument == "--size") {
       const auto text = value();
       if (!text) return needsValue();
       if (!parseSize(*text, options.width, options.height)) {
-        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not '" + std::string(*text) +
-               "'";
+        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not " +
+               engine::quotedText(*text);
       }
     } else if (argument == "--data" || argument == "--save-dir" || argument == "--screenshot" ||
                argument == "--record" || argument == "--replay") {
@@ -161,13 +180,21 @@ std::variant<Options, std::string> parseCommandLine(
       const std::size_t colon = text->find(':');
       const auto seconds =
           colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
-      if (!seconds || colon + 1 >= text->size()) {
-        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png), not '" +
-               std::string(*text) + "'";
+      if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text->size()) {
+        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
+               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not " +
+               engine::quotedText(*text);
+      }
+      if (options.screenshotsAt.size() == kMostTimedScreenshots) {
+        return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
+               " times";
       }
       options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
     } else {
-      return "unknown option '" + std::string(argument) + "' (see --help)";
+      return "unknown option " + engine::quotedText(argument) + " (see --help)";
+    }
+    if (inlineValue && !valueTaken) {
+      return takesNoValue();
     }
   }
   if (options.headless && options.frames == 0) {
@@ -194,11 +221,13 @@ std::string helpText() {
 Usage: pawsprint [options]
 
   --help                 this text
+  --version              print the version
   --fullscreen           switch to full screen once the window is open (F11 or Alt+Enter toggle)
   --size WxH             window size in pixels (default 1280x720)
   --lang ja|en           language of the game (default: the desktop's; Japanese only for ja)
   --seed N               fix the random seed (printed at start when not given)
-  --data DIR             the generated data folder (default: the build tree's data/)
+  --data DIR             the generated data folder (default: data/ beside the program's
+                         folder, else the installed PREFIX/share/pawsprint/data)
   --save-dir DIR         keep the save file and ranking boards in DIR
                          (default: the user's data folder, ~/.local/share/pawsprint)
   --ranking-url URL      the online ranking service (http://HOST:PORT); results go there in the
@@ -220,8 +249,12 @@ Usage: pawsprint [options]
   --screenshot-at S:FILE.png
                          save the frame at S seconds of game time (may be given several times)
 
-Controls: the mouse is a finger. Up or Space flick up (jump), Down flick down (slide),
-Right flick right (attack), Left flick left (shield), Return taps, Escape pauses a run,
+Every option that takes a value also takes it as --option=VALUE.
+
+Controls: the mouse is a finger and its wheel scrolls lists. In menus the arrow keys and Tab
+move the focus, Return or Space press, Escape goes back. In a run Up or Space flick up (jump),
+Down flick down (slide), Right flick right (attack), Left flick left (shield), Return taps,
+Escape pauses and resumes. A gamepad's d-pad or left stick, A and B do the same.
 F11 or Alt+Enter toggles full screen.
 )";
 }

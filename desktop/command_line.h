@@ -21,6 +21,7 @@ enum class RendererChoice { Auto, Gpu, Software };
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool fullscreen = false;
   /// "ja" or "en"; empty means: ask the desktop's locale.
   std::string language;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/address_popup.h"
 #include "app/game_application.h"
 #include "core/host_activity.h"
 #include "desktop/autoplay.h"
@@ -15,12 +16,14 @@
 #include "desktop/host_methods.h"
 #include "desktop/save_location.h"
 #include "desktop/showcase.h"
+#include "desktop/version.h"
 #include "desktop/window_loop.h"
 #include "desktop/window_output.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
@@ -40,28 +43,33 @@
 namespace desktop {
 namespace {
 
-// The generated data folder of the build tree: "data" beside the program's folder
-// (build/release/desktop/pawsprint reads build/release/data).
+// Where the generated data folder is, looked for from the program's own folder: "data" beside
+// that folder (the build tree: build/release/desktop/pawsprint reads build/release/data), "data"
+// in it, or the installed share folder (PREFIX/bin/pawsprint reads PREFIX/share/pawsprint/data).
 std::string defaultDataDirectory() {
   const std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), &SDL_free};
   if (!base) {
     return "data";
   }
-  return (std::filesystem::path(base.get()) / ".." / "data").lexically_normal().string();
+  const std::filesystem::path folder(base.get());
+  const std::filesystem::path candidates[] = {folder / ".." / "data", folder / "data",
+                                              folder / ".." / "share" / "pawsprint" / "data"};
+  for (const std::filesystem::path& candidate : candidates) {
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate / "pic", error)) {
+      return candidate.lexically_normal().string();
+    }
+  }
+  return candidates[0].lexically_normal().string();
 }
 
 std::optional<sdl::InputRecord> readReplay(const std::string& path) {
-  const auto text = engine::readFile(path);
-  if (!text) {
-    engine::log(engine::LogLevel::Error, "replay", "cannot read " + path);
+  auto read = sdl::readInputRecordFile(path);
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    engine::log(engine::LogLevel::Error, "replay", *problem);
     return std::nullopt;
   }
-  auto parsed = sdl::parseInputRecord(*text);
-  if (const auto* problem = std::get_if<std::string>(&parsed)) {
-    engine::log(engine::LogLevel::Error, "replay", path + ", " + *problem);
-    return std::nullopt;
-  }
-  return std::get<sdl::InputRecord>(std::move(parsed));
+  return std::get<sdl::InputRecord>(std::move(read));
 }
 
 // The online ranking of --ranking-url: the player's id and the queue live beside the save file.
@@ -120,6 +128,10 @@ int runProgram(const Options& options, std::ostream& out) {
     out << helpText();
     return 0;
   }
+  if (options.version) {
+    out << "pawsprint " << kVersion << '\n';
+    return 0;
+  }
   if (options.printOpenGlRenderer) {
     out << openGlRendererName() << '\n';
     return 0;
@@ -159,9 +171,13 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     const std::string data =
         options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    if (!std::filesystem::is_directory(data)) {
+    // The error-code form: a link loop or an over-long name is a bad path, not a crash.
+    std::error_code error;
+    if (!std::filesystem::is_directory(data, error)) {
       engine::log(engine::LogLevel::Error, "desktop",
-                  "no data folder at " + data + "; build the assets or pass --data DIR");
+                  "no data folder at " + engine::quotedPath(data) +
+                      (error ? " (" + error.message() + ")" : std::string()) +
+                      "; build the assets or pass --data DIR");
       return 1;
     }
     engine::setDataDirectory(data);
@@ -186,7 +202,14 @@ int runProgram(const Options& options, std::ostream& out) {
   services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
   engine::setAudioEngine(services.audio.get());
 
-  Browser browser(spawnLauncher());
+  // Without a browser the player still gets the address: on screen and on the clipboard.
+  Browser browser(spawnLauncher(), [](std::string_view address) {
+    if (SDL_SetClipboardText(std::string(address).c_str()) != 0) {
+      engine::log(engine::LogLevel::Warning, "browser",
+                  std::string("cannot copy the address to the clipboard: ") + SDL_GetError());
+    }
+    pawsprint::showUnopenedAddress(address);
+  });
   host::RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/store/private_file.h"
 
 namespace desktop {
 
@@ -33,11 +33,9 @@ std::string saveFolder(const std::string& requested) {
   while (folder.size() > 1 && folder.back() == '/') {
     folder.pop_back();
   }
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder)) {
-    engine::log(engine::LogLevel::Error, "save",
-                "cannot make the save folder " + folder + ": " + error.message());
+  // The player's files are private: every folder made here is 0700, like SDL's own.
+  if (const auto problem = engine::makePrivateFolders(folder)) {
+    engine::log(engine::LogLevel::Error, "save", "cannot make the save folder: " + *problem);
     return {};
   }
   return folder;

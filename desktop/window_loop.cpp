@@ -1,20 +1,25 @@
 #include "desktop/window_loop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "desktop/frame_stats.h"
 #include "desktop/window_output.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "sdl/sdl_gamepads.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 
 namespace desktop {
 namespace {
+
+constexpr std::string_view kWindowIcon = "data/icons/pawsprint-64.png";
 
 // After a stall (a debugger, a dragged window) the game catches up at most this far, rather than
 // running a burst of frames the player cannot see.
@@ -22,7 +27,10 @@ constexpr double kLongestCatchUpSeconds = 0.25;
 
 struct SdlVideo {
   bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Without pads (no joystick support in a container) the game still plays.
+  bool pads = ready && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   ~SdlVideo() {
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
@@ -33,6 +41,18 @@ void toggleFullscreen(SDL_Window* window) {
     engine::log(engine::LogLevel::Warning, "window",
                 std::string("cannot switch full screen: ") + SDL_GetError());
   }
+}
+
+// The game's own icon instead of SDL's; a missing picture leaves SDL's (and says so).
+void setWindowIcon(SDL_Window* window) {
+  const std::string path = engine::resolveAssetPath(kWindowIcon);
+  const sdl::SurfaceHandle icon{IMG_Load(path.c_str())};
+  if (!icon) {
+    engine::log(engine::LogLevel::Warning, "window",
+                "no window icon at " + path + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
 }
 
 double millisecondsSince(Uint64 start, Uint64 end) {
@@ -62,6 +82,7 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
                 std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
+  setWindowIcon(window.get());
   const std::unique_ptr<WindowOutput> output = WindowOutput::open(window.get(), options.renderer);
   if (!output) {
     return 1;
@@ -108,6 +129,7 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
   takeDue();
 
   sdl::InputTranslator translator;
+  sdl::Gamepads gamepads;
   FrameStats stats;
   Uint64 lastShown = 0;
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
@@ -116,6 +138,7 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
   for (bool running = true; running;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      gamepads.onEvent(event);
       int windowWidth = 0;
       int windowHeight = 0;
       SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,8 @@ inline int writeSeeds(int argc, char** argv, const Seeds& seeds) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   for (const auto& [name, text] : seeds) {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << text;

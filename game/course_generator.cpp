@@ -164,7 +164,7 @@ float SCENEGame::rollHeight(bool due) {
   return static_cast<float>(next * run::kLevelHeight);
 }
 
-void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slots) {
+SCENEGame::ObstaclePick SCENEGame::pickObstacle(float newHeight) {
   const run::DifficultyRules& rules = run::kRules[static_cast<std::size_t>(mGameDifficulty)];
   const int rise = (static_cast<int>(newHeight) - mFieldHeight) / run::kLevelHeight;
   const bool afterSet = mAfterSet;
@@ -207,7 +207,12 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
       slot = 1 + engine::randomBelow(2);
     }
   }
+  return {choice, slot, afterSet};
+}
 
+void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slots) {
+  const run::DifficultyRules& rules = run::kRules[static_cast<std::size_t>(mGameDifficulty)];
+  const auto [choice, slot, afterSet] = pickObstacle(newHeight);
   const float slotX = run::kSlotWidth * static_cast<float>(slot);
   const engine::Vec2 onGround{slotX, run::kGroundY};
   const engine::Vec2 hanging{slotX, run::kHangingY};

@@ -19,6 +19,11 @@ void SCENEGame::showPause() {
   mLayoutPause->setVisible(true);
 }
 
+bool SCENEGame::takesGestures() const {
+  return mLayoutPause && !mLayoutPause->isVisible() &&
+         mLayerGame->getChildByTag(kTagResult) == nullptr;
+}
+
 void SCENEGame::btnactPause(engine::Widget*, engine::TouchEventType type) {
   if (type != engine::TouchEventType::Ended) {
     return;

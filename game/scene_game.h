@@ -67,6 +67,10 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   /// puts the run to its start state.
   bool init() override;
 
+  /// Keys are the run's gestures while it is played: not while the pause panel or the result
+  /// is up.
+  bool takesGestures() const override;
+
   /// The frame step of a running run: meters, backgrounds, course, speed check. `dt` in seconds.
   void update(float dt) override;
 
@@ -216,6 +220,16 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void placeSetStep(engine::Node& segment);
   float placeRandomSegment(engine::Node& segment, Slots& slots);
   float rollHeight(bool due);
+  /// An obstacle's kind of rule (0 spike ... 6 hanging tall block) and slot (0-2), and whether
+  /// the segment before ended a set.
+  struct ObstaclePick {
+    int choice;
+    int slot;
+    bool afterSet;
+  };
+  /// Rolls the obstacle for a segment rising to `newHeight` and keeps it clear of where the cat
+  /// lands or arrives; updates the edge and set flags.
+  ObstaclePick pickObstacle(float newHeight);
   void placeObstacle(engine::Node& segment, float newHeight, Slots& slots);
   void placeFishGroup(engine::Node& segment, const Slots& slots);
   void showSpeedUpSign();

@@ -1,13 +1,12 @@
 #include "host/ranking_boards.h"
 
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <limits>
-#include <sstream>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
+#include "engine/store/private_file.h"
 #include "ranking/client/board_lines.h"
 
 namespace host {
@@ -27,26 +26,40 @@ constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
 
 }  // namespace
 
-void RankingBoards::load() {
-  best_.fill(std::nullopt);
-  if (path_.empty()) {
-    return;
-  }
-  const auto content = engine::readFile(path_);
-  if (!content) {
-    return;
-  }
-  ranking::readBoardLines(*content, path_, [this](int board, std::int64_t value) {
+BoardValues parseRankingFile(std::string_view text, std::string_view path) {
+  BoardValues best{};
+  ranking::readBoardLines(text, path, [&best](int board, std::int64_t value) {
     // The game's values are 32-bit integers.
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
       return false;
     }
-    auto& slot = best_[static_cast<std::size_t>(board)];
+    auto& slot = best[static_cast<std::size_t>(board)];
     if (!slot || value > *slot) {
       slot = static_cast<int>(value);
     }
     return true;
   });
+  return best;
+}
+
+std::string formatRankingFile(const BoardValues& best) {
+  std::string text = "# PawSprint ranking boards: BOARD BEST\n";
+  for (int board = 0; board < kRankingBoardCount; ++board) {
+    if (const auto value = best[static_cast<std::size_t>(board)]) {
+      text += std::to_string(board) + ' ' + std::to_string(*value) + '\n';
+    }
+  }
+  return text;
+}
+
+void RankingBoards::load() {
+  best_.fill(std::nullopt);
+  if (path_.empty()) {
+    return;
+  }
+  if (const auto text = engine::readFile(path_)) {
+    best_ = parseRankingFile(*text, path_);
+  }
 }
 
 void RankingBoards::submit(int board, int value) {
@@ -90,23 +103,11 @@ bool RankingBoards::save() const {
   if (path_.empty()) {
     return true;
   }
-  // Written beside and renamed over, so an interrupted write leaves the previous boards.
-  const std::string temporary = path_ + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "# PawSprint ranking boards: BOARD BEST\n";
-    for (int board = 0; board < kBoardCount; ++board) {
-      if (const auto value = best_[static_cast<std::size_t>(board)]) {
-        out << board << ' ' << *value << '\n';
-      }
-    }
-    if (!out.flush()) {
-      engine::log(engine::LogLevel::Warning, "ranking", "cannot write " + temporary);
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    engine::log(engine::LogLevel::Warning, "ranking", "cannot replace " + path_);
+  // The same steps as the save file: an interrupted write leaves the previous boards.
+  if (const auto problem = engine::replaceFile(path_, formatRankingFile(best_))) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                "cannot save the boards to " + engine::quotedPath(path_) + ": " + *problem +
+                    "; they stay in memory");
     return false;
   }
   return true;

@@ -91,11 +91,4 @@ std::string facebookShareAddress(std::string_view text) {
   return address + "quote=" + percentEncode(text);
 }
 
-std::string printableForLog(std::string_view text) {
-  std::string result(text.substr(0, 200));
-  std::replace_if(
-      result.begin(), result.end(), [](char c) { return c < ' ' || c >= 127; }, '?');
-  return result;
-}
-
 }  // namespace host

@@ -22,8 +22,4 @@ std::string tweetAddress(std::string_view text);
 /// The address that opens a Facebook share of `text` (of the first address in it, if any).
 std::string facebookShareAddress(std::string_view text);
 
-/// At most 200 characters of `text` with anything outside printable ASCII as '?', for a log line
-/// about a refused address (which may hold anything, terminal escapes included).
-std::string printableForLog(std::string_view text);
-
 }  // namespace host

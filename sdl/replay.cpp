@@ -1,10 +1,18 @@
 #include "sdl/replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/decimal.h"
+#include "engine/core/quoted_text.h"
+#include "engine/store/file_descriptor.h"
 
 namespace sdl {
 namespace {
@@ -34,6 +42,39 @@ std::optional<engine::TouchPhase> phaseNamed(std::string_view name) {
     if (phaseName(phase) == name) {
       return phase;
     }
+  }
+  return std::nullopt;
+}
+
+using KeyGesture;
+using engine::NavigationKey;
+
+constexpr std::pair<NavigationKey, std::string_view> kKeyNames[] = {
+    {NavigationKey::Up, "up"},       {NavigationKey::Down, "down"},
+    {NavigationKey::Left, "left"},   {NavigationKey::Right, "right"},
+    {NavigationKey::Next, "next"},   {NavigationKey::Previous, "previous"},
+    {NavigationKey::Press, "press"}, {NavigationKey::Back, "back"}};
+constexpr std::pair<KeyGesture, std::string_view> kGestureNames[] = {
+    {KeyGesture::None, "none"},
+    {KeyGesture::Tap, "tap"},
+    {KeyGesture::FlickUp, "flick-up"},
+    {KeyGesture::FlickDown, "flick-down"},
+    {KeyGesture::FlickLeft, "flick-left"},
+    {KeyGesture::FlickRight, "flick-right"}};
+
+template <typename Value, std::size_t N>
+std::string_view nameOf(const std::pair<Value, std::string_view> (&names)[N], Value value) {
+  for (const auto& [candidate, name] : names) {
+    if (candidate == value) return name;
+  }
+  return names[0].second;
+}
+
+template <typename Value, std::size_t N>
+std::optional<Value> valueNamed(const std::pair<Value, std::string_view> (&names)[N],
+                                std::string_view name) {
+  for (const auto& [value, candidate] : names) {
+    if (candidate == name) return value;
   }
   return std::nullopt;
 }
@@ -79,7 +120,7 @@ std::string formatCoordinate(float value) {
 }  // namespace
 
 bool isRecordable(const InputEvent& event) {
-  if (std::holds_alternative<TouchInput>(event)) {
+  if (!std::holds_alternative<HostAction>(event)) {
     return true;
   }
   const HostAction action = std::get<HostAction>(event);
@@ -88,8 +129,8 @@ bool isRecordable(const InputEvent& event) {
 }
 
 void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
-  out << kHeader << "\n# FRAME touch began|moved|ended|cancelled ID X Y | FRAME background|"
-      << "foreground|pause\nseed " << seed << '\n';
+  out << kHeader << "\n# FRAME touch began|moved|ended|cancelled ID X Y | FRAME key KEY GESTURE | "
+      << "FRAME wheel X Y NOTCHES | FRAME background|foreground|pause\nseed " << seed << '\n';
 }
 
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
@@ -97,6 +138,16 @@ void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
     out << recorded.frame << " touch " << phaseName(touch->phase) << ' ' << touch->id << ' '
         << formatCoordinate(touch->location.x) << ' ' << formatCoordinate(touch->location.y)
         << '\n';
+    return;
+  }
+  if (const auto* key = std::get_if<KeyInput>(&recorded.event)) {
+    out << recorded.frame << " key " << nameOf(kKeyNames, key->key) << ' '
+        << nameOf(kGestureNames, key->gesture) << '\n';
+    return;
+  }
+  if (const auto* wheel = std::get_if<WheelInput>(&recorded.event)) {
+    out << recorded.frame << " wheel " << formatCoordinate(wheel->location.x) << ' '
+        << formatCoordinate(wheel->location.y) << ' ' << formatCoordinate(wheel->notches) << '\n';
     return;
   }
   switch (std::get<HostAction>(recorded.event)) {
@@ -138,7 +189,7 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
       continue;
     }
     const auto frame = number<std::uint64_t>(fields[0]);
-    if (!frame) return problem("expected a frame number, found '" + std::string(fields[0]) + "'");
+    if (!frame) return problem("expected a frame number, found " + engine::quotedText(fields[0]));
     if (*frame < lastFrame) return problem("frames must not decrease");
     lastFrame = *frame;
     if (fields.size() < 2) return problem("a frame needs an event");
@@ -147,7 +198,7 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
     if (kind == "touch") {
       if (fields.size() != 6) return problem("touch takes PHASE ID X Y");
       const auto phase = phaseNamed(fields[2]);
-      if (!phase) return problem("unknown phase '" + std::string(fields[2]) + "'");
+      if (!phase) return problem("unknown phase " + engine::quotedText(fields[2]));
       const auto id = number<int>(fields[3]);
       if (!id || *id < 0 || *id > kLargestTouchId) return problem("bad touch id");
       const auto x = number<float>(fields[4]);
@@ -157,8 +208,25 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
         return problem("bad touch location");
       }
       record.events.push_back({*frame, TouchInput{*phase, *id, {*x, *y}}});
+    } else if (kind == "key") {
+      if (fields.size() != 4) return problem("key takes KEY GESTURE");
+      const auto key = valueNamed(kKeyNames, fields[2]);
+      const auto gesture = valueNamed(kGestureNames, fields[3]);
+      if (!key) return problem("unknown key '" + std::string(fields[2]) + "'");
+      if (!gesture) return problem("unknown gesture '" + std::string(fields[3]) + "'");
+      record.events.push_back({*frame, KeyInput{*key, *gesture}});
+    } else if (kind == "wheel") {
+      if (fields.size() != 5) return problem("wheel takes X Y NOTCHES");
+      const auto x = number<float>(fields[2]);
+      const auto y = number<float>(fields[3]);
+      const auto notches = number<float>(fields[4]);
+      const auto sane = [](const std::optional<float>& value) {
+        return value && std::isfinite(*value) && std::abs(*value) <= kLargestCoordinate;
+      };
+      if (!sane(x) || !sane(y) || !sane(notches)) return problem("bad wheel location or turn");
+      record.events.push_back({*frame, WheelInput{{*x, *y}, *notches}});
     } else if (fields.size() != 2) {
-      return problem("'" + std::string(kind) + "' takes nothing after it");
+      return problem(engine::quotedText(kind) + " takes nothing after it");
     } else if (kind == "background") {
       record.events.push_back({*frame, HostAction::EnterBackground});
     } else if (kind == "foreground") {
@@ -166,10 +234,53 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
     } else if (kind == "pause") {
       record.events.push_back({*frame, HostAction::PauseKey});
     } else {
-      return problem("unknown event '" + std::string(kind) + "'");
+      return problem("unknown event " + engine::quotedText(kind));
     }
   }
   return record;
+}
+
+std::variant<InputRecord, std::string> readInputRecordFile(const std::string& path) {
+  const std::string name = engine::quotedPath(path);
+  // O_NONBLOCK: opening a pipe with no writer must not wait; fstat then refuses it anyway.
+  const engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) {
+    return "cannot open " + name + " (" + std::strerror(errno) + ")";
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    return "cannot look at " + name + " (" + std::strerror(errno) + ")";
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return name + " is not a regular file";
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kLargestRecordFile) {
+    return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
+  }
+  // The size may change while reading: never take more than the limit allows.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count == 0) {
+      break;
+    }
+    if (count < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        continue;
+      }
+      return "cannot read " + name + " (" + std::strerror(errno) + ")";
+    }
+    if (text.size() + static_cast<std::size_t>(count) > kLargestRecordFile) {
+      return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  auto parsed = parseInputRecord(text);
+  if (auto* problem = std::get_if<std::string>(&parsed)) {
+    return name + ", " + *problem;
+  }
+  return parsed;
 }
 
 }  // namespace sdl

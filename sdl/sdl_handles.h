@@ -22,5 +22,7 @@ using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_FreeSurface>>;
 using MusicHandle = std::unique_ptr<Mix_Music, SdlDeleter<Mix_FreeMusic>>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
+using GameControllerHandle =
+    std::unique_ptr<SDL_GameController, SdlDeleter<SDL_GameControllerClose>>;
 
 }  // namespace sdl

@@ -1,5 +1,9 @@
 #include "sdl/sdl_input.h"
 
+#include <cstdlib>
+
+#include "engine/scene/director.h"
+
 namespace sdl {
 namespace {
 
@@ -16,19 +20,8 @@ engine::Vec2 fingerToDesign(float x, float y, const WindowGeometry& window) {
   return window.view->windowToDesign({x * pixels.width, y * pixels.height});
 }
 
-}  // namespace
-
-int InputTranslator::nextKeyboardId() {
-  int id = keyboard_gesture::kFirstId;
-  while (fingerLocations_.contains(id)) {
-    ++id;
-  }
-  return id;
-}
-
-void InputTranslator::flick(engine::Vec2 direction, std::vector<ScheduledInput>& out) {
+void flick(engine::Vec2 direction, int id, std::vector<ScheduledInput>& out) {
   using namespace keyboard_gesture;
-  const int id = nextKeyboardId();
   const engine::Vec2 start = kCentre - direction * (kFlickLength / 2);
   out.push_back({0, TouchInput{engine::TouchPhase::Began, id, start}});
   for (int move = 1; move <= kFlickMoves; ++move) {
@@ -40,10 +33,156 @@ void InputTranslator::flick(engine::Vec2 direction, std::vector<ScheduledInput>&
       {kFlickMoves, TouchInput{engine::TouchPhase::Ended, id, start + direction * kFlickLength}});
 }
 
-void InputTranslator::tap(std::vector<ScheduledInput>& out) {
-  const int id = nextKeyboardId();
-  out.push_back({0, TouchInput{engine::TouchPhase::Began, id, keyboard_gesture::kCentre}});
-  out.push_back({1, TouchInput{engine::TouchPhase::Ended, id, keyboard_gesture::kCentre}});
+}  // namespace
+
+std::vector<ScheduledInput> gestureTouches(KeyGesture gesture, int id) {
+  std::vector<ScheduledInput> out;
+  switch (gesture) {
+    case KeyGesture::Tap:
+      out.push_back({0, TouchInput{engine::TouchPhase::Began, id, keyboard_gesture::kCentre}});
+      out.push_back({1, TouchInput{engine::TouchPhase::Ended, id, keyboard_gesture::kCentre}});
+      break;
+    case KeyGesture::FlickUp:
+      flick({0, 1}, id, out);
+      break;
+    case KeyGesture::FlickDown:
+      flick({0, -1}, id, out);
+      break;
+    case KeyGesture::FlickLeft:
+      flick({-1, 0}, id, out);
+      break;
+    case KeyGesture::FlickRight:
+      flick({1, 0}, id, out);
+      break;
+    case KeyGesture::None:
+      break;
+  }
+  return out;
+}
+
+std::vector<ScheduledInput> routeKey(engine::FocusNavigator& focus, const KeyInput& key) {
+  engine::Director& director = engine::Director::instance();
+  if (focus.handle(director, key.key)) {
+    return {};
+  }
+  if (key.key == engine::NavigationKey::Back) {
+    return {{0, HostAction::PauseKey}};
+  }
+  int id = keyboard_gesture::kFirstId;
+  while (director.touchDispatcher().isActive(id)) {
+    ++id;
+  }
+  return gestureTouches(key.gesture, id);
+}
+
+void InputTranslator::key(const SDL_KeyboardEvent& event, std::vector<ScheduledInput>& out) {
+  using engine::NavigationKey;
+  const SDL_Keycode code = event.keysym.sym;
+  // A held key repeats; one press is one gesture.
+  if (event.repeat != 0 || keysHeld_.contains(code)) {
+    return;
+  }
+  keysHeld_.insert(code);
+  const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+  const bool shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+  switch (code) {
+    case SDLK_UP:
+      out.push_back({0, KeyInput{NavigationKey::Up, KeyGesture::FlickUp}});
+      break;
+    case SDLK_DOWN:
+      out.push_back({0, KeyInput{NavigationKey::Down, KeyGesture::FlickDown}});
+      break;
+    case SDLK_RIGHT:
+      out.push_back({0, KeyInput{NavigationKey::Right, KeyGesture::FlickRight}});
+      break;
+    case SDLK_LEFT:
+      out.push_back({0, KeyInput{NavigationKey::Left, KeyGesture::FlickLeft}});
+      break;
+    case SDLK_TAB:
+      out.push_back({0, KeyInput{shift ? NavigationKey::Previous : NavigationKey::Next}});
+      break;
+    case SDLK_SPACE:
+      out.push_back({0, KeyInput{NavigationKey::Press, KeyGesture::FlickUp}});
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) {
+        out.push_back({0, HostAction::ToggleFullscreen});
+      } else {
+        out.push_back({0, KeyInput{NavigationKey::Press, KeyGesture::Tap}});
+      }
+      break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      out.push_back({0, KeyInput{NavigationKey::Back}});
+      break;
+    case SDLK_F11:
+      out.push_back({0, HostAction::ToggleFullscreen});
+      break;
+    default:
+      break;
+  }
+}
+
+void InputTranslator::padButton(const SDL_ControllerButtonEvent& event,
+                                std::vector<ScheduledInput>& out) {
+  using engine::NavigationKey;
+  switch (event.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out.push_back({0, KeyInput{NavigationKey::Up, KeyGesture::FlickUp}});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out.push_back({0, KeyInput{NavigationKey::Down, KeyGesture::FlickDown}});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out.push_back({0, KeyInput{NavigationKey::Left, KeyGesture::FlickLeft}});
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out.push_back({0, KeyInput{NavigationKey::Right, KeyGesture::FlickRight}});
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      out.push_back({0, KeyInput{NavigationKey::Press, KeyGesture::Tap}});
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+      out.push_back({0, KeyInput{NavigationKey::Back}});
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out.push_back({0, KeyInput{NavigationKey::Previous}});
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out.push_back({0, KeyInput{NavigationKey::Next}});
+      break;
+    default:
+      break;
+  }
+}
+
+void InputTranslator::padAxis(const SDL_ControllerAxisEvent& event,
+                              std::vector<ScheduledInput>& out) {
+  using engine::NavigationKey;
+  if (event.axis != SDL_CONTROLLER_AXIS_LEFTX && event.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+    return;
+  }
+  int& held = stick_[{event.which, event.axis}];
+  const int value = event.value;
+  if (std::abs(value) < kStickCentred) {
+    held = 0;
+    return;
+  }
+  const int pushed = value >= kStickPushed ? 1 : value <= -kStickPushed ? -1 : 0;
+  if (pushed == 0 || pushed == held) {
+    return;  // not far enough yet, or still the push already reported
+  }
+  held = pushed;
+  // The stick's y grows downwards.
+  if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    out.push_back({0, pushed > 0 ? KeyInput{NavigationKey::Right, KeyGesture::FlickRight}
+                                 : KeyInput{NavigationKey::Left, KeyGesture::FlickLeft}});
+  } else {
+    out.push_back({0, pushed > 0 ? KeyInput{NavigationKey::Down, KeyGesture::FlickDown}
+                                 : KeyInput{NavigationKey::Up, KeyGesture::FlickUp}});
+  }
 }
 
 void InputTranslator::goBackground(std::vector<ScheduledInput>& out) {
@@ -164,50 +303,40 @@ std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
       break;
     }
 
-    case SDL_KEYDOWN: {
-      const SDL_Keycode key = event.key.keysym.sym;
-      // A held key repeats; one press is one gesture.
-      if (event.key.repeat != 0 || keysHeld_.contains(key)) {
-        break;
-      }
-      keysHeld_.insert(key);
-      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-      switch (key) {
-        case SDLK_UP:
-        case SDLK_SPACE:
-          flick({0, 1}, out);
-          break;
-        case SDLK_DOWN:
-          flick({0, -1}, out);
-          break;
-        case SDLK_RIGHT:
-          flick({1, 0}, out);
-          break;
-        case SDLK_LEFT:
-          flick({-1, 0}, out);
-          break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-          if (alt) {
-            out.push_back({0, HostAction::ToggleFullscreen});
-          } else {
-            tap(out);
-          }
-          break;
-        case SDLK_ESCAPE:
-          out.push_back({0, HostAction::PauseKey});
-          break;
-        case SDLK_F11:
-          out.push_back({0, HostAction::ToggleFullscreen});
-          break;
-        default:
-          break;
-      }
+    case SDL_KEYDOWN:
+      key(event.key, out);
       break;
-    }
     case SDL_KEYUP:
       keysHeld_.erase(event.key.keysym.sym);
       break;
+
+    case SDL_CONTROLLERBUTTONDOWN:
+      padButton(event.cbutton, out);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      padAxis(event.caxis, out);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      stick_.erase({event.cdevice.which, SDL_CONTROLLER_AXIS_LEFTX});
+      stick_.erase({event.cdevice.which, SDL_CONTROLLER_AXIS_LEFTY});
+      break;
+
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || !window.view) {
+        break;
+      }
+      float notches = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        notches = -notches;
+      }
+      if (notches == 0) {
+        break;
+      }
+      const engine::Vec2 at = mouseToDesign(static_cast<float>(event.wheel.mouseX),
+                                            static_cast<float>(event.wheel.mouseY), window);
+      out.push_back({0, WheelInput{at, notches}});
+      break;
+    }
 
     default:
       break;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
+#include "engine/ui/wheel_scroll.h"
 
 namespace sdl {
 
@@ -32,6 +33,10 @@ void Session::submit(const std::vector<ScheduledInput>& inputs) {
   if (replaying()) {
     return;  // a person's input would make the replay diverge
   }
+  queue(inputs, true);
+}
+
+void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
   for (const ScheduledInput& input : inputs) {
     if (!isRecordable(input.event)) {
       continue;
@@ -41,17 +46,31 @@ void Session::submit(const std::vector<ScheduledInput>& inputs) {
     const auto after = std::upper_bound(
         pending_.begin(), pending_.end(), due,
         [](std::uint64_t frame, const Pending& pending) { return frame < pending.frame; });
-    pending_.insert(after, Pending{due, input.event});
+    pending_.insert(after, Pending{due, input.event, recorded});
   }
 }
 
-void Session::deliver(const InputEvent& event) {
-  if (record_) {
+void Session::deliver(const InputEvent& event, bool recorded) {
+  if (record_ && recorded) {
     writeRecordedEvent(*record_, {frame_, event});
     record_->flush();  // a record of a crash is most useful when it reaches the crash
   }
+  engine::Director& director = engine::Director::instance();
   if (const auto* touch = std::get_if<TouchInput>(&event)) {
-    engine::Director::instance().dispatchTouch(touch->phase, touch->id, touch->location);
+    if (recorded) {
+      focus_.hide();  // a finger or the mouse took over from the keys
+    }
+    director.dispatchTouch(touch->phase, touch->id, touch->location);
+    return;
+  }
+  if (const auto* key = std::get_if<KeyInput>(&event)) {
+    queue(routeKey(focus_, *key), false);
+    return;
+  }
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) {
+    if (engine::Scene* scene = director.getRunningScene()) {
+      engine::scrollWheelAt(*scene, wheel->location, wheel->notches);
+    }
     return;
   }
   engine::Application* application = engine::Application::instance();
@@ -77,15 +96,16 @@ void Session::step() {
     deliver(event);
   }
   while (!pending_.empty() && pending_.front().frame <= frame_) {
-    const InputEvent event = pending_.front().event;
+    const Pending due = pending_.front();
     pending_.pop_front();
-    deliver(event);
+    deliver(due.event, due.recorded);
   }
   if (beforeFrame_) {
     beforeFrame_();
   }
   engine::Director& director = engine::Director::instance();
   director.mainLoop(director.getAnimationInterval());
+  focus_.refresh(director);
   ++frame_;
 }
 

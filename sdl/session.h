@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/focus_navigator.h"
 #include "sdl/replay.h"
 #include "sdl/sdl_input.h"
 
@@ -45,19 +46,26 @@ class Session {
   /// Frames run so far.
   std::uint64_t frame() const { return frame_; }
 
+  /// The keyboard and gamepad focus.
+  const engine::FocusNavigator& focus() const { return focus_; }
+
  private:
   struct Pending {
     std::uint64_t frame;
     InputEvent event;
+    // The touches a key's gesture makes follow from the recorded key: not recorded again.
+    bool recorded = true;
   };
 
-  void deliver(const InputEvent& event);
+  void deliver(const InputEvent& event, bool recorded = true);
+  void queue(const std::vector<ScheduledInput>& inputs, bool recorded);
 
   std::uint64_t frame_ = 0;
   std::deque<Pending> pending_;
   std::deque<RecordedEvent> replay_;
   std::unique_ptr<std::ofstream> record_;
   std::function<void()> beforeFrame_;
+  engine::FocusNavigator focus_;
 };
 
 }  // namespace sdl

@@ -89,7 +89,9 @@ engine::Widget* openTrophyList(engine::Node& parent, int zOrder,
   std::shared_ptr<engine::Widget> list = engine::loadLayout("data/pic/UITrophy.json");
   Common::getInstance()->changeLayoutTrophy(*list);
   wireWidget(*list, "btnBack", std::move(onBack));
-  list->setPosition(0, 0);
+  // The layout covers the whole design area from its origin: wherever the parent lies (the
+  // run's layer starts 192 units up), the list lies on the screen as it does over the title.
+  list->setPosition(parent.convertToNodeSpace({0, 0}));
   // One list at a time: a second opening (a double tap) replaces the first.
   parent.removeChildByTag(kTrophyListTag, true);
   engine::Widget* opened = list.get();

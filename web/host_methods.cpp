@@ -7,6 +7,7 @@
 
 #include "core/host_activity.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "host/web_address.h"
 #include "web/browser_store.h"
 
@@ -65,8 +66,8 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
                                 const std::string& address = text(arguments);
                                 if (!host::isWebAddress(address)) {
                                   engine::log(engine::LogLevel::Warning, "browser",
-                                              "refused to open '" + host::printableForLog(address) +
-                                                  "': only http and https addresses are opened");
+                                              "refused to open " + engine::quotedText(address) +
+                                                  ": only http and https addresses are opened");
                                   return;
                                 }
                                 openOnPage(address.c_str());

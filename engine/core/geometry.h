@@ -66,6 +66,15 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+/// The overlap of two rectangles; an empty one (zero size) where they do not overlap.
+constexpr Rect intersection(const Rect& a, const Rect& b) {
+  const float minX = std::max(a.minX(), b.minX());
+  const float minY = std::max(a.minY(), b.minY());
+  const float maxX = std::min(a.maxX(), b.maxX());
+  const float maxY = std::min(a.maxY(), b.maxY());
+  return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
+}
+
 /// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Transform {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

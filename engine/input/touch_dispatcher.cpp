@@ -30,12 +30,10 @@ Listeners listenersByPriority(Node* root) {
   if (!root) {
     return listeners;
   }
-  std::vector<Node*> order;
-  collectInDrawingOrder(*root, order);
-  for (auto node = order.rbegin(); node != order.rend(); ++node) {
-    const auto& single = (*node)->touchListeners();
+  for (Node* node : nodesByTouchPriority(*root)) {
+    const auto& single = node->touchListeners();
     listeners.single.insert(listeners.single.end(), single.begin(), single.end());
-    const auto& multi = (*node)->multiTouchListeners();
+    const auto& multi = node->multiTouchListeners();
     listeners.multi.insert(listeners.multi.end(), multi.begin(), multi.end());
   }
   return listeners;
@@ -47,6 +45,13 @@ bool canHear(const Listener& listener) {
 }
 
 }  // namespace
+
+std::vector<Node*> nodesByTouchPriority(Node& root) {
+  std::vector<Node*> order;
+  collectInDrawingOrder(root, order);
+  std::reverse(order.begin(), order.end());
+  return order;
+}
 
 void TouchDispatcher::dispatch(Node* root, TouchPhase phase,
                                const std::vector<TouchPoint>& points) {

@@ -19,6 +19,9 @@ struct TouchPoint {
   Vec2 location;
 };
 
+/// The nodes of `root`'s subtree in touch priority: the last drawn first, as touches reach them.
+std::vector<Node*> nodesByTouchPriority(Node& root);
+
 class TouchDispatcher {
  public:
   /// Delivers one event of several touches (fingers that went down together, say) to the
@@ -27,6 +30,9 @@ class TouchDispatcher {
 
   /// Forgets every touch in progress (the scene was replaced).
   void reset();
+
+  /// Whether a touch of `id` is down now.
+  bool isActive(int id) const { return touches_.contains(id); }
 
   /// How many touches are down now.
   std::size_t activeTouchCount() const { return touches_.size(); }

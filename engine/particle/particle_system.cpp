@@ -157,10 +157,17 @@ void ParticleSystem::update(float seconds) {
   // Count from the start rather than adding fractions per frame, so a rate of 10 gives exactly
   // 10 particles in a second of frames.
   const double due = std::floor(config_->emissionRate * emitTime_ + 1e-6);
-  if (due > static_cast<double>(emitted_)) {
-    const auto target = static_cast<std::uint64_t>(due);
-    emit(target - emitted_);
-    emitted_ = target;
+  const double pending = due - static_cast<double>(emitted_);
+  if (pending > ParticleConfig::kMaxParticles) {
+    // More are due than any system can hold (a huge rate or step): fill the room and count
+    // afresh, so the count never grows past what an integer holds.
+    emit(ParticleConfig::kMaxParticles);
+    emitTime_ = 0;
+    emitted_ = 0;
+  } else if (pending >= 1) {
+    const auto count = static_cast<std::uint64_t>(pending);
+    emit(count);
+    emitted_ += count;
   }
   if (config_->duration >= 0 && elapsed_ >= config_->duration) {
     active_ = false;

@@ -87,9 +87,11 @@ class ParticleSystem : public Node {
   std::shared_ptr<const Picture> picture_;
   std::vector<Particle> particles_;  // capacity maxParticles, reserved once
   bool active_ = false;
-  double elapsed_ = 0;         // seconds since start()
-  double emitTime_ = 0;        // seconds of emission since start()
-  std::uint64_t emitted_ = 0;  // particles due since start(), born or dropped for lack of room
+  double elapsed_ = 0;   // seconds since start()
+  double emitTime_ = 0;  // seconds of emission since start()
+  // Particles due since start() (or since more were due than a system holds), born or dropped
+  // for lack of room.
+  std::uint64_t emitted_ = 0;
 };
 
 }  // namespace engine

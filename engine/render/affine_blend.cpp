@@ -121,6 +121,79 @@ inline void blendAt(const SourcePixels& source, const Cell& cell, int opacity,
   blendPixel(pair(p[0], p[1]), pair(p[2], p[3]), cell, opacity, target);
 }
 
+inline bool inside(const SourcePixels& source, const Cell& cell) {
+  return static_cast<unsigned>(cell.x) < static_cast<unsigned>(source.width - 1) &&
+         static_cast<unsigned>(cell.y) < static_cast<unsigned>(source.height - 1);
+}
+
+// Two neighbouring frame pixels at once, both cells inside the picture: the vertical mixes one
+// pixel a register, the horizontal mix, the opacity and the blend both pixels in one.
+inline void blendTwo(const SourcePixels& source, const Cell& a, const Cell& b, int opacity,
+                     std::uint32_t* target) {
+  const std::uint32_t* atA = source.pixels + static_cast<std::ptrdiff_t>(a.y) * source.stride + a.x;
+  const std::uint32_t* atB = source.pixels + static_cast<std::ptrdiff_t>(b.y) * source.stride + b.x;
+  const __m128i upperA = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA));
+  const __m128i lowerA = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA + source.stride));
+  const __m128i upperB = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB));
+  const __m128i lowerB = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB + source.stride));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i any = _mm_or_si128(_mm_or_si128(upperA, lowerA), _mm_or_si128(upperB, lowerB));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xffff) {
+    return;  // wholly transparent here
+  }
+  // upper + (lower - upper) * weight / 128, in signed 16 bits.
+  const auto mix = [](__m128i from, __m128i to, __m128i weight) {
+    return _mm_add_epi16(
+        from, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), weight), kWeightBits));
+  };
+  const __m128i upperA16 = _mm_unpacklo_epi8(upperA, zero);
+  const __m128i upperB16 = _mm_unpacklo_epi8(upperB, zero);
+  const __m128i columnA =
+      mix(upperA16, _mm_unpacklo_epi8(lowerA, zero), _mm_set1_epi16(static_cast<short>(a.weightY)));
+  const __m128i columnB =
+      mix(upperB16, _mm_unpacklo_epi8(lowerB, zero), _mm_set1_epi16(static_cast<short>(b.weightY)));
+  const auto wa = static_cast<short>(a.weightX);
+  const auto wb = static_cast<short>(b.weightX);
+  __m128i colour = mix(_mm_unpacklo_epi64(columnA, columnB), _mm_unpackhi_epi64(columnA, columnB),
+                       _mm_unpacklo_epi64(_mm_set1_epi16(wa), _mm_set1_epi16(wb)));
+  if (opacity < 255) {
+    colour =
+        _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<short>(opacity + 1))), 8);
+  }
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
+  const __m128i under =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target)), zero);
+  __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                               _mm_set1_epi16(128));
+  kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(target),
+                   _mm_packus_epi16(_mm_add_epi16(colour, kept), zero));
+}
+
+// Blends the row's span [first, end), two pixels at a time where both lie inside the picture.
+inline void blendSpan(const SourcePixels& source, std::int32_t u, std::int32_t v,
+                      std::int32_t stepU, std::int32_t stepV, int opacity, std::uint32_t* row,
+                      int first, int end) {
+  int x = first;
+  while (x < end) {
+    const Cell a = cellOf(u, v);
+    if (x + 1 < end) {
+      const Cell b = cellOf(u + stepU, v + stepV);
+      if (inside(source, a) && inside(source, b)) {
+        blendTwo(source, a, b, opacity, row + x);
+        x += 2;
+        u += 2 * stepU;
+        v += 2 * stepV;
+        continue;
+      }
+    }
+    blendAt(source, a, opacity, row[x]);
+    ++x;
+    u += stepU;
+    v += stepV;
+  }
+}
+
 #else
 
 inline void blendAt(const SourcePixels& source, const Cell& cell, int opacity,
@@ -147,6 +220,14 @@ inline void blendAt(const SourcePixels& source, const Cell& cell, int opacity,
     result |= std::min<std::uint32_t>(255, colour[channel] + ((t + (t >> 8)) >> 8)) << shift;
   }
   target = result;
+}
+
+inline void blendSpan(const SourcePixels& source, std::int32_t u, std::int32_t v,
+                      std::int32_t stepU, std::int32_t stepV, int opacity, std::uint32_t* row,
+                      int first, int end) {
+  for (int x = first; x < end; ++x, u += stepU, v += stepV) {
+    blendAt(source, cellOf(u, v), opacity, row[x]);
+  }
 }
 
 #endif
@@ -179,9 +260,7 @@ void blendAffine(const SourcePixels& source, const SourceMapping& m, int opacity
     std::int32_t v = toFixed(m[3] * firstCentre + offsetV);
     auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(frame) +
                                                  static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = first; x < end; ++x, u += stepU, v += stepV) {
-      blendAt(source, cellOf(u, v), opacity, row[x]);
-    }
+    blendSpan(source, u, v, stepU, stepV, opacity, row, first, end);
   }
 }
 

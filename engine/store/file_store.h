@@ -19,8 +19,9 @@ class FileStore : public MemoryStore {
   FileStore(const FileStore&) = delete;
   FileStore& operator=(const FileStore&) = delete;
 
-  /// Writes every entry to "<path>.tmp", fsyncs it, renames it over `path` and fsyncs the folder.
-  /// Returns false and logs when any step failed; the entries stay in memory either way.
+  /// Replaces the file with every entry through replaceFile (private_file.h): a new 0600 file
+  /// beside it, synced and renamed over it. Returns false and logs when any step failed (a full
+  /// disk, a file-size limit); the entries stay in memory either way, for the next flush.
   bool flush() override;
 
   /// The settings file this store reads and replaces.

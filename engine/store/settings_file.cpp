@@ -25,6 +25,7 @@
 #include <zlib.h>
 
 #include <limits>
+#include <variant>
 
 namespace engine {
 namespace {
@@ -99,6 +100,34 @@ std::string entryProblem(std::uint32_t index, std::string_view what) {
   return "entry " + std::to_string(index) + ": " + std::string(what);
 }
 
+// The value of an entry of `kind`, or what is wrong with it.
+std::variant<MemoryStore::Value, std::string> readValue(Cursor& cursor, std::uint8_t kind) {
+  switch (static_cast<Kind>(kind)) {
+    case Kind::Boolean: {
+      const auto flag = cursor.byte();
+      if (!flag || *flag > 1) {
+        return std::string("boolean is missing or not 0/1");
+      }
+      return MemoryStore::Value{*flag == 1};
+    }
+    case Kind::Integer: {
+      const auto number = cursor.u32();
+      if (!number) {
+        return std::string("integer runs past the end");
+      }
+      return MemoryStore::Value{static_cast<int>(*number)};  // two's complement, since C++20
+    }
+    case Kind::Text: {
+      const auto text = cursor.sized();
+      if (!text) {
+        return std::string("text length runs past the end");
+      }
+      return MemoryStore::Value{std::string(*text)};
+    }
+  }
+  return "unknown kind " + std::to_string(kind);
+}
+
 }  // namespace
 
 std::uint32_t settingsChecksum(std::string_view bytes) {
@@ -153,40 +182,16 @@ SettingsFileContent readSettingsFile(std::string_view bytes) {
     if (!key) {
       return failure(entryProblem(index, "key length runs past the end"));
     }
-    MemoryStore::Value value;
-    switch (static_cast<Kind>(*kind)) {
-      case Kind::Boolean: {
-        const auto flag = cursor.byte();
-        if (!flag || *flag > 1) {
-          return failure(entryProblem(index, "boolean is missing or not 0/1"));
-        }
-        value = *flag == 1;
-        break;
-      }
-      case Kind::Integer: {
-        const auto number = cursor.u32();
-        if (!number) {
-          return failure(entryProblem(index, "integer runs past the end"));
-        }
-        value = static_cast<int>(*number);  // two's complement, defined since C++20
-        break;
-      }
-      case Kind::Text: {
-        const auto text = cursor.sized();
-        if (!text) {
-          return failure(entryProblem(index, "text length runs past the end"));
-        }
-        value = std::string(*text);
-        break;
-      }
-      default:
-        return failure(entryProblem(index, "unknown kind " + std::to_string(*kind)));
+    auto value = readValue(cursor, *kind);
+    if (const auto* problem = std::get_if<std::string>(&value)) {
+      return failure(entryProblem(index, *problem));
     }
     if (index > 0 && *key <= previousKey) {
       return failure(entryProblem(index, "key out of byte order or repeated"));
     }
     previousKey = *key;
-    entries.emplace_hint(entries.end(), std::string(*key), std::move(value));
+    entries.emplace_hint(entries.end(), std::string(*key),
+                         std::get<MemoryStore::Value>(std::move(value)));
   }
   if (cursor.left() != 0) {
     return failure(std::to_string(cursor.left()) + " bytes after the last entry");

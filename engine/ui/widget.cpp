@@ -24,14 +24,6 @@ bool containsWorldPoint(const Node& node, const Transform& toWorld, Vec2 worldPo
   return Rect{0, 0, size.width, size.height}.containsPoint(local);
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const float minX = std::max(a.minX(), b.minX());
-  const float minY = std::max(a.minY(), b.minY());
-  const float maxX = std::min(a.maxX(), b.maxX());
-  const float maxY = std::min(a.maxY(), b.maxY());
-  return {minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY)};
-}
-
 Rect worldRect(const Node& node, const Transform& toWorld) {
   const Size size = node.getContentSize();
   return toWorld.apply(Rect{0, 0, size.width, size.height});

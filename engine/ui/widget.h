@@ -51,6 +51,9 @@ class Widget : public Node {
   /// Sets the touch-event callback (replacing an earlier one).
   void addTouchEventListener(TouchEventCallback callback) { callback_ = std::move(callback); }
 
+  /// Whether a touch-event callback is set: the widget does something when pressed.
+  bool hasTouchEventListener() const { return static_cast<bool>(callback_); }
+
   /// True while a touch that began on the widget is held inside it (a button shows pressed).
   bool isHighlighted() const { return highlighted_; }
 

@@ -212,6 +212,10 @@ void SCENETutorial::animendInit2() {
   scheduleUpdate();
 }
 
+bool SCENETutorial::takesGestures() const {
+  return mLayoutPause && mLayoutPopup && !mLayoutPause->isVisible() && !mLayoutPopup->isVisible();
+}
+
 void SCENETutorial::btnactPause(engine::Widget*, engine::TouchEventType type) {
   if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
     return;  // a pause on the way out would stay on under the title

@@ -47,6 +47,9 @@ class SCENETutorial : public ScreenLayer<SCENETutorial, Screen::Tutorial>, publi
 
   SCENETutorial();
 
+  /// Keys are gestures while the tutorial runs: not while a page or the pause panel is up.
+  bool takesGestures() const override;
+
   /// Builds the screen (backgrounds, course, cat, status, pages, gesture pictures, pause panel)
   /// and puts it to its start state.
   bool init() override;

@@ -7,8 +7,9 @@
 
 namespace ranking {
 
-/// Writes `bytes` to "<path>.tmp" (mode 0600), fsyncs it, renames it over `path` and fsyncs the
-/// folder, so a crash leaves the old file or the new one. Returns the reason when it failed.
+/// engine::replaceFile (engine/store/private_file.h): a fresh 0600 "<path>.tmp" that follows no
+/// link, synced and renamed over `path`, so a crash leaves the old file or the new one. Returns
+/// the reason when it failed.
 std::optional<std::string> replacePrivateFile(const std::string& path, const std::string& bytes);
 
 }  // namespace ranking

@@ -1,11 +1,16 @@
 // Share dialogs and web pages reach the browser as exactly what would be started: xdg-open and one
 // argument, the address, built from percent-encoded text; nothing but http and https is started.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ostream>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/browser_launcher.h"
@@ -152,6 +157,42 @@ TEST_F(HostMethods, RankingMethodsKeepTheBestAndPrintTheBoards) {
   EXPECT_NE(printed.str().find("120"), std::string::npos);
   EXPECT_EQ(printed.str().find("90\n"), std::string::npos);
   EXPECT_TRUE(started.empty());
+}
+
+// Children of this process, running or ended and not yet reaped.
+int children() {
+  int count = 0;
+  const std::string self = std::to_string(::getpid());
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+      continue;
+    }
+    // "PID (NAME) STATE PPID ...": the name may hold spaces, so read after its ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    std::string parent;
+    rest >> state >> parent;
+    count += parent == self;
+  }
+  return count;
+}
+
+TEST(SpawnLauncher, ReapsEachProgramAsItEnds) {
+  const desktop::Launcher launch = desktop::spawnLauncher();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(launch({"true"}));
+  }
+  // Nothing else is started, which used to be the only moment ended ones were reaped: each must
+  // go of itself, not stay behind as a zombie.
+  int left = children();
+  for (int wait = 0; wait < 200 && left > 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    left = children();
+  }
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

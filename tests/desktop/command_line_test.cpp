@@ -1,6 +1,8 @@
 // The command line: what each option sets, and a clear refusal for what cannot be used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include <string>
@@ -84,6 +86,31 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(options.rankingName, "Tama");
 }
 
+// Every option that takes a value takes it after '=' too, with the same checks.
+TEST(CommandLine, TakesEveryValueAfterAnEqualsSign) {
+  const Options options =
+      parsed({"--lang=ja", "--seed=7", "--data=/d=1", "--save-dir=/s", "--headless", "--frames=120",
+              "--screenshot=last.png", "--screenshot-at=0.5:a.png", "--record=r.txt",
+              "--replay=p.txt", "--size=800x600", "--autoplay=hard", "--renderer=auto",
+              "--ranking-url=http://127.0.0.1:8420", "--ranking-name=Tama"});
+  EXPECT_EQ(options.language, "ja");
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_EQ(options.dataDirectory, "/d=1") << "only the first '=' splits";
+  EXPECT_EQ(options.saveDirectory, "/s");
+  EXPECT_EQ(options.frames, 120);
+  EXPECT_EQ(options.screenshot, "last.png");
+  ASSERT_EQ(options.screenshotsAt.size(), 1u);
+  EXPECT_EQ(options.screenshotsAt[0].path, "a.png");
+  EXPECT_EQ(options.recordPath, "r.txt");
+  EXPECT_EQ(options.replayPath, "p.txt");
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_EQ(options.autoplayDifficulty, 2);
+  EXPECT_EQ(options.rankingUrl, "http://127.0.0.1:8420");
+  EXPECT_EQ(options.rankingName, "Tama");
+  EXPECT_TRUE(parsed({"--version"}).version);
+}
+
 class RefusedCommandLine : public ::testing::TestWithParam<std::vector<std::string_view>> {};
 
 TEST_P(RefusedCommandLine, SaysWhy) {
@@ -96,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
     Mistakes, RefusedCommandLine,
     ::testing::Values(
         std::vector<std::string_view>{"--lang", "fr"}, std::vector<std::string_view>{"--lang"},
-        std::vector<std::string_view>{"--seed", "-1"},
+        std::vector<std::string_view>{"--lang=fr"}, std::vector<std::string_view>{"--size="},
+        std::vector<std::string_view>{"--data="}, std::vector<std::string_view>{"--fullscreen=1"},
+        std::vector<std::string_view>{"--version=2"}, std::vector<std::string_view>{"--seed", "-1"},
         std::vector<std::string_view>{"--seed", "12x"},
         std::vector<std::string_view>{"--seed", "99999999999999999999999"},
         std::vector<std::string_view>{"--headless"},
@@ -107,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--screenshot-at", "-1:a.png"},
         std::vector<std::string_view>{"--screenshot-at", "2:"},
         std::vector<std::string_view>{"--screenshot-at", "a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "1e300:a.png"},
+        std::vector<std::string_view>{"--screenshot-at", "86401:a.png"},
         std::vector<std::string_view>{"--size", "0x100"},
         std::vector<std::string_view>{"--size", "100"}, std::vector<std::string_view>{"--data", ""},
         std::vector<std::string_view>{"--record", "x", "--replay", "x"},
@@ -122,6 +153,42 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string_view>{"--headless", "--frames", "1", "--frame-stats"},
         std::vector<std::string_view>{"--headless", "--frames", "1", "--renderer", "gpu"},
         std::vector<std::string_view>{"--fullscren"}, std::vector<std::string_view>{"play"}));
+
+TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
+  // Each one writes a picture: a hundred is plenty, thousands are a runaway script.
+  std::vector<std::string_view> arguments;
+  for (int i = 0; i < 100; ++i) {
+    arguments.insert(arguments.end(), {"--screenshot-at", "86400:a.png"});
+  }
+  const auto hundred = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<desktop::Options>(hundred));
+  EXPECT_EQ(std::get<desktop::Options>(hundred).screenshotsAt.size(), 100u);
+  arguments.insert(arguments.end(), {"--screenshot-at", "1:a.png"});
+  const auto more = parseCommandLine(arguments);
+  ASSERT_TRUE(std::holds_alternative<std::string>(more));
+  EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
+}
+
+TEST(CommandLine, ARefusalQuotesTheArgumentEscapedAndCutShort) {
+  const std::string huge(1 << 20, 'x');
+  const std::vector<std::vector<std::string_view>> cases = {{"--lang", "\x1b[2Jfr"},
+                                                            {"--seed", "1\n2"},
+                                                            {"--size",
+                                                             "\x9b"
+                                                             "5x5"},
+                                                            {"--bogus\x07"},
+                                                            {huge},
+                                                            {"--screenshot-at", huge}};
+  for (const auto& arguments : cases) {
+    const auto result = parseCommandLine(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string& message = std::get<std::string>(result);
+    EXPECT_LT(message.size(), 400u);
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
+      return c >= ' ' && c <= '~';
+    })) << message;
+  }
+}
 
 TEST(CommandLine, AutoplayNamesItsDifficulty) {
   const char* const names[] = {"easy", "normal", "hard"};

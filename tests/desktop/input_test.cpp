@@ -181,27 +181,6 @@ TEST(FingerInput, EachFingerKeepsItsOwnSmallId) {
   EXPECT_EQ(secondMove[0], (sdl::TouchInput{TouchPhase::Moved, 2, {0, 1536}}));
 }
 
-// The game follows only its first few touch ids (the tutorial two, a run ten): keyboard gestures
-// take the first id after the mouse's that no finger holds.
-TEST(KeyboardInput, GesturesUseTheFirstFingerIdNoFingerHolds) {
-  engine::View view("test", {1024, 768});
-  const sdl::WindowGeometry window{1024, 768, &view};
-  sdl::InputTranslator translator;
-  const auto idsOf = [&](SDL_Keycode code) {
-    std::set<int> ids;
-    for (const sdl::TouchInput& touch :
-         touchesOf(translator.translate(key(SDL_KEYDOWN, code), window))) {
-      ids.insert(touch.id);
-    }
-    translator.translate(key(SDL_KEYUP, code), window);
-    return ids;
-  };
-  EXPECT_EQ(idsOf(SDLK_UP), std::set<int>{1});
-  EXPECT_EQ(idsOf(SDLK_RETURN), std::set<int>{1});
-  translator.translate(finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f), window);
-  EXPECT_EQ(idsOf(SDLK_LEFT), std::set<int>{2});
-}
-
 // ---- Keys, through the session and the real dispatcher
 // --------------------------------------------
 
@@ -294,6 +273,34 @@ TEST_F(KeyGesture, ReturnIsATapOfOneFrameInOnePlace) {
   EXPECT_EQ(heard[1].phase, TouchPhase::Ended);
   EXPECT_EQ(heard[1].frame, heard[0].frame + 1);
   EXPECT_EQ(heard[0].location, heard[1].location);
+}
+
+// The game follows only its first few touch ids (the tutorial two, a run ten): keyboard gestures
+// take the first id after the mouse's that no finger holds.
+TEST_F(KeyGesture, GesturesUseTheFirstFingerIdNoFingerHolds) {
+  engine::Scene& scene = runScene();
+  std::set<int> ids;
+  auto listener = engine::TouchListener::create();
+  listener->onTouchBegan = [&](const engine::Touch& touch) {
+    ids.insert(touch.id);
+    return true;
+  };
+  scene.addTouchListener(listener);
+  engine::View view("test", {1024, 768});
+  const sdl::WindowGeometry window{1024, 768, &view};
+  const auto idsOf = [&](SDL_Keycode code) {
+    ids.clear();
+    session.submit(translator.translate(key(SDL_KEYDOWN, code), window));
+    session.submit(translator.translate(key(SDL_KEYUP, code), window));
+    for (int frame = 0; frame < 6; ++frame) session.step();
+    return ids;
+  };
+  EXPECT_EQ(idsOf(SDLK_UP), std::set<int>{1});
+  EXPECT_EQ(idsOf(SDLK_RETURN), std::set<int>{1});
+  session.submit(translator.translate(finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f), window));
+  session.step();
+  EXPECT_EQ(idsOf(SDLK_LEFT), std::set<int>{2});
+  scene.removeTouchListeners();
 }
 
 TEST_F(KeyGesture, AltReturnTogglesFullScreenAndTapsNothing) {

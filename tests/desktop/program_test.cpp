@@ -81,6 +81,24 @@ TEST(Program, WithoutADataFolderTheGameRefusesToStartAndSaysWhy) {
   EXPECT_EQ(desktop::runProgram(options, out), 1);
 }
 
+TEST(Program, ADataPathThatCannotBeLookedUpIsRefusedNotThrown) {
+  const testing_support::TempFolder folder;
+  std::filesystem::create_symlink("loop", folder.file("loop"));
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {{"a link loop", folder.file("loop/data")},
+               {"a name over 255 bytes", folder.file(std::string(300, 'n'))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop::Options options = headless(folder, 1);
+    options.showcase = false;
+    options.dataDirectory = c.path;
+    std::ostringstream out;
+    EXPECT_EQ(desktop::runProgram(options, out), 1);
+  }
+}
+
 TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
   // CTest runs the cases in the build folder, where the assets are generated.
   const std::string data = std::filesystem::absolute("data").string();

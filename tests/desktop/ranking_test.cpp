@@ -2,6 +2,12 @@
 // bad lines; boards outside 0-8 change nothing.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +64,56 @@ TEST(RankingBoards, WriteNothingOutsideTheirFile) {
   boards.submit(0, 5);
   EXPECT_EQ(boards.best(0), 5);
   EXPECT_FALSE(engine::readFile(".tmp").has_value());
+}
+
+TEST(RankingBoards, AreWrittenWithTheSaveFilesStepsPrivateAndThroughNoPlantedLink) {
+  const testing_support::TempFolder outside;
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("ranking.txt");
+  const std::string victim = outside.file("victim");
+  {
+    std::ofstream file(victim);
+    file << "someone else's file\n";
+  }
+  ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  RankingBoards boards(path);
+  boards.load();
+  boards.submit(3, 120);
+  EXPECT_EQ(engine::readFile(victim), "someone else's file\n");
+  struct stat info {};
+  ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+
+  // A write that fails (here: a file-size limit) leaves no temporary file and the old boards;
+  // the value stays in memory and goes with the next write.
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  boards.submit(4, 77);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+  EXPECT_EQ(desktop::parseRankingFile(*engine::readFile(path), path)[4], std::nullopt);
+  EXPECT_EQ(boards.best(4), 77);
+  boards.submit(0, 1);
+  RankingBoards again(path);
+  again.load();
+  EXPECT_EQ(again.best(3), 120);
+  EXPECT_EQ(again.best(4), 77);
+}
+
+TEST(RankingFile, FormatsWhatItParses) {
+  desktop::BoardValues best{};
+  best[0] = -2147483647 - 1;
+  best[5] = 0;
+  best[8] = 2147483647;
+  EXPECT_EQ(desktop::parseRankingFile(desktop::formatRankingFile(best), "ranking.txt"), best);
+  const auto bad = desktop::parseRankingFile("1 2\n\x1b[2J 5\n1 9", "ranking.txt");
+  EXPECT_EQ(bad[1], 9);
+  EXPECT_EQ(std::count(bad.begin(), bad.end(), std::nullopt), 8);
 }
 
 }  // namespace

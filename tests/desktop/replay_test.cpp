@@ -5,7 +5,11 @@
 #include <ostream>
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -84,6 +88,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"1 pause now\n", "takes nothing"},
                       BadRecord{"1\n", "needs an event"}, BadRecord{"seed\n", "seed"},
                       BadRecord{"# fine\n\nseed 1\nseed -1\n", "line 4"}));
+
+TEST(InputRecordFormat, MessagesEscapeControlBytesAndStayShort) {
+  const std::string cases[] = {"1 \x1b]0;owned\x07\n", "\x1b[2J touch began 0 1 1\n",
+                               "1 touch \x9b"
+                               "31m 0 1 1\n",
+                               std::string(10 << 20, 'x') + "\n",
+                               "1 " + std::string(10 << 20, '\x1b') + "\n"};
+  for (const std::string& text : cases) {
+    const auto parsed = desktop::parseInputRecord(text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    const std::string& message = std::get<std::string>(parsed);
+    EXPECT_LT(message.size(), 700u);
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
+      return c >= ' ' && c <= '~';
+    })) << message;
+  }
+}
+
+TEST(InputRecordFile, OnlyARegularFileOfBoundedSizeIsRead) {
+  const testing_support::TempFolder folder;
+  {
+    std::ofstream good(folder.file("good.record"));
+    good << "seed 3\n5 pause\n";
+  }
+  ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+  { std::ofstream large(folder.file("large.record")); }
+  std::filesystem::resize_file(folder.file("large.record"), desktop::kLargestRecordFile + 1);
+  const struct {
+    std::string path;
+    const char* problem;  // nullptr: read
+  } cases[] = {{folder.file("good.record"), nullptr},
+               {"/dev/zero", "not a regular file"},
+               {folder.file("fifo"), "not a regular file"},  // and no wait for a writer
+               {folder.path().string(), "not a regular file"},
+               {folder.file("large.record"), "larger than 67108864 bytes"},
+               {folder.file("missing.record"), "cannot open"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto read = sdl::readInputRecordFile(c.path);
+    if (!c.problem) {
+      ASSERT_TRUE(std::holds_alternative<InputRecord>(read));
+      EXPECT_EQ(std::get<InputRecord>(read).seed, 3u);
+      EXPECT_EQ(std::get<InputRecord>(read).events.size(), 1u);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    EXPECT_NE(std::get<std::string>(read).find(c.problem), std::string::npos)
+        << std::get<std::string>(read);
+  }
+}
 
 // A playthrough: a drag, key gestures and a trip to the background, through the translator and
 // the session as the window loop delivers them, recorded to `path`. Returns the last frame.
@@ -216,10 +270,13 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
   const InputRecord& recorded = std::get<InputRecord>(parsed);
   EXPECT_EQ(recorded.seed, 7u);
   int began = 0, ended = 0, background = 0, foreground = 0;
+  std::vector<sdl::KeyInput> keys;
   for (const RecordedEvent& event : recorded.events) {
     if (const auto* touch = std::get_if<sdl::TouchInput>(&event.event)) {
       began += touch->phase == TouchPhase::Began ? 1 : 0;
       ended += touch->phase == TouchPhase::Ended ? 1 : 0;
+    } else if (const auto* key = std::get_if<sdl::KeyInput>(&event.event)) {
+      keys.push_back(*key);
     } else {
       background +=
           std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterBackground ? 1 : 0;
@@ -227,8 +284,14 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
           std::get<sdl::HostAction>(event.event) == sdl::HostAction::EnterForeground ? 1 : 0;
     }
   }
-  EXPECT_EQ(began, 4);  // the drag, two flicks and a tap
-  EXPECT_EQ(ended, 4);
+  // The drag; the keys' gestures follow from the keys, which the record keeps instead.
+  EXPECT_EQ(began, 1);
+  EXPECT_EQ(ended, 1);
+  using engine::NavigationKey;
+  using sdl::KeyGesture;
+  EXPECT_EQ(keys, (std::vector<sdl::KeyInput>{{NavigationKey::Up, KeyGesture::FlickUp},
+                                              {NavigationKey::Press, KeyGesture::Tap},
+                                              {NavigationKey::Left, KeyGesture::FlickLeft}}));
   EXPECT_EQ(background, 1);
   EXPECT_EQ(foreground, 1);
 }

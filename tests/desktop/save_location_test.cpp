@@ -1,6 +1,7 @@
 // The save folder: --save-dir wins; otherwise SDL's preference folder, also when XDG_DATA_HOME is
 // set but empty (SDL would put the folder at the root of the file system then).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 
@@ -17,6 +18,18 @@ TEST(SaveFolder, TheRequestedFolderIsMadeAndUsed) {
   const std::string requested = folder.file("a/b/");
   EXPECT_EQ(desktop::saveFolder(requested), folder.file("a/b"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.file("a/b")));
+}
+
+TEST(SaveFolder, TheFoldersItMakesArePrivate) {
+  const testing_support::TempFolder folder;
+  const mode_t previous = ::umask(022);
+  EXPECT_EQ(desktop::saveFolder(folder.file("a/b")), folder.file("a/b"));
+  ::umask(previous);
+  for (const char* made : {"a", "a/b"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file(made).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+  }
 }
 
 struct XdgCase {

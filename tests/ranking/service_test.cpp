@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -279,6 +280,7 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
   // still be there after the kill.
   std::vector<long long> acknowledged(kPlayers, 0);
   std::atomic<int> answered{0};
+  std::atomic<int> stopped{0};
   std::atomic<bool> running{true};
   std::vector<std::thread> clients;
   for (int index = 0; index < kPlayers; ++index) {
@@ -293,9 +295,12 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
         acknowledged[index] = value;
         ++answered;
       }
+      ++stopped;
     });
   }
-  while (answered < 200) {
+  // Until enough went in, or the clients gave up (the service failed by itself: see its log).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (answered < 200 && stopped < kPlayers && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   service->kill();
@@ -303,6 +308,8 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
   for (auto& client : clients) {
     client.join();
   }
+  ASSERT_GE(answered, 200) << "the service stopped answering before the kill: see "
+                           << database_.file("service.log");
 
   const auto again = start();
   ApiClient api(again->port());
@@ -323,6 +330,36 @@ TEST_P(ServiceTest, EveryAcknowledgedSubmissionSurvivesAKillInTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ServiceTest, testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+// Only PostgreSQL can be taken away under a running service (with-postgres gives the means).
+class OutageTest : public ServiceTest {};
+
+TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
+  const char* control = std::getenv("PAWSPRINT_TEST_POSTGRES_CONTROL");
+  ASSERT_NE(control, nullptr);
+  const auto service = start();
+  ApiClient api(service->port());
+  const std::string player = newToken();
+  ASSERT_EQ(api.submit(player, ApiClient::values({{6, 100}})).status, 200);
+
+  ASSERT_EQ(std::system((std::string(control) + " stop").c_str()), 0);
+  const Answer away = api.submit(player, ApiClient::values({{6, 200}}));
+  EXPECT_EQ(away.status, 503) << away.body;
+  EXPECT_NE(away.body.value("error", std::string()).find("try again later"), std::string::npos);
+  EXPECT_EQ(api.get("/v1/boards/6", player).status, 503);
+
+  ASSERT_EQ(std::system((std::string(control) + " start").c_str()), 0);
+  // Broken connections are replaced as they come back to the pool: a few answers may still fail.
+  int status = 0;
+  for (int attempt = 0; attempt < 40 && status != 200; ++attempt) {
+    status = api.submit(player, ApiClient::values({{6, 300}})).status;
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(api.get("/v1/boards/6", player).body["you"]["value"], 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OutageTest, testing::Values("postgresql"),
                          [](const auto& info) { return info.param; });
 
 TEST(ServiceFiles, ServesTheFolderAndNothingOutsideIt) {

@@ -182,3 +182,31 @@ TEST_F(TrophyListTest, BackClosesTheListAtOnceAndReopeningShowsTrophiesEarnedSin
 }
 
 }  // namespace
+
+namespace {
+
+// Opened over the title (a parent at the origin) or the result (the run's layer, 192 units up),
+// the list covers the same part of the screen: its back button and its top edge stay inside the
+// 16:9 band (y 192 to 1344) both times.
+TEST_F(TrophyListTest, LiesOnTheScreenAlikeWhereverItsParentLies) {
+  std::vector<engine::Rect> backs;
+  for (const float parentY : {0.0f, 192.0f}) {
+    SCOPED_TRACE("parent at y " + std::to_string(parentY));
+    auto parent = engine::Node::create();
+    parent->setPosition(0, parentY);
+    engine::Node* layer = parent.get();
+    screen->addChild(std::move(parent), kListZ);
+    engine::Widget* list = pawsprint::openTrophyList(*layer, kListZ, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->convertToWorldSpace({0, 0}), (engine::Vec2{0, 0}));
+    const engine::Widget* back = find(list, "btnBack");
+    ASSERT_NE(back, nullptr);
+    const engine::Rect box = back->getWorldBoundingBox();
+    EXPECT_LE(box.maxY(), 1344.0f);
+    EXPECT_GE(box.minY(), 192.0f);
+    backs.push_back(box);
+  }
+  EXPECT_EQ(backs[0], backs[1]);
+}
+
+}  // namespace

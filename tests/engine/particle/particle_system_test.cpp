@@ -48,6 +48,22 @@ TEST_F(ParticleSystemTest, EmitsAtTheRateUpToMaxParticles) {
   }
 }
 
+TEST_F(ParticleSystemTest, MoreDueThanASystemHoldsFillsItWithoutOverflowingTheCount) {
+  // A life of 1e-16 s makes the default rate 10000 / 1e-16 per second: within a fifth of a
+  // second more particles are due than a 64-bit count holds. The system fills up every frame.
+  engine::ParticleSystem& tiny = running(keys(10000, 1, {{"lifetime", "<real>1e-16</real>"}}));
+  for (int frame = 0; frame < 30; ++frame) {
+    frames(1);
+    EXPECT_EQ(tiny.getParticleCount(), 10000u) << "frame " << frame;
+  }
+  // A long step at an ordinary rate: the overflowed count starts afresh and the rate holds after.
+  engine::ParticleSystem& slow = running(keys(100, 1, {{"emissionRate", real(10)}}));
+  slow.update(1.0e9f);
+  EXPECT_EQ(slow.getParticleCount(), 100u);
+  advance(2);
+  EXPECT_EQ(slow.getParticleCount(), 10u);
+}
+
 TEST_F(ParticleSystemTest, DurationEndsEmissionAndThenTheParticlesDie) {
   engine::ParticleSystem& system =
       running(keys(100, 2, {{"emissionRate", real(10)}, {"duration", real(0.5)}}));
