@@ -46,7 +46,6 @@ std::optional<engine::TouchPhase> phaseNamed(std::string_view name) {
   return std::nullopt;
 }
 
-using KeyGesture;
 using engine::NavigationKey;
 
 constexpr std::pair<NavigationKey, std::string_view> kKeyNames[] = {

@@ -62,7 +62,7 @@ std::string outcome() {
   const engine::Node& screen = *scene->getChildren().front();
   std::string words(screen.getName());
   if (const engine::Widget* pause = engine::searchWidgetByName(screen, "btnPauseEnd");
-      pause && testing_support::shownAndEnabled(*pause)) {
+      pause && engine::shownAndEnabled(*pause)) {
     words += " paused";
   }
   if (findNode(screen, "dlabMeterMax")) words += " trophies";

@@ -96,7 +96,7 @@ TEST(InputRecordFormat, MessagesEscapeControlBytesAndStayShort) {
                                std::string(10 << 20, 'x') + "\n",
                                "1 " + std::string(10 << 20, '\x1b') + "\n"};
   for (const std::string& text : cases) {
-    const auto parsed = desktop::parseInputRecord(text);
+    const auto parsed = sdl::parseInputRecord(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
     const std::string& message = std::get<std::string>(parsed);
     EXPECT_LT(message.size(), 700u);
@@ -114,7 +114,7 @@ TEST(InputRecordFile, OnlyARegularFileOfBoundedSizeIsRead) {
   }
   ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
   { std::ofstream large(folder.file("large.record")); }
-  std::filesystem::resize_file(folder.file("large.record"), desktop::kLargestRecordFile + 1);
+  std::filesystem::resize_file(folder.file("large.record"), sdl::kLargestRecordFile + 1);
   const struct {
     std::string path;
     const char* problem;  // nullptr: read
