@@ -1,8 +1,6 @@
 #include "core/custom_user_default.h"
 
 #include <algorithm>
-#include <climits>
-#include <ctime>
 #include <memory>
 
 #include "core/singleton.h"
@@ -16,22 +14,12 @@ using namespace player_data;
 
 constexpr std::string_view kLogTag = "playerdata";
 
-// 01:01:01 local time on 3 February 1900, through the C library as the first version did it; a
-// time that the stored int cannot hold becomes the conversion's error value, equally in the past.
-int firstRunTimePlay() {
-  std::tm date{};
-  date.tm_year = 0;  // years since 1900
-  date.tm_mon = 1;   // February
-  date.tm_mday = 3;
-  date.tm_hour = 1;
-  date.tm_min = 1;
-  date.tm_sec = 1;
-  date.tm_isdst = -1;
-  const std::time_t time = std::mktime(&date);
-  if (time < INT_MIN || time > INT_MAX) {
-    return kTimeBeforeAnyLogin;
-  }
-  return static_cast<int>(time);
+// The first version's 01:01:01 local time on 3 February 1900: in every time zone a time before the
+// oldest that an int of seconds holds (13 December 1901), so it is stored as the conversion's
+// error value, -1, equally in the past. Taken as that value, not asked of mktime: the web build's
+// mktime wraps such a time into 32 bits (a date in 2036) instead of failing.
+constexpr int firstRunTimePlay() {
+  return kTimeBeforeAnyLogin;
 }
 
 // saveAll writes every flick length and none can be 0, so one present (or a quality other than 0)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -20,7 +21,7 @@ namespace {
 
 // Each started program is waited for by a thread of its own, so it is reaped the moment it ends
 // rather than lingering as a zombie until something looks; the thread ends with it.
-bool spawn(const std::vector<std::string>& arguments) {
+bool spawn(const std::vector<std::string>& arguments, const ExitReport& onExit) {
   if (arguments.empty()) {
     return false;
   }
@@ -39,9 +40,13 @@ bool spawn(const std::vector<std::string>& arguments) {
     return false;
   }
   try {
-    std::thread([child] {
+    std::thread([child, onExit, arguments] {
       int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      pid_t waited = 0;
+      while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+      }
+      if (onExit && waited == child) {
+        onExit(arguments, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
       }
     }).detach();
   } catch (const std::system_error& error) {
@@ -54,8 +59,50 @@ bool spawn(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-Launcher spawnLauncher() {
-  return spawn;
+Launcher spawnLauncher(ExitReport onExit) {
+  return [onExit = std::move(onExit)](const std::vector<std::string>& arguments) {
+    return spawn(arguments, onExit);
+  };
+}
+
+struct Browser::FailedOpens {
+  std::mutex mutex;
+  std::vector<std::string> addresses;
+};
+
+Browser::Browser(Launcher launcher, UnopenedAddress unopened)
+    : launcher_(std::move(launcher)),
+      unopened_(std::move(unopened)),
+      failed_(std::make_shared<FailedOpens>()) {}
+
+Browser::Browser(UnopenedAddress unopened) : Browser(Launcher{}, std::move(unopened)) {
+  launcher_ = spawnLauncher(exitReport());
+}
+
+ExitReport Browser::exitReport() const {
+  return [failed = failed_](const std::vector<std::string>& arguments, int exitCode) {
+    if (exitCode == 0 || arguments.size() != 2 || arguments[0] != "xdg-open") {
+      return;
+    }
+    engine::log(engine::LogLevel::Warning, "browser",
+                "xdg-open could not open the page (exit code " + std::to_string(exitCode) +
+                    "); is a web browser installed?");
+    const std::lock_guard lock(failed->mutex);
+    failed->addresses.push_back(arguments[1]);
+  };
+}
+
+void Browser::poll() {
+  std::vector<std::string> addresses;
+  {
+    const std::lock_guard lock(failed_->mutex);
+    addresses.swap(failed_->addresses);
+  }
+  if (unopened_) {
+    for (const std::string& address : addresses) {
+      unopened_(address);
+    }
+  }
 }
 
 bool Browser::open(std::string_view address) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/decimal.h"
 #include "engine/core/quoted_text.h"
 #include "ranking/client/ranking_client.h"
 #include "ranking/player_name.h"
@@ -31,11 +32,8 @@ std::optional<Number> parseNumber(std::string_view text) {
 }
 
 std::optional<double> parseSeconds(std::string_view text) {
-  // from_chars for double is in libstdc++ 11+; it takes no sign, which suits a time.
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || text.empty() || !std::isfinite(value) || value < 0) {
+  const std::optional<double> value = engine::parseDecimal(text);
+  if (!value || !std::isfinite(*value) || *value < 0) {
     return std::nullopt;
   }
   return value;
@@ -237,7 +235,8 @@ Usage: pawsprint [options]
   --autoplay easy|normal|hard
                          go straight into a run of that difficulty and let the autopilot play
   --record FILE          write every touch and its frame to FILE
-  --replay FILE          feed the touches of FILE back at their frames
+  --replay FILE          feed the touches of FILE back at their frames (a regular file of at
+                         most 64 MiB)
   --renderer gpu|software|auto
                          draw the window with SDL's GPU renderer or in software (default auto:
                          software where the OpenGL is a software one; the start-up log says)
@@ -247,7 +246,8 @@ Usage: pawsprint [options]
   --frames N             with --headless: run N frames of 1/60 s
   --screenshot FILE.png  with --headless: save the last frame
   --screenshot-at S:FILE.png
-                         save the frame at S seconds of game time (may be given several times)
+                         save the frame at S seconds of game time (S up to 86400; may be
+                         given up to 100 times)
 
 Every option that takes a value also takes it as --option=VALUE.
 

@@ -203,7 +203,7 @@ int runProgram(const Options& options, std::ostream& out) {
   engine::setAudioEngine(services.audio.get());
 
   // Without a browser the player still gets the address: on screen and on the clipboard.
-  Browser browser(spawnLauncher(), [](std::string_view address) {
+  Browser browser([](std::string_view address) {
     if (SDL_SetClipboardText(std::string(address).c_str()) != 0) {
       engine::log(engine::LogLevel::Warning, "browser",
                   std::string("cannot copy the address to the clipboard: ") + SDL_GetError());
@@ -234,8 +234,11 @@ int runProgram(const Options& options, std::ostream& out) {
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplayDifficulty) {
     autoplay = std::make_unique<Autoplay>(*options.autoplayDifficulty);
-    session.setBeforeFrame([&autoplay] { autoplay->beforeFrame(); });
   }
+  session.setBeforeFrame([&browser, &autoplay] {
+    browser.poll();
+    if (autoplay) autoplay->beforeFrame();
+  });
   const auto launch = [&application, &autoplay] {
     if (!application->applicationDidFinishLaunching()) {
       return false;

@@ -5,6 +5,8 @@
 // them stay as they are.
 #pragma once
 
+#include "game/run_tables.h"
+
 namespace pawsprint::run {
 
 /// `mJumpState`: where the cat is vertically.
@@ -98,6 +100,33 @@ struct RunState {
   bool advancing() const {
     return mActionState != ActionState::Hit && mActionState != ActionState::PageOpen;
   }
+};
+
+/// The course generator's state (the run's; the tutorial's course is fixed): the set in
+/// progress, the streaks that force a change, the rates and the next speed check.
+struct CourseState {
+  bool mAfterEdge = false;   // the last obstacle left an edge the cat may land behind
+  bool mAfterSet = false;    // a set (or a hanging spike at the far end) has just ended
+  int mLevelCount = 0;       // speed checks passed in this run
+  int mSetStep = kNoSet;     // step of the scripted set in progress
+  int mSetVariant = 0;       // 0 or 1: the variant of that set
+  int mKeepHeightCount = 0;  // segments in a row whose height roll missed
+  int mNoObstacleCount = 0;  // segments in a row whose obstacle roll missed
+  int mNoFishCount = 0;      // segments in a row whose fish roll missed
+  int mLevelMeterNext = 0;   // meters of the next speed check
+  int mRateFish = 0;         // chances per 10000 on a new segment
+  int mRateHeight = 0;
+  int mRateObstacle = 0;
+};
+
+/// The run's lives and what it counts towards the player's lifetime totals.
+struct RunTotals {
+  int mLifeMax = 1;  // lives at the start of the run
+  int mLife = 1;     // lives left
+  int mJumpTotal = 0;
+  int mSlidingTotal = 0;
+  int mAttackTotal = 0;
+  int mDeffenseTotal = 0;  // shield actions (the stored total is "DF_Total_Deffense")
 };
 
 }  // namespace pawsprint::run

@@ -1,9 +1,10 @@
 // The run screen: backgrounds in parallax, five ground segments that scroll and regenerate
 // themselves with obstacles and fish, the cat on its ride, the status display and the pause
-// panel; what it shares with the tutorial comes from RunStage. Its members keep the names the
-// rest of the run's code shares; they are public because the construction, the character, the
-// field objects and the course generator each live in their own file and the run's tests set up
-// exact generator states.
+// panel; what it shares with the tutorial comes from RunStage. Its state is three values under
+// the names the rules give their fields: the cat's (run::RunState, state()), the course
+// generator's (run::CourseState, course()) and the run's lives and totals (run::RunTotals); the
+// construction, the character, the course generator and the result each live in their own file,
+// and the run's tests set exact states on these values.
 #pragma once
 
 #include <array>
@@ -35,8 +36,15 @@ class SoundBgm;
 
 class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
                   public RunStage,
+                  public run::CourseState,
+                  public run::RunTotals,
                   public BackgroundPausable {
  public:
+  /// The course generator's state and the run's totals as values (their fields are also this
+  /// screen's members); the cat's is state().
+  run::CourseState& course() { return *this; }
+  run::RunTotals& totals() { return *this; }
+
   SCENEGame();
 
   /// Where the run puts the parts it shares with the tutorial.
@@ -171,24 +179,6 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   std::array<engine::Vec2, run::kTouchIds> mTouchStart{};
   std::array<bool, run::kTouchIds> mTouchDone{};
   float mFishBonusRate = 1;
-  int mLifeMax = 1;
-  int mLife = 1;
-  bool mAfterEdge = false;
-  bool mAfterSet = false;
-  int mLevelCount = 0;
-  int mSetStep = -1;
-  int mSetVariant = 0;
-  int mKeepHeightCount = 0;
-  int mNoObstacleCount = 0;
-  int mNoFishCount = 0;
-  int mLevelMeterNext = 0;
-  int mRateFish = 0;
-  int mRateHeight = 0;
-  int mRateObstacle = 0;
-  int mJumpTotal = 0;
-  int mSlidingTotal = 0;
-  int mAttackTotal = 0;
-  int mDeffenseTotal = 0;
 
  protected:
   /// The opening curtain has gone: the opening starts.

@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/decimal.h"
 #include "engine/core/quoted_text.h"
 #include "engine/store/file_descriptor.h"
+
+#include "engine/core/decimal.h"
 
 namespace sdl {
 namespace {

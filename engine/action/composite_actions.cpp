@@ -5,6 +5,8 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "engine/core/sine.h"
+
 namespace engine {
 
 Sequence::Sequence(std::vector<std::unique_ptr<Action>> actions) : actions_(std::move(actions)) {
@@ -141,52 +143,27 @@ TimedAction* currentLeaf(Action& action) {
 }
 
 namespace easing {
-namespace {
-
-// sin(x) for |x| <= pi/2, from its Taylor series through x^21: the first term left out is
-// below 2e-18 there, so the result is as exact as std::sin's, for a fraction of its time.
-// The powers are paired (Estrin's scheme) so that the multiplications overlap.
-// Why our own and not std::sin: each C library rounds its sine its own way in the last bit
-// (glibc on the desktop, musl in the browser's WebAssembly), and an eased position that differs
-// by one bit can move a node by a unit and change a run. Additions and multiplications round
-// the same on every IEEE 754 platform, so this series gives identical runs, and identical
-// golden replays, everywhere (as long as no build fuses them into multiply-adds).
-double sineWithinQuarterTurn(double x) {
-  const double x2 = x * x;
-  const double x4 = x2 * x2;
-  const double x8 = x4 * x4;
-  constexpr double c3 = -1.0 / 6, c5 = 1.0 / 120, c7 = -1.0 / 5040, c9 = 1.0 / 362880;
-  constexpr double c11 = -1.0 / 39916800, c13 = 1.0 / 6227020800, c15 = -1.0 / 1307674368000;
-  constexpr double c17 = 1.0 / 355687428096000, c19 = -1.0 / 121645100408832000;
-  constexpr double c21 = 1.0 / 51090942171709440000.0;
-  const double low = (1 + c3 * x2) + x4 * (c5 + c7 * x2);
-  const double middle = (c9 + c11 * x2) + x4 * (c13 + c15 * x2);
-  const double high = (c17 + c19 * x2) + x4 * c21;
-  return x * (low + x8 * (middle + x8 * high));
-}
-
-}  // namespace
 
 // Within 0 to 1, where a timed action's progress lies, each angle is brought within a quarter
-// turn; outside it the library's functions serve.
+// turn by hand; outside it the angle is taken in degrees and reduced exactly.
 double sineIn(double t) {
   if (t >= 0 && t <= 1) {
     return 1 - sineWithinQuarterTurn((1 - t) * std::numbers::pi / 2);  // 1 - cos(pi t / 2)
   }
-  return 1 - std::cos(t * std::numbers::pi / 2);
+  return 1 - turnOfDegrees(90 * t).cosine;
 }
 double sineOut(double t) {
   if (t >= 0 && t <= 1) {
     return sineWithinQuarterTurn(t * std::numbers::pi / 2);
   }
-  return std::sin(t * std::numbers::pi / 2);
+  return turnOfDegrees(90 * t).sine;
 }
 double sineInOut(double t) {
   if (t >= 0 && t <= 1) {
     // 1 - cos(pi t) = 1 + sin(pi (t - 1/2)), whose angle stays within a quarter turn.
     return 0.5 + 0.5 * sineWithinQuarterTurn(std::numbers::pi * (t - 0.5));
   }
-  return -0.5 * (std::cos(std::numbers::pi * t) - 1);
+  return -0.5 * (turnOfDegrees(180 * t).cosine - 1);
 }
 double cubicOut(double t) {
   const double u = t - 1;

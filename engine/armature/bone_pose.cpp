@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/sine.h"
 
 namespace engine {
 namespace {
@@ -47,9 +48,9 @@ Transform boneMatrix(const BoneTransform& transform) {
   float cosine = 1;
   float sine = 0;
   if (transform.rotation != 0) {
-    const float radians = transform.rotation * (std::numbers::pi_v<float> / 180.0f);
-    cosine = std::cos(radians);
-    sine = std::sin(radians);
+    const Turn turn = turnOfDegrees(transform.rotation);
+    cosine = static_cast<float>(turn.cosine);
+    sine = static_cast<float>(turn.sine);
   }
   // Clockwise, the same convention as Node: a positive angle turns +x towards -y.
   return {cosine * transform.scaleX,

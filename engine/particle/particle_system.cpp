@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/diagnostics.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "engine/core/sine.h"
 #include "engine/particle/plist_reader.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/picture_cache.h"
@@ -190,9 +190,9 @@ Particle ParticleSystem::makeParticle() const {
   Particle particle;
   particle.lifetime = std::max(0.0f, vary(config.lifetime, config.lifetimeVariance));
   const float speed = vary(config.speed, config.speedVariance);
-  const float radians =
-      vary(config.angle, config.angleVariance) * (std::numbers::pi_v<float> / 180.0f);
-  particle.velocity = {speed * std::cos(radians), speed * std::sin(radians)};
+  const Turn turn = turnOfDegrees(vary(config.angle, config.angleVariance));
+  particle.velocity = {speed * static_cast<float>(turn.cosine),
+                       speed * static_cast<float>(turn.sine)};
   const float x = vary(config.sourcePosition.x, config.sourcePositionVariance.x);
   const float y = vary(config.sourcePosition.y, config.sourcePositionVariance.y);
   particle.position = {x, y};

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/action/action.h"
 #include "engine/action/composite_actions.h"
+#include "engine/core/sine.h"
 #include "engine/input/touch_listener.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/director.h"
@@ -229,12 +229,11 @@ const Transform& Node::getNodeToParentTransform() const {
         cosine = kCosines[quarter];
         sine = kCosines[(quarter + 3) % 4];
       } else {
-        // Single precision is all a float transform keeps, at half the cost of double.
-        // A looping turn lets the angle grow without end; only its place in the circle counts,
-        // and taking it first keeps the float's precision for the sine.
-        const float radians = std::fmod(rotation_, 360.0f) * (std::numbers::pi_v<float> / 180.0f);
-        cosine = std::cos(radians);
-        sine = std::sin(radians);
+        // Our own sine, not the C library's: the transform then rounds alike on every platform.
+        // A looping turn lets the angle grow without end; only its place in the circle counts.
+        const Turn turn = turnOfDegrees(rotation_);
+        cosine = static_cast<float>(turn.cosine);
+        sine = static_cast<float>(turn.sine);
       }
     }
     Transform t;

@@ -6,7 +6,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "ranking/client/private_file.h"
+#include "engine/store/private_file.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
 
@@ -45,7 +45,7 @@ std::optional<std::string> saveIdentity(const std::string& path, const PlayerIde
   if (!identity.name.empty()) {
     content += "name " + identity.name + "\n";
   }
-  return replacePrivateFile(path, content);
+  return engine::replaceFile(path, content);
 }
 
 std::optional<PlayerIdentity> loadOrCreateIdentity(const std::string& path) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/files.h"
 #include "ranking/client/board_lines.h"
-#include "ranking/client/private_file.h"
+#include "engine/store/private_file.h"
 
 namespace ranking {
 
@@ -43,7 +43,7 @@ std::optional<std::string> SubmissionQueue::save() const {
       content += std::to_string(board) + ' ' + std::to_string(*value) + '\n';
     }
   }
-  return replacePrivateFile(path_, content);
+  return engine::replaceFile(path_, content);
 }
 
 void SubmissionQueue::add(int board, std::int64_t value) {

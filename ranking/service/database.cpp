@@ -50,12 +50,29 @@ ConnectionPool::Lease ConnectionPool::lease(std::chrono::milliseconds patience) 
   }
 }
 
+void ConnectionPool::run(std::chrono::milliseconds patience,
+                         const std::function<void(Connection&)>& work) {
+  for (int attempt = 0;; ++attempt) {
+    auto connection = lease(patience);
+    try {
+      work(*connection);
+      return;
+    } catch (const DatabaseError&) {
+      if (attempt > 0 || connection->healthy()) {
+        throw;
+      }
+    }
+  }
+}
+
 void ConnectionPool::giveBack(std::unique_ptr<Connection> connection) {
   const bool broken = !connection->healthy();
   const std::lock_guard lock(mutex_);
   if (broken) {
+    // The idle ones talk to the same server that went away: replace them all, lazily.
     connection.reset();
-    ++missing_;
+    missing_ += 1 + static_cast<int>(idle_.size());
+    idle_.clear();
   } else {
     idle_.push_back(std::move(connection));
   }

@@ -92,6 +92,11 @@ class ConnectionPool {
   /// A connection, waiting up to `patience` for one to come free; throws DatabaseError after.
   Lease lease(std::chrono::milliseconds patience);
 
+  /// Runs `work` on a leased connection. When it fails because the connection was lost (the
+  /// database restarted), it runs once more on a fresh one; `work` must be safe to repeat
+  /// (a transaction that was rolled back).
+  void run(std::chrono::milliseconds patience, const std::function<void(Connection&)>& work);
+
   Database& database() { return database_; }
 
  private:

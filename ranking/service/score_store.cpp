@@ -103,9 +103,10 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
   }
 
   if (!grouped_) {
-    auto connection = pool_.lease(kPatience);
     SubmitResult result;
-    inTransaction(*connection, true, [&] { result = keep(*connection, submission, now); });
+    pool_.run(kPatience, [&](Connection& connection) {
+      inTransaction(connection, true, [&] { result = keep(connection, submission, now); });
+    });
     return result;
   }
   // One writer at a time: whoever finds no group under way commits every submission waiting
@@ -138,11 +139,12 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
 
 void ScoreStore::commitGroup(const std::vector<Waiting*>& group) {
   try {
-    auto connection = pool_.lease(kPatience);
-    inTransaction(*connection, true, [&] {
-      for (Waiting* member : group) {
-        member->result = keep(*connection, *member->submission, member->now);
-      }
+    pool_.run(kPatience, [&](Connection& connection) {
+      inTransaction(connection, true, [&] {
+        for (Waiting* member : group) {
+          member->result = keep(connection, *member->submission, member->now);
+        }
+      });
     });
   } catch (...) {
     // Nothing of the group was committed: none of them is acknowledged.
@@ -192,42 +194,46 @@ SubmitResult ScoreStore::keep(Connection& connection, const Submission& submissi
 
 BoardView ScoreStore::top(const Board& board, int count,
                           const std::optional<std::string>& playerKey) {
-  auto connection = pool_.lease(kPatience);
   BoardView view{board, 0, {}, std::nullopt};
-  inTransaction(*connection, false, [&] {
-    view.rows = toRows(connection->query(kTopRows, {std::int64_t{board.id}, std::int64_t{count}}),
-                       playerKey);
-    view.players = playerCount(*connection, board);
-    if (playerKey) {
-      const auto standing =
-          connection->query(kPlayerStanding, {std::int64_t{board.id}, *playerKey});
-      if (!standing.empty()) {
-        view.you = Standing{standing.front().integer(0), standing.front().integer(1)};
+  pool_.run(kPatience, [&](Connection& connection) {
+    view = BoardView{board, 0, {}, std::nullopt};
+    inTransaction(connection, false, [&] {
+      view.rows = toRows(connection.query(kTopRows, {std::int64_t{board.id}, std::int64_t{count}}),
+                         playerKey);
+      view.players = playerCount(connection, board);
+      if (playerKey) {
+        const auto standing =
+            connection.query(kPlayerStanding, {std::int64_t{board.id}, *playerKey});
+        if (!standing.empty()) {
+          view.you = Standing{standing.front().integer(0), standing.front().integer(1)};
+        }
       }
-    }
+    });
   });
   return view;
 }
 
 BoardView ScoreStore::around(const Board& board, int count, const std::string& playerKey) {
-  auto connection = pool_.lease(kPatience);
   BoardView view{board, 0, {}, std::nullopt};
-  inTransaction(*connection, false, [&] {
-    view.players = playerCount(*connection, board);
-    const auto standing = connection->query(kPlayerStanding, {std::int64_t{board.id}, playerKey});
-    if (standing.empty()) {
-      return;
-    }
-    const SqlRow& mine = standing.front();
-    view.you = Standing{mine.integer(0), mine.integer(1)};
-    const std::vector<SqlValue> position{std::int64_t{board.id}, mine.integer(1), mine.integer(2),
-                                         playerKey, std::int64_t{count}};
-    auto above = toRows(connection->query(kRowsAbove, position), playerKey);
-    std::reverse(above.begin(), above.end());
-    view.rows = std::move(above);
-    view.rows.push_back({mine.integer(0), mine.text(3), mine.integer(1), true});
-    const auto below = toRows(connection->query(kRowsBelow, position), playerKey);
-    view.rows.insert(view.rows.end(), below.begin(), below.end());
+  pool_.run(kPatience, [&](Connection& connection) {
+    view = BoardView{board, 0, {}, std::nullopt};
+    inTransaction(connection, false, [&] {
+      view.players = playerCount(connection, board);
+      const auto standing = connection.query(kPlayerStanding, {std::int64_t{board.id}, playerKey});
+      if (standing.empty()) {
+        return;
+      }
+      const SqlRow& mine = standing.front();
+      view.you = Standing{mine.integer(0), mine.integer(1)};
+      const std::vector<SqlValue> position{std::int64_t{board.id}, mine.integer(1), mine.integer(2),
+                                           playerKey, std::int64_t{count}};
+      auto above = toRows(connection.query(kRowsAbove, position), playerKey);
+      std::reverse(above.begin(), above.end());
+      view.rows = std::move(above);
+      view.rows.push_back({mine.integer(0), mine.text(3), mine.integer(1), true});
+      const auto below = toRows(connection.query(kRowsBelow, position), playerKey);
+      view.rows.insert(view.rows.end(), below.begin(), below.end());
+    });
   });
   return view;
 }

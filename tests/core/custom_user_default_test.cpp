@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -126,6 +128,20 @@ TEST_F(PlayerDataTest, FreshInstallStartsWithTheFirstRunValues) {
   EXPECT_EQ(data.mOptionBgQuality, 2);
   EXPECT_EQ(data.mOptionFlickLength, (std::array{100, 100, 100, 100}));
   EXPECT_TRUE(store.entries().empty());
+}
+
+// The first start's login time is the same "before any login" value in every time zone, from the
+// one furthest ahead of UTC to the one furthest behind, whatever the C library's calendar does.
+TEST_F(PlayerDataTest, FreshInstallLoginTimeIsBeforeAnyLoginInEveryTimeZone) {
+  const char* const saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  for (const char* zone : {"UTC0", "XST-14", "YST12", "JST-9", "PST8PDT", "NPT-5:45"}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    EXPECT_EQ(restart().mTimePlay, player_data::kTimeBeforeAnyLogin) << zone;
+  }
+  saved ? ::setenv("TZ", before.c_str(), 1) : ::unsetenv("TZ");
+  ::tzset();
 }
 
 class SaveRoundTrip : public PlayerDataTest, public ::testing::WithParamInterface<int> {};

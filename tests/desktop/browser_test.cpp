@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -193,6 +194,48 @@ TEST(SpawnLauncher, ReapsEachProgramAsItEnds) {
     left = children();
   }
   EXPECT_EQ(left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// xdg-open that starts but finds no browser ends with a failure: the next poll hands the address
+// to the unopened handler, once; a success or another program is no failure.
+TEST(Browser, AnOpenerThatEndsInFailureShowsTheAddressOnTheNextPoll) {
+  std::vector<std::string> unopened;
+  desktop::Browser browser([](const std::vector<std::string>&) { return true; },
+                           [&](std::string_view address) { unopened.emplace_back(address); });
+  const desktop::ExitReport report = browser.exitReport();
+  report({"xdg-open", "https://a.example/"}, 3);
+  report({"xdg-open", "https://b.example/"}, 0);
+  report({"true"}, 1);
+  EXPECT_TRUE(unopened.empty()) << "only on the game's thread, at the poll";
+  browser.poll();
+  EXPECT_EQ(unopened, std::vector<std::string>{"https://a.example/"});
+  browser.poll();
+  EXPECT_EQ(unopened.size(), 1u);
+}
+
+// The real launcher reports how a started program ended, from its waiting thread.
+TEST(SpawnLauncher, ReportsTheExitCodeOfWhatItStarted) {
+  std::mutex mutex;
+  std::vector<int> codes;
+  const desktop::Launcher launch =
+      desktop::spawnLauncher([&](const std::vector<std::string>&, int code) {
+        const std::lock_guard lock(mutex);
+        codes.push_back(code);
+      });
+  ASSERT_TRUE(launch({"false"}));
+  for (int wait = 0; wait < 200; ++wait) {
+    {
+      const std::lock_guard lock(mutex);
+      if (!codes.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(codes, std::vector<int>{1});
 }
 
 }  // namespace

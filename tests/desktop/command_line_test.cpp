@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/command_line.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_locale.h"
 
 namespace {
@@ -167,6 +168,10 @@ TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
   const auto more = parseCommandLine(arguments);
   ASSERT_TRUE(std::holds_alternative<std::string>(more));
   EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
+  EXPECT_NE(desktop::helpText().find("up to 100 times"), std::string::npos);
+  // The help states the replay limit the reader applies.
+  EXPECT_NE(desktop::helpText().find(std::to_string(desktop::kLargestRecordFile >> 20) + " MiB"),
+            std::string::npos);
 }
 
 TEST(CommandLine, ARefusalQuotesTheArgumentEscapedAndCutShort) {

@@ -22,6 +22,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -364,6 +365,7 @@ TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
   desktop::registerHostMethods(bridge, pawsprint::host_activity::kClassName, browser, boards,
                                nullptr, out);
   engine::setHostBridge(&bridge);
+  pawsprint::Common::getInstance()->mLanguageJp = false;
 
   engine::Director::instance().runWithScene(pawsprint::SCENEOption::createScene());
   step(30);
@@ -380,6 +382,15 @@ TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
   const auto* line = engine::findWidgetByName<engine::DigitLabel>(*popup, "dlabAddress1");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->getString(), address);
+  // The atlas runs from the space: 'h' is its cell 'h' - ' '.
+  const auto cell = line->cellOf('h');
+  ASSERT_TRUE(cell.has_value());
+  EXPECT_EQ(cell->origin.x, static_cast<float>(('h' - ' ') * cell->size.width));
+  // In the game's language, English here.
+  const auto* title = engine::findWidgetByName<engine::ImageView>(*popup, "imgPopupTitle");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->getPicture(), nullptr);
+  EXPECT_NE(title->getPicture()->path().find("/en/"), std::string::npos);
 
   // Only the popup's OK is in reach now; the first key shows it, Return presses it.
   const auto targets = engine::FocusNavigator::targetsInReach(screenOf());

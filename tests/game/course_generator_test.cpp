@@ -43,16 +43,19 @@ class CourseGeneratorTest : public testing_support::RunScreenTest {
     }
     game->mMeter = state.meter;
     game->mFieldHeight = state.fieldHeight;
-    game->mAfterSet = state.afterSet;
-    game->mAfterEdge = state.afterEdge;
-    game->mSetStep = state.setStep;
-    game->mRateHeight = state.rateHeight;
-    game->mRateObstacle = state.rateObstacle;
-    game->mRateFish = state.rateFish;
-    game->mKeepHeightCount = state.keepHeight;
-    game->mNoObstacleCount = state.noObstacle;
-    game->mNoFishCount = state.noFish;
-    game->mLevelCount = state.levelCount;
+    // The whole generator state at once; the set variant and the next speed check stay.
+    game->course() = {.mAfterEdge = state.afterEdge,
+                      .mAfterSet = state.afterSet,
+                      .mLevelCount = state.levelCount,
+                      .mSetStep = state.setStep,
+                      .mSetVariant = game->mSetVariant,
+                      .mKeepHeightCount = state.keepHeight,
+                      .mNoObstacleCount = state.noObstacle,
+                      .mNoFishCount = state.noFish,
+                      .mLevelMeterNext = game->mLevelMeterNext,
+                      .mRateFish = state.rateFish,
+                      .mRateHeight = state.rateHeight,
+                      .mRateObstacle = state.rateObstacle};
   }
 };
 

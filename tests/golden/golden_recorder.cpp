@@ -207,7 +207,8 @@ class Record : public GoldenWorld {
     player_.wait(settle);
     const Outcome recorded = finish();
     std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::ostringstream text;
     text << record_.str() << "# frames " << player_.frame() << '\n';
     std::ofstream(replayFolder() / (name + ".replay"), std::ios::trunc) << text.str();

@@ -184,7 +184,7 @@ TEST(GoldenReplayLength, IsTheFramesLineOrTheLastEventAndASettle) {
 TEST(GoldenExpectations, EveryLineNamesAReplay) {
   const std::vector<std::string> names = replayNames();
   for (const auto& [name, hashes] : readExpected()) {
-    EXPECT_NE(std::ranges::find(names, name), names.end())
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
         << expectedFile() << " names " << name << ", which has no replay";
   }
 }

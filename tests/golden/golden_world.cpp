@@ -41,7 +41,7 @@ std::vector<std::string> replayNames() {
   for (const auto& entry : std::filesystem::directory_iterator(replayFolder(), error)) {
     if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
   }
-  std::ranges::sort(names);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -350,12 +350,8 @@ TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
   EXPECT_EQ(api.get("/v1/boards/6", player).status, 503);
 
   ASSERT_EQ(std::system((std::string(control) + " start").c_str()), 0);
-  // Broken connections are replaced as they come back to the pool: a few answers may still fail.
-  int status = 0;
-  for (int attempt = 0; attempt < 40 && status != 200; ++attempt) {
-    status = api.submit(player, ApiClient::values({{6, 300}})).status;
-  }
-  EXPECT_EQ(status, 200);
+  // The first request meets a lost connection, and is answered on a fresh one.
+  EXPECT_EQ(api.submit(player, ApiClient::values({{6, 300}})).status, 200);
   EXPECT_EQ(api.get("/v1/boards/6", player).body["you"]["value"], 300);
 }
 

@@ -41,9 +41,14 @@ def build_atlas(dest):
     render_png(doc, dest)
 
 
+def _address_line(index):
+    label = layout.digit_label(f"dlabAddress{index + 1}", ATLAS, (600, 330 - index * 62), text="")
+    label["firstChar"] = chr(FIRST)
+    return label
+
+
 def popup_root(lang):
-    lines = [layout.digit_label(f"dlabAddress{i + 1}", ATLAS, (600, 330 - i * 62), text="")
-             for i in range(ADDRESS_LINES)]
+    lines = [_address_line(i) for i in range(ADDRESS_LINES)]
     box = layout.panel("layerPopupBg", position=(1024, 768), anchor=(0.5, 0.5),
                        size=(BOX.width, BOX.height), children=[
                            layout.image("imgPopupBox", BOX.picture, (0, 0), anchor=(0, 0)),
