@@ -170,7 +170,7 @@ TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
   EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
   EXPECT_NE(desktop::helpText().find("up to 100 times"), std::string::npos);
   // The help states the replay limit the reader applies.
-  EXPECT_NE(desktop::helpText().find(std::to_string(desktop::kLargestRecordFile >> 20) + " MiB"),
+  EXPECT_NE(desktop::helpText().find(std::to_string(sdl::kLargestRecordFile >> 20) + " MiB"),
             std::string::npos);
 }
 
