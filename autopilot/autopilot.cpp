@@ -62,8 +62,11 @@ void Autopilot::flick(engine::Vec2 direction) {
 }
 
 Autopilot::Move Autopilot::decide() const {
-  const engine::Rect body =
-      game_.hitBoxInLayerGame(*game_.mCharaNode->getChildByName("HanteiCharaBody"));
+  const engine::Node* bodyBox = game_.charaBodyBox();
+  if (bodyBox == nullptr) {
+    return Move::None;  // a cat without its boxes meets nothing (the run logged it)
+  }
+  const engine::Rect body = game_.hitBoxInLayerGame(*bodyBox);
   const float speed = std::max(game_.mSpeed, 1.0f);
   const float feet = body.minY();
   const bool onGround = game_.mJumpState == run::JumpState::OnGround;

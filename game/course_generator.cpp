@@ -181,26 +181,28 @@ SCENEGame::ObstaclePick SCENEGame::pickObstacle(float newHeight) {
   }
   mAfterEdge = false;
 
-  int choice = engine::randomBelow(rules.obstacleChoices);
+  using Choice = run::ObstacleChoice;
+  auto choice = static_cast<Choice>(engine::randomBelow(rules.obstacleChoices));
   int slot = engine::randomBelow(run::kSlotCount);
-  if (choice == 0 && mMeter < rules.spikeFromMeter) {
-    choice = 1;  // no spikes early on the gentler difficulties
+  if (choice == Choice::Spike && mMeter < rules.spikeFromMeter) {
+    choice = Choice::Block;  // no spikes early on the gentler difficulties
   }
 
   // Keep the obstacle clear of where the cat lands or arrives.
-  const bool standing = choice == 0 || choice == 1 || (choice >= 3 && choice <= 5);
+  const bool standing = choice != Choice::LongSpike && choice != Choice::HangingTallBlock;
   if (standing && rise == 1 && slot < 2) {
     slot = 2;
   }
-  if (afterSet && choice != 2) {
-    const bool toFarEnd = choice == 0 || (choice == 1 && rules.blockMovesOutAfterSet);
+  if (afterSet && choice != Choice::LongSpike) {
+    const bool toFarEnd =
+        choice == Choice::Spike || (choice == Choice::Block && rules.blockMovesOutAfterSet);
     if (toFarEnd) {
       slot = std::max(slot, 2);
     } else if (slot == 0) {
       slot = 1 + engine::randomBelow(2);
     }
   }
-  if (choice == 2) {
+  if (choice == Choice::LongSpike) {
     if (!q && slot < 2) {
       slot = 2;
     } else if (slot == 0 && !p) {
@@ -221,7 +223,7 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
   bool placed = true;
 
   switch (choice) {
-    case 0:
+    case run::ObstacleChoice::Spike:
       if (mMeter > rules.spikeSet.beyondMeter && oneIn(rules.spikeSet.outOf)) {
         mSetStep = run::kSetFirstStep;  // the spike set instead, from the next segment
         placed = false;
@@ -230,7 +232,7 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
         mAfterEdge = farEnd;
       }
       break;
-    case 1: {
+    case run::ObstacleChoice::Block: {
       const bool doubleAllowed = farEnd && newHeight < run::kBlockFarMaxHeight &&
                                  (rules.doubleBlockAfterSet || !afterSet) &&
                                  mMeter > rules.doubleBlock.beyondMeter;
@@ -246,11 +248,11 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
       }
       break;
     }
-    case 2:
+    case run::ObstacleChoice::LongSpike:
       addFieldObject(run::kKindLongSpike, segment, hanging);
       mAfterSet = farEnd;
       break;
-    case 3:
+    case run::ObstacleChoice::Enemy:
       if (mMeter >= rules.enemyOnBlock.beyondMeter && !(slot == 1 && afterSet) &&
           oneIn(rules.enemyOnBlock.outOf)) {
         addFieldObject(rules.blockKind, segment, onGround);
@@ -260,19 +262,19 @@ void SCENEGame::placeObstacle(engine::Node& segment, float newHeight, Slots& slo
         addFieldObject(run::kKindEnemy, segment, onGround);
       }
       break;
-    case 4:
+    case run::ObstacleChoice::TallEnemy:
       addFieldObject(run::kKindTallEnemy, segment, onGround);
       if (mMeter > run::kEnemySetChance.beyondMeter && oneIn(run::kEnemySetChance.outOf)) {
         mSetStep = run::kSetFirstStep + run::kSetLength;
       }
       break;
-    case 5:
+    case run::ObstacleChoice::TallBlock:
       addFieldObject(run::kKindTallBlock, segment, onGround);
       if (mMeter > run::kWallSetChance.beyondMeter && oneIn(run::kWallSetChance.outOf)) {
         mSetStep = run::kSetFirstStep + 2 * run::kSetLength;
       }
       break;
-    default:
+    case run::ObstacleChoice::HangingTallBlock:
       addFieldObject(run::kKindTallBlock, segment, hanging);
       break;
   }

@@ -93,6 +93,8 @@ class RunStage : public run::RunState {
   /// The hit box `box` (a hit-box layer below mLayerGame) as a rectangle in mLayerGame's
   /// coordinates: the positions of the chain summed, the box's own size (scales play no part).
   engine::Rect hitBoxInLayerGame(const engine::Node& box) const;
+  /// The cat's body hit box (found when the cat was built); nullptr before, or if it has none.
+  const engine::Node* charaBodyBox() const { return mCharaHitBoxes.body; }
   /// The particle files of the screen, read once each.
   ParticleFiles& particleFiles() { return mParticleFiles; }
 

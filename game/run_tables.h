@@ -361,6 +361,18 @@ inline constexpr int kVariantThresholdStart = 5;
 inline constexpr int kVariantThresholdStep = 3;
 inline constexpr int kVariantRollRange = 10;
 
+/// The obstacle a segment's roll chooses, numbered as the difficulties' rules number them (a
+/// difficulty rolls below its obstacleChoices, so Easy never reaches the later ones).
+enum class ObstacleChoice {
+  Spike = 0,
+  Block = 1,
+  LongSpike = 2,  // hanging
+  Enemy = 3,
+  TallEnemy = 4,
+  TallBlock = 5,
+  HangingTallBlock = 6,
+};
+
 /// Positions of a double block, and where the enemy on a block stands relative to its slot.
 inline constexpr std::array<float, 2> kDoubleBlockX = {560, 380};
 inline constexpr float kOnBlockDx = 60;

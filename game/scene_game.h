@@ -210,10 +210,9 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void placeSetStep(engine::Node& segment);
   float placeRandomSegment(engine::Node& segment, Slots& slots);
   float rollHeight(bool due);
-  /// An obstacle's kind of rule (0 spike ... 6 hanging tall block) and slot (0-2), and whether
-  /// the segment before ended a set.
+  /// An obstacle's choice and slot (0-2), and whether the segment before ended a set.
   struct ObstaclePick {
-    int choice;
+    run::ObstacleChoice choice;
     int slot;
     bool afterSet;
   };

@@ -1,5 +1,7 @@
 #include "ranking/client/ranking_client.h"
 
+#include <httplib.h>
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -125,6 +127,8 @@ RankingClient::RankingClient(ServiceAddress address, std::string token,
   client_->set_write_timeout(seconds, micros);
   client_->set_follow_location(false);
 }
+
+RankingClient::~RankingClient() = default;
 
 SendResult RankingClient::submit(const BoardValues& values, const std::string& name) {
   json body{{"values", json::array()}};

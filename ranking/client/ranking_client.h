@@ -3,8 +3,6 @@
 // of the host, never from a frame.
 #pragma once
 
-#include <httplib.h>
-
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +12,10 @@
 #include <vector>
 
 #include "ranking/client/submission_queue.h"
+
+namespace httplib {
+class Client;
+}
 
 namespace ranking {
 
@@ -68,6 +70,9 @@ class RankingClient {
  public:
   RankingClient(ServiceAddress address, std::string token,
                 std::chrono::milliseconds timeout = std::chrono::seconds(4));
+  ~RankingClient();
+  RankingClient(const RankingClient&) = delete;
+  RankingClient& operator=(const RankingClient&) = delete;
 
   /// Sends the values that are set in `values`, with `name` when not empty.
   SendResult submit(const BoardValues& values, const std::string& name);

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/files.h"
-#include "ranking/client/board_lines.h"
 #include "engine/store/private_file.h"
+#include "ranking/client/board_lines.h"
 
 namespace ranking {
 
