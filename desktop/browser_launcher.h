@@ -1,7 +1,6 @@
-// Opening the default browser: addresses are checked (http and https only, printable ASCII, a
-// plain host) and handed to xdg-open as one argument of posix_spawn, never through a shell, so no
-// text of the game or of a setting can become a command. Share texts are percent-encoded into the
-// public share address of the service.
+// Opening the default browser: addresses are checked (host/web_address.h: http and https only,
+// printable ASCII, a plain host) and handed to xdg-open as one argument of posix_spawn, never
+// through a shell, so no text of the game or of a setting can become a command.
 #pragma once
 
 #include <sys/types.h>
@@ -25,20 +24,6 @@ using ExitReport = std::function<void(const std::vector<std::string>& arguments,
 /// A launcher that starts programs with posix_spawnp and reaps them as they end, reporting each
 /// end to `onExit` if given.
 Launcher spawnLauncher(ExitReport onExit = {});
-
-/// Every byte outside A-Z a-z 0-9 - _ . ~ as %XX (UTF-8 text stays UTF-8, byte by byte).
-std::string percentEncode(std::string_view text);
-
-/// True for an http or https address with a plain host, in printable ASCII without spaces.
-bool isWebAddress(std::string_view address);
-
-/// The first http or https address inside `text`, or empty.
-std::string findWebAddress(std::string_view text);
-
-/// The address that opens a tweet of `text`.
-std::string tweetAddress(std::string_view text);
-/// The address that opens a Facebook share of `text` (of the first address in it, if any).
-std::string facebookShareAddress(std::string_view text);
 
 /// What the host does with a web address it could not open (the player is shown it instead).
 using UnopenedAddress = std::function<void(std::string_view address)>;

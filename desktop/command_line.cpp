@@ -259,13 +259,4 @@ F11 or Alt+Enter toggles full screen.
 )";
 }
 
-std::string languageFromLocale(std::string_view locale) {
-  // "ja", "ja_JP", "ja-JP", "ja_JP.UTF-8" are Japanese; "jam" or "JA" from a broken setting is not.
-  if (locale.starts_with("ja") && (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' ||
-                                   locale[2] == '.' || locale[2] == '@')) {
-    return "ja";
-  }
-  return "en";
-}
-
 }  // namespace desktop

@@ -61,7 +61,4 @@ std::variant<Options, std::string> parseCommandLine(const std::vector<std::strin
 /// The text printed by --help.
 std::string helpText();
 
-/// "ja" for a Japanese locale name ("ja", "ja_JP.UTF-8", "ja-JP"), "en" for any other.
-std::string languageFromLocale(std::string_view locale);
-
 }  // namespace desktop

@@ -19,7 +19,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, 
   return nullptr;
 }
 
-int runHeadless(const Options& options, Session& session, const std::function<bool()>& launch) {
+int runHeadless(const Options& options, sdl::Session& session,
+                const std::function<bool()>& launch) {
   const auto canvas = OffscreenCanvas::create(options.width, options.height);
   if (!canvas) {
     return 1;

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "desktop/command_line.h"
-#include "desktop/session.h"
 #include "sdl/sdl_handles.h"
+#include "sdl/session.h"
 #include "sdl/surface_canvas.h"
 
 namespace desktop {
@@ -35,6 +35,6 @@ class OffscreenCanvas {
 
 /// Installs a view of the canvas size, calls `launch` (which starts the first scene), runs
 /// --frames frames through `session` and saves the screenshots asked for. Returns the exit status.
-int runHeadless(const Options& options, Session& session, const std::function<bool()>& launch);
+int runHeadless(const Options& options, sdl::Session& session, const std::function<bool()>& launch);
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "host/web_address.h"
 
 namespace desktop {
 namespace {
@@ -26,7 +27,7 @@ void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& sta
   out << "Online ranking\n";
   for (const ranking::GlobalBoard& board : standings) {
     out << "  " << board.board << "  " << std::left << std::setw(32)
-        << RankingBoards::boardName(board.board);
+        << host::RankingBoards::boardName(board.board);
     if (board.yourRank) {
       out << "you: #" << *board.yourRank << " of " << board.players << " (" << *board.yourValue
           << ")\n";
@@ -43,14 +44,15 @@ void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& sta
 }
 
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         RankingBoards& boards, ranking::OnlineRanking* online, std::ostream& out) {
+                         host::RankingBoards& boards, ranking::OnlineRanking* online,
+                         std::ostream& out) {
   bridge.registerStaticMethod(className, "openTweetDialog", kText,
                               [&browser](const engine::HostArguments& arguments) {
-                                browser.open(tweetAddress(text(arguments)));
+                                browser.open(host::tweetAddress(text(arguments)));
                               });
   bridge.registerStaticMethod(className, "openFacebookDialog", kText,
                               [&browser](const engine::HostArguments& arguments) {
-                                browser.open(facebookShareAddress(text(arguments)));
+                                browser.open(host::facebookShareAddress(text(arguments)));
                               });
   bridge.registerStaticMethod(
       className, "openUrl", kText,

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "desktop/browser_launcher.h"
-#include "desktop/ranking_boards.h"
 #include "engine/host/host_bridge.h"
+#include "host/ranking_boards.h"
 #include "ranking/client/online_ranking.h"
 
 namespace desktop {
@@ -17,7 +17,8 @@ namespace desktop {
 /// when the ranking stays local) and `out` (where the boards are printed) must outlive the
 /// registration.
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         RankingBoards& boards, ranking::OnlineRanking* online, std::ostream& out);
+                         host::RankingBoards& boards, ranking::OnlineRanking* online,
+                         std::ostream& out);
 
 /// Writes the global boards as a small table: the top rows and the player's own rank.
 void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings);

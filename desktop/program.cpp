@@ -14,10 +14,7 @@
 #include "desktop/browser_launcher.h"
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
-#include "desktop/ranking_boards.h"
-#include "desktop/replay.h"
 #include "desktop/save_location.h"
-#include "desktop/session.h"
 #include "desktop/showcase.h"
 #include "desktop/version.h"
 #include "desktop/window_loop.h"
@@ -35,9 +32,13 @@
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
+#include "host/ranking_boards.h"
 #include "ranking/client/online_ranking.h"
 #include "ranking/client/player_identity.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_audio.h"
+#include "sdl/sdl_locale.h"
+#include "sdl/session.h"
 
 namespace desktop {
 namespace {
@@ -62,22 +63,13 @@ std::string defaultDataDirectory() {
   return candidates[0].lexically_normal().string();
 }
 
-std::string desktopLanguage() {
-  const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales{SDL_GetPreferredLocales(),
-                                                                 &SDL_free};
-  if (locales && locales->language) {
-    return languageFromLocale(locales->language);
-  }
-  return "en";
-}
-
-std::optional<InputRecord> readReplay(const std::string& path) {
-  auto read = readInputRecordFile(path);
+std::optional<sdl::InputRecord> readReplay(const std::string& path) {
+  auto read = sdl::readInputRecordFile(path);
   if (const auto* problem = std::get_if<std::string>(&read)) {
     engine::log(engine::LogLevel::Error, "replay", *problem);
     return std::nullopt;
   }
-  return std::get<InputRecord>(std::move(read));
+  return std::get<sdl::InputRecord>(std::move(read));
 }
 
 // The online ranking of --ranking-url: the player's id and the queue live beside the save file.
@@ -145,7 +137,7 @@ int runProgram(const Options& options, std::ostream& out) {
     return 0;
   }
 
-  std::optional<InputRecord> replay;
+  std::optional<sdl::InputRecord> replay;
   if (!options.replayPath.empty()) {
     replay = readReplay(options.replayPath);
     if (!replay) return 1;
@@ -162,7 +154,8 @@ int runProgram(const Options& options, std::ostream& out) {
   } else {
     seed = engine::seedRandomFromClock();
   }
-  const std::string language = options.language.empty() ? desktopLanguage() : options.language;
+  const std::string language =
+      options.language.empty() ? sdl::preferredLanguage() : options.language;
   engine::log(engine::LogLevel::Info, "desktop",
               "seed " + std::to_string(seed) + ", language " + language +
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
@@ -206,8 +199,7 @@ int runProgram(const Options& options, std::ostream& out) {
   engine::setSettingsStore(services.store.get());
 
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
-  services.audio =
-      options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openDesktopAudio();
+  services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
   engine::setAudioEngine(services.audio.get());
 
   // Without a browser the player still gets the address: on screen and on the clipboard.
@@ -218,13 +210,13 @@ int runProgram(const Options& options, std::ostream& out) {
     }
     pawsprint::showUnopenedAddress(address);
   });
-  RankingBoards boards(rankingPath);
+  host::RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
                       services.online.get(), out);
   engine::setHostBridge(&services.bridge);
 
-  Session session;
+  sdl::Session session;
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {
     return 1;
   }

@@ -62,7 +62,7 @@ double millisecondsSince(Uint64 start, Uint64 end) {
 
 }  // namespace
 
-int runWindow(const Options& options, Session& session, const std::function<bool()>& launch) {
+int runWindow(const Options& options, sdl::Session& session, const std::function<bool()>& launch) {
   const SdlVideo video;
   if (!video.ready) {
     engine::log(engine::LogLevel::Error, "window",

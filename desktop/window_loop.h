@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "desktop/command_line.h"
-#include "desktop/session.h"
+#include "sdl/session.h"
 
 namespace desktop {
 
 /// Opens the window, installs a view of its size, calls `launch` and runs until the window is
 /// closed. Returns the exit status.
-int runWindow(const Options& options, Session& session, const std::function<bool()>& launch);
+int runWindow(const Options& options, sdl::Session& session, const std::function<bool()>& launch);
 
 }  // namespace desktop

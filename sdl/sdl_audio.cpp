@@ -151,7 +151,7 @@ void SdlAudio::applyEffectVolume(float volume) {
   Mix_Volume(-1, mixerVolume(volume));
 }
 
-std::unique_ptr<engine::AudioEngine> openDesktopAudio() {
+std::unique_ptr<engine::AudioEngine> openAudio() {
   if (auto audio = SdlAudio::open()) {
     return audio;
   }

@@ -55,8 +55,8 @@ class SdlAudio : public engine::AudioEngine {
   int lastEffectId_ = 0;
 };
 
-/// The audio engine for a windowed run: SDL2_mixer, or a silent one (and one log line) when no
-/// audio device opens.
-std::unique_ptr<engine::AudioEngine> openDesktopAudio();
+/// The audio engine for a run with a window or a page: SDL2_mixer, or a silent one (and one log
+/// line) when no audio device opens.
+std::unique_ptr<engine::AudioEngine> openAudio();
 
 }  // namespace sdl

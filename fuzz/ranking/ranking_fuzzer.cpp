@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "desktop/ranking_boards.h"
 #include "engine/core/log.h"
+#include "host/ranking_boards.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)sinkInstalled;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const desktop::BoardValues best = desktop::parseRankingFile(bytes, "ranking.txt");
+  const host::BoardValues best = host::parseRankingFile(bytes, "ranking.txt");
   logged = 0;
-  const desktop::BoardValues again =
-      desktop::parseRankingFile(desktop::formatRankingFile(best), "ranking.txt");
+  const host::BoardValues again =
+      host::parseRankingFile(host::formatRankingFile(best), "ranking.txt");
   if (again != best || logged != 0) {
     std::abort();  // what the boards write must read back as the same boards
   }

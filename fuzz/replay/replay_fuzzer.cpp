@@ -10,17 +10,17 @@
 #include <string_view>
 #include <variant>
 
-#include "desktop/replay.h"
+#include "sdl/replay.h"
 
 namespace {
 
 // A problem line names the line and quotes a cut-short, escaped piece of it: never long.
 constexpr std::size_t kLongestProblem = 1024;
 
-bool sameRecord(const desktop::InputRecord& a, const desktop::InputRecord& b) {
+bool sameRecord(const sdl::InputRecord& a, const sdl::InputRecord& b) {
   return a.seed == b.seed &&
          std::equal(a.events.begin(), a.events.end(), b.events.begin(), b.events.end(),
-                    [](const desktop::RecordedEvent& x, const desktop::RecordedEvent& y) {
+                    [](const sdl::RecordedEvent& x, const sdl::RecordedEvent& y) {
                       return x.frame == y.frame && x.event == y.event;
                     });
 }
@@ -29,7 +29,7 @@ bool sameRecord(const desktop::InputRecord& a, const desktop::InputRecord& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto parsed = desktop::parseInputRecord(bytes);
+  const auto parsed = sdl::parseInputRecord(bytes);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     if (problem->empty() || problem->size() > kLongestProblem ||
         !std::all_of(problem->begin(), problem->end(),
@@ -38,19 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const auto& record = std::get<desktop::InputRecord>(parsed);
+  const auto& record = std::get<sdl::InputRecord>(parsed);
   std::ostringstream written;
   if (record.seed) {
-    desktop::writeRecordHeader(written, *record.seed);
+    sdl::writeRecordHeader(written, *record.seed);
   }
-  for (const desktop::RecordedEvent& event : record.events) {
-    if (!desktop::isRecordable(event.event)) {
+  for (const sdl::RecordedEvent& event : record.events) {
+    if (!sdl::isRecordable(event.event)) {
       std::abort();  // the parser made an event the recorder would never write
     }
-    desktop::writeRecordedEvent(written, event);
+    sdl::writeRecordedEvent(written, event);
   }
-  const auto again = desktop::parseInputRecord(written.str());
-  const auto* reread = std::get_if<desktop::InputRecord>(&again);
+  const auto again = sdl::parseInputRecord(written.str());
+  const auto* reread = std::get_if<sdl::InputRecord>(&again);
   if (!reread || !sameRecord(record, *reread)) {
     std::abort();  // what the recorder writes must read back as the same record
   }

@@ -16,8 +16,9 @@
 
 #include "desktop/browser_launcher.h"
 #include "desktop/host_methods.h"
-#include "desktop/ranking_boards.h"
 #include "engine/host/host_bridge.h"
+#include "host/ranking_boards.h"
+#include "host/web_address.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class HostMethods : public ::testing::Test {
 
   Started started;
   Browser browser;
-  desktop::RankingBoards boards{""};
+  host::RankingBoards boards{""};
   std::ostringstream printed;
   engine::HostBridge bridge;
 };
@@ -64,7 +65,7 @@ std::ostream& operator<<(std::ostream& out, const EncodingCase& c) {
 class PercentEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(PercentEncoding, KeepsOnlyUnreservedCharacters) {
-  EXPECT_EQ(desktop::percentEncode(GetParam().text), GetParam().encoded);
+  EXPECT_EQ(host::percentEncode(GetParam().text), GetParam().encoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,11 +140,11 @@ TEST_F(HostMethods, ShellMetacharactersStayInsideTheOneArgument) {
 }
 
 TEST(WebAddressSearch, FindsTheFirstUsableAddress) {
-  EXPECT_EQ(desktop::findWebAddress("see http://a.example/x and https://b.example/"),
+  EXPECT_EQ(host::findWebAddress("see http://a.example/x and https://b.example/"),
             "http://a.example/x");
-  EXPECT_EQ(desktop::findWebAddress("broken https:// then https://c.example/y\nnext"),
+  EXPECT_EQ(host::findWebAddress("broken https:// then https://c.example/y\nnext"),
             "https://c.example/y");
-  EXPECT_EQ(desktop::findWebAddress("file:///etc/passwd"), "");
+  EXPECT_EQ(host::findWebAddress("file:///etc/passwd"), "");
 }
 
 TEST_F(HostMethods, RankingMethodsKeepTheBestAndPrintTheBoards) {

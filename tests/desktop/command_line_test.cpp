@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "desktop/command_line.h"
-#include "desktop/replay.h"
+#include "sdl/replay.h"
+#include "sdl/sdl_locale.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
   EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
   EXPECT_NE(desktop::helpText().find("up to 100 times"), std::string::npos);
   // The help states the replay limit the reader applies.
-  EXPECT_NE(desktop::helpText().find(std::to_string(desktop::kLargestRecordFile >> 20) + " MiB"),
+  EXPECT_NE(desktop::helpText().find(std::to_string(sdl::kLargestRecordFile >> 20) + " MiB"),
             std::string::npos);
 }
 
@@ -242,7 +243,7 @@ std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
 class DesktopLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(DesktopLocale, IsJapaneseOnlyForJapanese) {
-  EXPECT_EQ(desktop::languageFromLocale(GetParam().locale), GetParam().language);
+  EXPECT_EQ(sdl::languageFromLocale(GetParam().locale), GetParam().language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DesktopLocale,

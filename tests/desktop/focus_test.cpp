@@ -18,26 +18,26 @@
 #include "core/host_activity.h"
 #include "desktop/browser_launcher.h"
 #include "desktop/host_methods.h"
-#include "desktop/ranking_boards.h"
-#include "desktop/session.h"
 #include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/wheel_scroll.h"
 #include "engine/ui/widget_search.h"
 #include "game/scene_game.h"
 #include "game/tutorial/scene_tutorial.h"
+#include "host/ranking_boards.h"
 #include "menu/option/scene_option.h"
 #include "menu/scene_main.h"
 #include "menu/shop/scene_shop.h"
 #include "sdl/sdl_input.h"
+#include "sdl/session.h"
 #include "story/scene_story.h"
 #include "tests/support/game_harness.h"
-#include "tests/support/pressable.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::string outcome() {
   const engine::Node& screen = *scene->getChildren().front();
   std::string words(screen.getName());
   if (const engine::Widget* pause = engine::searchWidgetByName(screen, "btnPauseEnd");
-      pause && testing_support::shownAndEnabled(*pause)) {
+      pause && engine::shownAndEnabled(*pause)) {
     words += " paused";
   }
   if (findNode(screen, "dlabMeterMax")) words += " trophies";
@@ -136,7 +136,7 @@ class ScreenFocus : public testing_support::GameHarness,
 
   engine::View view{"test", {1280, 720}};
   const sdl::WindowGeometry window{1280, 720, &view};
-  desktop::Session session;
+  sdl::Session session;
   sdl::InputTranslator translator;
 };
 
@@ -153,7 +153,7 @@ TEST_P(ScreenFocus, ReachesWhatAFingerReaches) {
   const std::string before = outcome();
 
   if (path == Path::Finger) {
-    const engine::Widget* widget = testing_support::pressable(screenOf(), c.widget);
+    const engine::Widget* widget = engine::pressable(screenOf(), c.widget);
     ASSERT_NE(widget, nullptr) << c.widget;  // the blocker lies over it, it does not hide it
     const engine::Rect box = widget->getWorldBoundingBox();
     tap({box.midX(), box.midY()});
@@ -359,7 +359,7 @@ TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
         unopened.emplace_back(address);
         pawsprint::showUnopenedAddress(address);
       });
-  desktop::RankingBoards boards("");
+  host::RankingBoards boards("");
   engine::HostBridge bridge;
   std::ostringstream out;
   desktop::registerHostMethods(bridge, pawsprint::host_activity::kClassName, browser, boards,
@@ -369,7 +369,7 @@ TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
 
   engine::Director::instance().runWithScene(pawsprint::SCENEOption::createScene());
   step(30);
-  const engine::Widget* homepage = testing_support::pressable(screenOf(), "btnHomepage");
+  const engine::Widget* homepage = engine::pressable(screenOf(), "btnHomepage");
   ASSERT_NE(homepage, nullptr);
   const engine::Rect box = homepage->getWorldBoundingBox();
   tap({box.midX(), box.midY()});

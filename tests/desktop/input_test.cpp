@@ -8,11 +8,11 @@
 #include <set>
 #include <vector>
 
-#include "desktop/session.h"
 #include "engine/input/touch_listener.h"
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
 #include "sdl/sdl_input.h"
+#include "sdl/session.h"
 #include "tests/support/headless_app.h"
 
 namespace {
@@ -223,7 +223,7 @@ class KeyGesture : public testing_support::HeadlessApp {
     return heard;
   }
 
-  desktop::Session session;
+  sdl::Session session;
   sdl::InputTranslator translator;
 };
 
@@ -333,7 +333,7 @@ TEST(WindowFocus, LosingAndRegainingItIsBackgroundAndForegroundOnce) {
   engine::View view("test", {1024, 768});
   const sdl::WindowGeometry window{1024, 768, &view};
   sdl::InputTranslator translator;
-  desktop::Session session;
+  sdl::Session session;
   CountingApplication application;
   // Minimising also takes the focus; giving the focus back also restores: one call each.
   for (const SDL_WindowEventID id :

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/ranking_boards.h"
 #include "engine/core/files.h"
+#include "host/ranking_boards.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using desktop::RankingBoards;
+using host::RankingBoards;
 
 TEST(RankingBoards, KeepTheBestOfEachBoardAcrossRuns) {
   const testing_support::TempFolder folder;
@@ -96,7 +96,7 @@ TEST(RankingBoards, AreWrittenWithTheSaveFilesStepsPrivateAndThroughNoPlantedLin
   boards.submit(4, 77);
   ::setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
-  EXPECT_EQ(desktop::parseRankingFile(*engine::readFile(path), path)[4], std::nullopt);
+  EXPECT_EQ(host::parseRankingFile(*engine::readFile(path), path)[4], std::nullopt);
   EXPECT_EQ(boards.best(4), 77);
   boards.submit(0, 1);
   RankingBoards again(path);
@@ -106,12 +106,12 @@ TEST(RankingBoards, AreWrittenWithTheSaveFilesStepsPrivateAndThroughNoPlantedLin
 }
 
 TEST(RankingFile, FormatsWhatItParses) {
-  desktop::BoardValues best{};
+  host::BoardValues best{};
   best[0] = -2147483647 - 1;
   best[5] = 0;
   best[8] = 2147483647;
-  EXPECT_EQ(desktop::parseRankingFile(desktop::formatRankingFile(best), "ranking.txt"), best);
-  const auto bad = desktop::parseRankingFile("1 2\n\x1b[2J 5\n1 9", "ranking.txt");
+  EXPECT_EQ(host::parseRankingFile(host::formatRankingFile(best), "ranking.txt"), best);
+  const auto bad = host::parseRankingFile("1 2\n\x1b[2J 5\n1 9", "ranking.txt");
   EXPECT_EQ(bad[1], 9);
   EXPECT_EQ(std::count(bad.begin(), bad.end(), std::nullopt), 8);
 }

@@ -14,21 +14,21 @@
 #include <vector>
 
 #include "desktop/program.h"
-#include "desktop/replay.h"
-#include "desktop/session.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
+#include "sdl/session.h"
 #include "tests/desktop/showcase_frame.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using desktop::InputRecord;
-using desktop::RecordedEvent;
 using engine::TouchPhase;
 using sdl::HostAction;
+using sdl::InputRecord;
+using sdl::RecordedEvent;
 using sdl::TouchInput;
 
 TEST(InputRecordFormat, RoundTripsEveryEventExactly) {
@@ -42,11 +42,11 @@ TEST(InputRecordFormat, RoundTripsEveryEventExactly) {
       {41, sdl::HostAction::PauseKey},
   };
   std::ostringstream text;
-  desktop::writeRecordHeader(text, 987654321);
+  sdl::writeRecordHeader(text, 987654321);
   for (const RecordedEvent& event : events) {
-    desktop::writeRecordedEvent(text, event);
+    sdl::writeRecordedEvent(text, event);
   }
-  auto parsed = desktop::parseInputRecord(text.str());
+  auto parsed = sdl::parseInputRecord(text.str());
   ASSERT_TRUE(std::holds_alternative<InputRecord>(parsed)) << std::get<std::string>(parsed);
   const InputRecord& record = std::get<InputRecord>(parsed);
   EXPECT_EQ(record.seed, 987654321u);
@@ -69,7 +69,7 @@ std::ostream& operator<<(std::ostream& out, const BadRecord& c) {
 class RefusedRecord : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(RefusedRecord, NamesTheLineAndTheProblem) {
-  const auto parsed = desktop::parseInputRecord(GetParam().text);
+  const auto parsed = sdl::parseInputRecord(GetParam().text);
   ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
   EXPECT_NE(std::get<std::string>(parsed).find(GetParam().problem), std::string::npos)
       << std::get<std::string>(parsed);
@@ -96,7 +96,7 @@ TEST(InputRecordFormat, MessagesEscapeControlBytesAndStayShort) {
                                std::string(10 << 20, 'x') + "\n",
                                "1 " + std::string(10 << 20, '\x1b') + "\n"};
   for (const std::string& text : cases) {
-    const auto parsed = desktop::parseInputRecord(text);
+    const auto parsed = sdl::parseInputRecord(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
     const std::string& message = std::get<std::string>(parsed);
     EXPECT_LT(message.size(), 700u);
@@ -114,7 +114,7 @@ TEST(InputRecordFile, OnlyARegularFileOfBoundedSizeIsRead) {
   }
   ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
   { std::ofstream large(folder.file("large.record")); }
-  std::filesystem::resize_file(folder.file("large.record"), desktop::kLargestRecordFile + 1);
+  std::filesystem::resize_file(folder.file("large.record"), sdl::kLargestRecordFile + 1);
   const struct {
     std::string path;
     const char* problem;  // nullptr: read
@@ -126,7 +126,7 @@ TEST(InputRecordFile, OnlyARegularFileOfBoundedSizeIsRead) {
                {folder.file("missing.record"), "cannot open"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto read = desktop::readInputRecordFile(c.path);
+    const auto read = sdl::readInputRecordFile(c.path);
     if (!c.problem) {
       ASSERT_TRUE(std::holds_alternative<InputRecord>(read));
       EXPECT_EQ(std::get<InputRecord>(read).seed, 3u);
@@ -145,7 +145,7 @@ std::vector<engine::Color4> playAndRecord(std::uint64_t seed, const std::string&
                                           std::uint64_t& frames) {
   engine::seedRandom(seed);
   desktop_testing::ShowcaseFrame frame(640, 360);
-  desktop::Session session;
+  sdl::Session session;
   EXPECT_TRUE(session.startRecording(path, seed));
   sdl::InputTranslator translator;
   const sdl::WindowGeometry window{640, 360, &frame.view()};
@@ -265,7 +265,7 @@ TEST(Replay, RecordsTheBackgroundTripAndTheKeyGestures) {
   playAndRecord(7, record, frames);
   const auto text = engine::readFile(record);
   ASSERT_TRUE(text.has_value());
-  auto parsed = desktop::parseInputRecord(*text);
+  auto parsed = sdl::parseInputRecord(*text);
   ASSERT_TRUE(std::holds_alternative<InputRecord>(parsed));
   const InputRecord& recorded = std::get<InputRecord>(parsed);
   EXPECT_EQ(recorded.seed, 7u);

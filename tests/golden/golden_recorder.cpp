@@ -15,19 +15,19 @@
 
 #include "autopilot/autopilot.h"
 #include "core/custom_user_default.h"
-#include "desktop/replay.h"
 #include "engine/core/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_file.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/widget.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
 #include "game/tutorial/scene_tutorial.h"
+#include "sdl/replay.h"
 #include "story/scene_story.h"
 #include "tests/golden/golden_world.h"
-#include "tests/support/pressable.h"
 
 namespace golden {
 namespace {
@@ -37,7 +37,7 @@ constexpr std::uint64_t kSeed = 20260115;
 
 const engine::Widget* pressableNow(std::string_view name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  return scene ? testing_support::pressable(*scene, name) : nullptr;
+  return scene ? engine::pressable(*scene, name) : nullptr;
 }
 
 template <typename Screen>
@@ -77,7 +77,7 @@ class Player {
   }
 
   void touch(engine::TouchPhase phase, engine::Vec2 point, int id = 0) {
-    desktop::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, id, point}});
+    sdl::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, id, point}});
     engine::Director::instance().dispatchTouch(phase, id, point);
   }
 
@@ -107,7 +107,7 @@ class Player {
   }
 
   void host(sdl::HostAction action) {
-    desktop::writeRecordedEvent(record_, {frame_, action});
+    sdl::writeRecordedEvent(record_, {frame_, action});
     engine::Application* application = engine::Application::instance();
     if (action == sdl::HostAction::EnterBackground) application->applicationDidEnterBackground();
     if (action == sdl::HostAction::EnterForeground) application->applicationWillEnterForeground();
@@ -135,7 +135,7 @@ class Record : public GoldenWorld {
     startSave_ = std::move(startSave);
     openSave(startSave_);
     engine::seedRandom(kSeed);
-    desktop::writeRecordHeader(record_, kSeed);
+    sdl::writeRecordHeader(record_, kSeed);
     engine::Director::instance().setView(std::make_unique<engine::View>(
         "PawSprint", engine::Size{static_cast<float>(kWidth), static_cast<float>(kHeight)}));
     EXPECT_TRUE(launch());

@@ -169,7 +169,7 @@ struct ReplayLength {
 };
 
 TEST(GoldenReplayLength, IsTheFramesLineOrTheLastEventAndASettle) {
-  const desktop::InputRecord record{1, {{40, sdl::HostAction::PauseKey}}};
+  const sdl::InputRecord record{1, {{40, sdl::HostAction::PauseKey}}};
   for (const ReplayLength& c : {ReplayLength{"seed 1\n40 pause\n# frames 300\n", 300},
                                 ReplayLength{"# frames 7\nseed 1\n", 7},
                                 ReplayLength{"seed 1\n40 pause\n", 40 + kSettleFrames},

@@ -9,11 +9,11 @@
 #include "core/common.h"
 #include "desktop/command_line.h"
 #include "desktop/headless.h"
-#include "desktop/session.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
+#include "sdl/session.h"
 #include "tests/golden/state_dump.h"
 
 namespace golden {
@@ -45,7 +45,7 @@ std::vector<std::string> replayNames() {
   return names;
 }
 
-std::uint64_t framesOf(std::string_view text, const desktop::InputRecord& record) {
+std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record) {
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with(kFramesComment)) {
@@ -68,13 +68,13 @@ std::optional<GoldenReplay> loadReplay(const std::string& name) {
     ADD_FAILURE() << "cannot read " << path;
     return std::nullopt;
   }
-  auto parsed = desktop::parseInputRecord(*text);
+  auto parsed = sdl::parseInputRecord(*text);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     ADD_FAILURE() << path << ": " << *problem;
     return std::nullopt;
   }
   GoldenReplay replay;
-  replay.record = std::get<desktop::InputRecord>(std::move(parsed));
+  replay.record = std::get<sdl::InputRecord>(std::move(parsed));
   replay.frames = framesOf(*text, replay.record);
   replay.startSave = readBytes(replayFolder() / (name + ".save"));
   return replay;
@@ -131,7 +131,7 @@ Outcome GoldenWorld::finish() {
 Outcome GoldenWorld::play(const GoldenReplay& replay) {
   openSave(replay.startSave);
   engine::seedRandom(replay.record.seed.value_or(0));
-  desktop::Session session;
+  sdl::Session session;
   session.startReplay(replay.record);
   desktop::Options options;
   options.headless = true;

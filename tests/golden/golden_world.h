@@ -1,7 +1,7 @@
 // What every golden replay runs in, for the recorder and the test alike: the game's test harness
 // (fresh director and singletons, recording host, strict asset checks) with the desktop program's
 // headless window size, English, a calendar clock that stands still at a fixed moment, and a real
-// save file in a folder of its own. A replay is one file in tests/golden/replays/ (desktop/replay.h
+// save file in a folder of its own. A replay is one file in tests/golden/replays/ (sdl/replay.h
 // format, plus a "# frames N" comment: frames to run); NAME.save beside it, when there is one, is
 // the save file the replay starts from; expected.txt holds the blessed hashes.
 #pragma once
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/game_application.h"
-#include "desktop/replay.h"
 #include "engine/store/file_store.h"
+#include "sdl/replay.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_folder.h"
 
@@ -38,14 +38,14 @@ std::vector<std::string> replayNames();
 
 /// A replay read from the folder.
 struct GoldenReplay {
-  desktop::InputRecord record;
+  sdl::InputRecord record;
   std::uint64_t frames = 0;
   std::optional<std::string> startSave;  // bytes of NAME.save
 };
 /// The replay `name`; a test failure and nullopt when it is missing or unreadable.
 std::optional<GoldenReplay> loadReplay(const std::string& name);
 /// The frames a replay runs: its "# frames N" line, or its last event plus kSettleFrames.
-std::uint64_t framesOf(std::string_view text, const desktop::InputRecord& record);
+std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record);
 
 /// Where a replay ended: the state dump, the save file's bytes and their hashes.
 struct Outcome {

@@ -20,10 +20,10 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_search.h"
 #include "story/scene_story.h"
-#include "tests/support/pressable.h"
 
 // The sanitizer's allocator keeps its own count of the bytes in use, which glibc's does not see;
 // without a sanitizer the symbol stays unresolved and glibc's figures serve.
@@ -165,7 +165,7 @@ bool ScreenTour::startRunToResult() {
 bool ScreenTour::retryToResult() {
   // The skip button acts as the finger goes down; the retry button comes with the last figure.
   pressIfShown("btnSkip");
-  if (!waitFor([] { return testing_support::pressable(*screenLayer(), "btnRetry") != nullptr; },
+  if (!waitFor([] { return engine::pressable(*screenLayer(), "btnRetry") != nullptr; },
                kHandOverSeconds, "the retry button")) {
     return false;
   }
@@ -180,11 +180,8 @@ bool ScreenTour::retryToResult() {
 
 bool ScreenTour::resultToTitle() {
   pressIfShown("btnSkip");
-  if (!waitFor(
-          [] {
-            return testing_support::pressable(*screenLayer(), "btnGameOverBackMain") != nullptr;
-          },
-          kHandOverSeconds, "the way back to the title")) {
+  if (!waitFor([] { return engine::pressable(*screenLayer(), "btnGameOverBackMain") != nullptr; },
+               kHandOverSeconds, "the way back to the title")) {
     return false;
   }
   if (!press("btnGameOverBackMain") || !waitForScreen("SCENEMain", kHandOverSeconds)) {
@@ -294,8 +291,7 @@ bool ScreenTour::pressAfter(int frames, std::string_view name) {
 
 bool ScreenTour::pressIfShown(std::string_view name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  const engine::Widget* widget =
-      scene != nullptr ? testing_support::pressable(*scene, name) : nullptr;
+  const engine::Widget* widget = scene != nullptr ? engine::pressable(*scene, name) : nullptr;
   if (widget == nullptr) {
     return false;
   }
@@ -319,7 +315,7 @@ void ScreenTour::closeTitlePopups() {
 }
 
 bool ScreenTour::playUntilResult() {
-  return waitFor([] { return testing_support::pressable(*screenLayer(), "btnSkip") != nullptr; },
+  return waitFor([] { return engine::pressable(*screenLayer(), "btnSkip") != nullptr; },
                  kLongestRunSeconds, "the run to end by itself");
 }
 

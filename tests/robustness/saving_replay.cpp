@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "app/game_application.h"
-#include "desktop/replay.h"
 #include "engine/core/random.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/widget.h"
-#include "tests/support/pressable.h"
+#include "sdl/replay.h"
 
 namespace robustness {
 namespace {
@@ -49,7 +49,7 @@ class Player {
 
   void press(std::string_view name, double settle) {
     const engine::Scene* scene = engine::Director::instance().getRunningScene();
-    const engine::Widget* widget = scene ? testing_support::pressable(*scene, name) : nullptr;
+    const engine::Widget* widget = scene ? engine::pressable(*scene, name) : nullptr;
     if (!widget) {
       ADD_FAILURE() << "no pressable " << name << " at frame " << frame_;
       return;
@@ -63,7 +63,7 @@ class Player {
 
  private:
   void touch(engine::TouchPhase phase, engine::Vec2 point) {
-    desktop::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, 0, point}});
+    sdl::writeRecordedEvent(record_, {frame_, sdl::TouchInput{phase, 0, point}});
     engine::Director::instance().dispatchTouch(phase, 0, point);
   }
 
@@ -83,7 +83,7 @@ SavingReplay planSavingReplay(const engine::MemoryStore::Entries& start, std::ui
       std::make_unique<engine::View>("PawSprint", engine::Size{1280, 720}));
 
   std::ostringstream record;
-  desktop::writeRecordHeader(record, seed);
+  sdl::writeRecordHeader(record, seed);
   Player player(record);
   const auto application = pawsprint::startGameApplication();
   application->setCurrentLanguageCode("en");

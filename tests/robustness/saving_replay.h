@@ -15,7 +15,7 @@
 namespace robustness {
 
 struct SavingReplay {
-  std::string record;        // the replay file (desktop/replay.h), with the seed
+  std::string record;        // the replay file (sdl/replay.h), with the seed
   std::uint64_t frames = 0;  // frames the whole replay takes, the last saves settled
   /// The state each save on the way wrote, one per flush, in order.
   std::vector<engine::MemoryStore::Entries> saves;

@@ -1,4 +1,4 @@
-#include "desktop/ranking_boards.h"
+#include "host/ranking_boards.h"
 
 #include <iomanip>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "engine/store/private_file.h"
 #include "ranking/client/board_lines.h"
 
-namespace desktop {
+namespace host {
 namespace {
 
 constexpr const char* kBoardNames[RankingBoards::kBoardCount] = {
@@ -113,4 +113,4 @@ bool RankingBoards::save() const {
   return true;
 }
 
-}  // namespace desktop
+}  // namespace host

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "desktop/replay.h"
 #include "engine/ui/focus_navigator.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_input.h"
 
-namespace desktop {
+namespace sdl {
 
 class Session {
  public:
@@ -34,7 +34,7 @@ class Session {
 
   /// Queues inputs from the translator; window actions (resize, full screen, quit) are not the
   /// session's and are ignored here.
-  void submit(const std::vector<sdl::ScheduledInput>& inputs);
+  void submit(const std::vector<ScheduledInput>& inputs);
 
   /// One frame: delivers the inputs due, runs the before-frame hook, then runs the director for
   /// one animation interval.
@@ -52,13 +52,13 @@ class Session {
  private:
   struct Pending {
     std::uint64_t frame;
-    sdl::InputEvent event;
+    InputEvent event;
     // The touches a key's gesture makes follow from the recorded key: not recorded again.
     bool recorded = true;
   };
 
-  void deliver(const sdl::InputEvent& event, bool recorded = true);
-  void queue(const std::vector<sdl::ScheduledInput>& inputs, bool recorded);
+  void deliver(const InputEvent& event, bool recorded = true);
+  void queue(const std::vector<ScheduledInput>& inputs, bool recorded);
 
   std::uint64_t frame_ = 0;
   std::deque<Pending> pending_;
@@ -68,4 +68,4 @@ class Session {
   engine::FocusNavigator focus_;
 };
 
-}  // namespace desktop
+}  // namespace sdl

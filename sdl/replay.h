@@ -33,12 +33,12 @@
 
 #include "sdl/sdl_input.h"
 
-namespace desktop {
+namespace sdl {
 
 /// One recorded event: what was delivered and before which frame.
 struct RecordedEvent {
   std::uint64_t frame = 0;
-  sdl::InputEvent event;
+  InputEvent event;
 };
 
 struct InputRecord {
@@ -64,6 +64,6 @@ inline constexpr std::size_t kLargestRecordFile = 64 * 1024 * 1024;
 std::variant<InputRecord, std::string> readInputRecordFile(const std::string& path);
 
 /// Whether an event belongs in a record (it changes what the game sees).
-bool isRecordable(const sdl::InputEvent& event);
+bool isRecordable(const InputEvent& event);
 
-}  // namespace desktop
+}  // namespace sdl

@@ -1,4 +1,4 @@
-#include "desktop/session.h"
+#include "sdl/session.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/wheel_scroll.h"
 
-namespace desktop {
+namespace sdl {
 
 Session::Session() = default;
 Session::~Session() = default;
@@ -29,15 +29,15 @@ void Session::startReplay(InputRecord record) {
   replay_.assign(record.events.begin(), record.events.end());
 }
 
-void Session::submit(const std::vector<sdl::ScheduledInput>& inputs) {
+void Session::submit(const std::vector<ScheduledInput>& inputs) {
   if (replaying()) {
     return;  // a person's input would make the replay diverge
   }
   queue(inputs, true);
 }
 
-void Session::queue(const std::vector<sdl::ScheduledInput>& inputs, bool recorded) {
-  for (const sdl::ScheduledInput& input : inputs) {
+void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
+  for (const ScheduledInput& input : inputs) {
     if (!isRecordable(input.event)) {
       continue;
     }
@@ -50,38 +50,38 @@ void Session::queue(const std::vector<sdl::ScheduledInput>& inputs, bool recorde
   }
 }
 
-void Session::deliver(const sdl::InputEvent& event, bool recorded) {
+void Session::deliver(const InputEvent& event, bool recorded) {
   if (record_ && recorded) {
     writeRecordedEvent(*record_, {frame_, event});
     record_->flush();  // a record of a crash is most useful when it reaches the crash
   }
   engine::Director& director = engine::Director::instance();
-  if (const auto* touch = std::get_if<sdl::TouchInput>(&event)) {
+  if (const auto* touch = std::get_if<TouchInput>(&event)) {
     if (recorded) {
       focus_.hide();  // a finger or the mouse took over from the keys
     }
     director.dispatchTouch(touch->phase, touch->id, touch->location);
     return;
   }
-  if (const auto* key = std::get_if<sdl::KeyInput>(&event)) {
-    queue(sdl::routeKey(focus_, *key), false);
+  if (const auto* key = std::get_if<KeyInput>(&event)) {
+    queue(routeKey(focus_, *key), false);
     return;
   }
-  if (const auto* wheel = std::get_if<sdl::WheelInput>(&event)) {
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) {
     if (engine::Scene* scene = director.getRunningScene()) {
       engine::scrollWheelAt(*scene, wheel->location, wheel->notches);
     }
     return;
   }
   engine::Application* application = engine::Application::instance();
-  switch (std::get<sdl::HostAction>(event)) {
-    case sdl::HostAction::EnterBackground:
+  switch (std::get<HostAction>(event)) {
+    case HostAction::EnterBackground:
       if (application) application->applicationDidEnterBackground();
       break;
-    case sdl::HostAction::EnterForeground:
+    case HostAction::EnterForeground:
       if (application) application->applicationWillEnterForeground();
       break;
-    case sdl::HostAction::PauseKey:
+    case HostAction::PauseKey:
       if (application) application->applicationPauseKeyPressed();
       break;
     default:
@@ -91,7 +91,7 @@ void Session::deliver(const sdl::InputEvent& event, bool recorded) {
 
 void Session::step() {
   while (!replay_.empty() && replay_.front().frame <= frame_) {
-    const sdl::InputEvent event = replay_.front().event;
+    const InputEvent event = replay_.front().event;
     replay_.pop_front();
     deliver(event);
   }
@@ -109,4 +109,4 @@ void Session::step() {
   ++frame_;
 }
 
-}  // namespace desktop
+}  // namespace sdl

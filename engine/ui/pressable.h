@@ -1,5 +1,6 @@
 // Finding a button as a finger would: the widget of a name that is on show and enabled now, the
-// topmost where several are. For planners and recorders that press buttons where they are.
+// topmost where several are. For the autopilot's planners, recorders and the page's tests, which
+// press buttons where they are.
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/widget.h"
 
-namespace testing_support {
+namespace engine {
 
 /// Whether `node` and every parent of it are visible, and no widget among them is disabled.
 inline bool shownAndEnabled(const engine::Node& node) {
@@ -32,4 +33,4 @@ inline const engine::Widget* pressable(const engine::Node& root, std::string_vie
   return found;
 }
 
-}  // namespace testing_support
+}  // namespace engine

@@ -1,4 +1,4 @@
-// The ranking service on the desktop: the best value sent to each of the game's nine boards, kept
+// The local ranking of both hosts: the best value sent to each of the game's nine boards, kept
 // in a small text file beside the save file ("BOARD VALUE" per line) and printed on request.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace host {
 
 inline constexpr int kRankingBoardCount = 9;
 /// The best value of each board, nothing where none was sent yet.
@@ -48,4 +48,4 @@ class RankingBoards {
   BoardValues best_{};
 };
 
-}  // namespace desktop
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "desktop/replay.h"
+#include "sdl/replay.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 
 #include "engine/core/decimal.h"
 
-namespace desktop {
+namespace sdl {
 namespace {
 
 constexpr std::string_view kHeader = "# pawsprint input record 1";
@@ -48,7 +48,6 @@ std::optional<engine::TouchPhase> phaseNamed(std::string_view name) {
 }
 
 using engine::NavigationKey;
-using sdl::KeyGesture;
 
 constexpr std::pair<NavigationKey, std::string_view> kKeyNames[] = {
     {NavigationKey::Up, "up"},       {NavigationKey::Down, "down"},
@@ -120,13 +119,13 @@ std::string formatCoordinate(float value) {
 
 }  // namespace
 
-bool isRecordable(const sdl::InputEvent& event) {
-  if (!std::holds_alternative<sdl::HostAction>(event)) {
+bool isRecordable(const InputEvent& event) {
+  if (!std::holds_alternative<HostAction>(event)) {
     return true;
   }
-  const sdl::HostAction action = std::get<sdl::HostAction>(event);
-  return action == sdl::HostAction::EnterBackground || action == sdl::HostAction::EnterForeground ||
-         action == sdl::HostAction::PauseKey;
+  const HostAction action = std::get<HostAction>(event);
+  return action == HostAction::EnterBackground || action == HostAction::EnterForeground ||
+         action == HostAction::PauseKey;
 }
 
 void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
@@ -135,30 +134,30 @@ void writeRecordHeader(std::ostream& out, std::uint64_t seed) {
 }
 
 void writeRecordedEvent(std::ostream& out, const RecordedEvent& recorded) {
-  if (const auto* touch = std::get_if<sdl::TouchInput>(&recorded.event)) {
+  if (const auto* touch = std::get_if<TouchInput>(&recorded.event)) {
     out << recorded.frame << " touch " << phaseName(touch->phase) << ' ' << touch->id << ' '
         << formatCoordinate(touch->location.x) << ' ' << formatCoordinate(touch->location.y)
         << '\n';
     return;
   }
-  if (const auto* key = std::get_if<sdl::KeyInput>(&recorded.event)) {
+  if (const auto* key = std::get_if<KeyInput>(&recorded.event)) {
     out << recorded.frame << " key " << nameOf(kKeyNames, key->key) << ' '
         << nameOf(kGestureNames, key->gesture) << '\n';
     return;
   }
-  if (const auto* wheel = std::get_if<sdl::WheelInput>(&recorded.event)) {
+  if (const auto* wheel = std::get_if<WheelInput>(&recorded.event)) {
     out << recorded.frame << " wheel " << formatCoordinate(wheel->location.x) << ' '
         << formatCoordinate(wheel->location.y) << ' ' << formatCoordinate(wheel->notches) << '\n';
     return;
   }
-  switch (std::get<sdl::HostAction>(recorded.event)) {
-    case sdl::HostAction::EnterBackground:
+  switch (std::get<HostAction>(recorded.event)) {
+    case HostAction::EnterBackground:
       out << recorded.frame << " background\n";
       break;
-    case sdl::HostAction::EnterForeground:
+    case HostAction::EnterForeground:
       out << recorded.frame << " foreground\n";
       break;
-    case sdl::HostAction::PauseKey:
+    case HostAction::PauseKey:
       out << recorded.frame << " pause\n";
       break;
     default:
@@ -208,14 +207,14 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
           std::abs(*x) > kLargestCoordinate || std::abs(*y) > kLargestCoordinate) {
         return problem("bad touch location");
       }
-      record.events.push_back({*frame, sdl::TouchInput{*phase, *id, {*x, *y}}});
+      record.events.push_back({*frame, TouchInput{*phase, *id, {*x, *y}}});
     } else if (kind == "key") {
       if (fields.size() != 4) return problem("key takes KEY GESTURE");
       const auto key = valueNamed(kKeyNames, fields[2]);
       const auto gesture = valueNamed(kGestureNames, fields[3]);
       if (!key) return problem("unknown key '" + std::string(fields[2]) + "'");
       if (!gesture) return problem("unknown gesture '" + std::string(fields[3]) + "'");
-      record.events.push_back({*frame, sdl::KeyInput{*key, *gesture}});
+      record.events.push_back({*frame, KeyInput{*key, *gesture}});
     } else if (kind == "wheel") {
       if (fields.size() != 5) return problem("wheel takes X Y NOTCHES");
       const auto x = number<float>(fields[2]);
@@ -225,15 +224,15 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
         return value && std::isfinite(*value) && std::abs(*value) <= kLargestCoordinate;
       };
       if (!sane(x) || !sane(y) || !sane(notches)) return problem("bad wheel location or turn");
-      record.events.push_back({*frame, sdl::WheelInput{{*x, *y}, *notches}});
+      record.events.push_back({*frame, WheelInput{{*x, *y}, *notches}});
     } else if (fields.size() != 2) {
       return problem(engine::quotedText(kind) + " takes nothing after it");
     } else if (kind == "background") {
-      record.events.push_back({*frame, sdl::HostAction::EnterBackground});
+      record.events.push_back({*frame, HostAction::EnterBackground});
     } else if (kind == "foreground") {
-      record.events.push_back({*frame, sdl::HostAction::EnterForeground});
+      record.events.push_back({*frame, HostAction::EnterForeground});
     } else if (kind == "pause") {
-      record.events.push_back({*frame, sdl::HostAction::PauseKey});
+      record.events.push_back({*frame, HostAction::PauseKey});
     } else {
       return problem("unknown event " + engine::quotedText(kind));
     }
@@ -284,4 +283,4 @@ std::variant<InputRecord, std::string> readInputRecordFile(const std::string& pa
   return parsed;
 }
 
-}  // namespace desktop
+}  // namespace sdl

@@ -1,0 +1,219 @@
+// Debian's Chromium, headless with its software WebGL, driven over the DevTools protocol: a page
+// at a phone's landscape size, touches through Input.dispatchTouchEvent, screenshots as pixels.
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import CDP from "chrome-remote-interface";
+import { PNG } from "pngjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = join(here, "..", "..");
+export const site = process.env.PAWSPRINT_SITE || join(root, "build", "web", "site");
+
+// A phone held in landscape: 844 x 390 CSS pixels at three device pixels each.
+export const phone = { width: 844, height: 390, deviceScaleFactor: 3 };
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    const found = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" });
+    if (found.status === 0) return found.stdout.trim();
+  }
+  throw new Error("no Chromium found; scripts/setup-deps --web installs Debian's");
+}
+
+function waitForLine(stream, pattern, what, timeoutMs) {
+  return new Promise((resolve, reject) => {
+    let seen = "";
+    const timer = setTimeout(() => reject(new Error(`${what} did not start:\n${seen}`)), timeoutMs);
+    stream.on("data", (chunk) => {
+      seen += chunk.toString();
+      const match = pattern.exec(seen);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match);
+      }
+    });
+  });
+}
+
+/// The site served by web/serve.py on a free loopback port.
+export async function startServer() {
+  if (!existsSync(join(site, "index.html"))) {
+    throw new Error(`no site in ${site}; build it with scripts/web --build-only`);
+  }
+  const server = spawn("python3", [join(root, "web", "serve.py"), "--site", site, "--port", "0"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const [, address] = await waitForLine(server.stdout, /served at (\S+)/, "the server", 10000);
+  return { address, stop: () => server.kill() };
+}
+
+export class Browser {
+  static async launch() {
+    const profile = mkdtempSync(join(tmpdir(), "pawsprint-chromium-"));
+    const flags = [
+      "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
+      "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
+      `--window-size=${phone.width},${phone.height}`, "about:blank",
+    ];
+    // Chromium's sandbox refuses to run as root; everyone else keeps it.
+    if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
+    const chromium = spawn(chromiumPath(), flags, { stdio: ["ignore", "ignore", "pipe"] });
+    const [, port] = await waitForLine(chromium.stderr, /DevTools listening on ws:\/\/[^:]+:(\d+)\//,
+      "Chromium", 30000);
+    const browser = new Browser(chromium, profile, Number(port));
+    await browser.openTab();
+    return browser;
+  }
+
+  constructor(process, profile, port) {
+    this.process = process;
+    this.profile = profile;
+    this.port = port;
+    this.console = [];
+  }
+
+  async openTab() {
+    const target = await CDP.New({ port: this.port });
+    this.client = await CDP({ port: this.port, target });
+    const { Page, Runtime, Emulation } = this.client;
+    await Promise.all([Page.enable(), Runtime.enable()]);
+    Runtime.consoleAPICalled(({ args }) =>
+      this.console.push(args.map((arg) => arg.value ?? arg.description ?? "").join(" ")));
+    Runtime.exceptionThrown(({ exceptionDetails }) =>
+      this.console.push("exception: " + (exceptionDetails.exception?.description ||
+        exceptionDetails.text)));
+    // Pages the game opens show up as new targets; their addresses are kept in `opened`.
+    this.opened = [];
+    const { Target } = this.client;
+    const note = ({ targetInfo }) => {
+      if (targetInfo.type === "page" && targetInfo.targetId !== target.id &&
+          targetInfo.url && targetInfo.url !== "about:blank") {
+        this.opened.push(targetInfo.url);
+      }
+    };
+    Target.targetCreated(note);
+    Target.targetInfoChanged(note);
+    await Target.setDiscoverTargets({ discover: true });
+    await Emulation.setDeviceMetricsOverride({ ...phone, mobile: true });
+    await Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 5 });
+  }
+
+  async close() {
+    const exited = new Promise((resolve) => this.process.once("exit", resolve));
+    try {
+      // Closed by the protocol, Chromium ends its helper processes before it exits.
+      await this.client.Browser.close();
+      await this.client.close();
+    } catch {
+      this.process.kill();
+    }
+    await exited;
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  }
+
+  /// Runs `source` in every page before its own scripts (a stand-in for a browser feature).
+  async beforeEveryPage(source) {
+    await this.client.Page.addScriptToEvaluateOnNewDocument({ source });
+  }
+
+  /// Another screen size for the page (CSS pixels and device pixels per CSS pixel).
+  async setScreen(metrics) {
+    await this.client.Emulation.setDeviceMetricsOverride({ ...metrics, mobile: true });
+  }
+
+  async goto(address) {
+    const loaded = this.client.Page.loadEventFired();
+    await this.client.Page.navigate({ url: address });
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = this.client.Page.loadEventFired();
+    await this.client.Page.reload({ ignoreCache: false });
+    await loaded;
+  }
+
+  /// The value of `expression` in the page (promises are awaited).
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.client.Runtime.evaluate({
+      expression, awaitPromise: true, returnByValue: true,
+    });
+    if (exceptionDetails) {
+      throw new Error(`${expression}: ${exceptionDetails.exception?.description ||
+        exceptionDetails.text}`);
+    }
+    return result.value;
+  }
+
+  /// Waits until `expression` is truthy in the page and returns its value.
+  async waitFor(expression, what, timeoutMs = 30000) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.evaluate(expression).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > until) {
+        throw new Error(`timed out waiting for ${what}; page console:\n` +
+          this.console.slice(-30).join("\n"));
+      }
+      await sleep(100);
+    }
+  }
+
+  /// The page as pixels: { width, height, data (RGBA) }.
+  async screenshot(path) {
+    const { data } = await this.client.Page.captureScreenshot({ format: "png" });
+    const bytes = Buffer.from(data, "base64");
+    if (path) (await import("node:fs")).writeFileSync(path, bytes);
+    return PNG.sync.read(bytes);
+  }
+
+  /// One touch event of the page: `points` are {x, y, id} in CSS pixels.
+  async touch(type, points) {
+    await this.client.Input.dispatchTouchEvent({
+      type, touchPoints: points.map(({ x, y, id }) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+
+  /// A finger down and up at one place.
+  async tap({ x, y }, id = 1) {
+    await this.touch("touchStart", [{ x, y, id }]);
+    await sleep(80);
+    await this.touch("touchEnd", []);
+    await sleep(80);
+  }
+
+  /// The player switches to another tab (the page is hidden) or back to the game's.
+  async setHidden(hidden) {
+    if (hidden && !this.otherTab) {
+      this.otherTab = await CDP.New({ port: this.port, url: "about:blank" });
+      await CDP.Activate({ port: this.port, id: this.otherTab.id });
+    } else if (!hidden && this.otherTab) {
+      await CDP.Close({ port: this.port, id: this.otherTab.id });
+      this.otherTab = null;
+    }
+    await this.waitFor(`document.visibilityState === "${hidden ? "hidden" : "visible"}"`,
+      hidden ? "the page hidden" : "the page shown", 5000);
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+/// Share of the pixels in `image` that are not (near) one colour: 0 for a blank frame.
+export function variety(image) {
+  const counts = new Map();
+  const { data } = image;
+  let total = 0;
+  for (let at = 0; at < data.length; at += 4 * 97) {
+    const key = (data[at] >> 4) << 8 | (data[at + 1] >> 4) << 4 | (data[at + 2] >> 4);
+    counts.set(key, (counts.get(key) || 0) + 1);
+    total++;
+  }
+  const most = Math.max(...counts.values());
+  return { distinctColours: counts.size, notTheCommonest: 1 - most / total };
+}

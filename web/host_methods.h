@@ -1,0 +1,16 @@
+// The host activity's static methods in the browser: the share dialogs open the system's share
+// sheet (Web Share) where the browser has one and the service's share page in a new tab where
+// not; web pages open in a new tab, http and https only; the ranking keeps the local boards in
+// the save folder, written back to IndexedDB with every new best, and prints them.
+#pragma once
+
+#include "engine/host/host_bridge.h"
+#include "host/ranking_boards.h"
+
+namespace web {
+
+/// Registers the six methods on `bridge` under the game's host class; `boards` must outlive
+/// the registration.
+void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards);
+
+}  // namespace web

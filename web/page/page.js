@@ -1,0 +1,85 @@
+// The page around the game: the loader's progress bar, the portrait hint, full screen and sound
+// on the first touch, and the Module object through which the program (pawsprint.js) finds its
+// canvas and reports back.
+"use strict";
+
+(function () {
+  // The game takes the browser's first language, as the page does here.
+  const firstLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  const japanese = /^ja([-_]|$)/.test(firstLanguage);
+  const texts = japanese
+    ? { turn: "スマホを横にしてください", loading: "読み込み中…", failed: "このブラウザでは遊べません（WebGL が使えません）" }
+    : { turn: "Turn your phone", loading: "Loading…", failed: "This browser cannot run the game (no WebGL)." };
+
+  const canvas = document.getElementById("canvas");
+  const loader = document.getElementById("loader");
+  const bar = loader.querySelector(".bar");
+  const status = loader.querySelector(".status");
+  const failure = document.getElementById("failure");
+  document.querySelector("#turn .text").textContent = texts.turn;
+  status.textContent = texts.loading;
+  if (japanese) document.documentElement.lang = "ja";
+
+  function showProgress(fraction) {
+    const percent = Math.max(0, Math.min(100, Math.round(fraction * 100)));
+    bar.style.width = percent + "%";
+    loader.setAttribute("aria-valuenow", String(percent));
+  }
+
+  // The program's status lines during loading read "Downloading data... (LOADED/TOTAL)".
+  function setStatus(text) {
+    const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+    if (counts && Number(counts[2]) > 0) showProgress(Number(counts[1]) / Number(counts[2]));
+  }
+
+  const portrait = window.matchMedia("(orientation: portrait)");
+  function tellOrientation() {
+    if (Module.calledRun && Module._pawsprint_set_portrait) {
+      Module._pawsprint_set_portrait(portrait.matches ? 1 : 0);
+    }
+  }
+  portrait.addEventListener("change", tellOrientation);
+
+  // Browsers allow full screen, the orientation lock and sound only from a touch or a click.
+  function firstTouch() {
+    const root = document.documentElement;
+    if (!document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation && screen.orientation.lock &&
+          screen.orientation.lock("landscape").catch(() => {}))
+        .catch(() => {});
+    }
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended") audio.resume().catch(() => {});
+  }
+  window.addEventListener("pointerdown", firstTouch, { once: true, capture: true });
+  window.addEventListener("touchend", firstTouch, { once: true, capture: true });
+
+  // Nothing of the page's own: no scrolling, pinching, long-press menu or double-tap zoom.
+  for (const type of ["touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"]) {
+    document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
+  }
+
+  const started = performance.now();
+  window.Module = {
+    canvas,
+    setStatus,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    started() {
+      tellOrientation();
+    },
+    firstFrameDrawn() {
+      showProgress(1);
+      loader.classList.add("done");
+      // Read by the browser tests and shown in the console for whoever measures.
+      window.pawsprintFirstFrameMs = performance.now() - started;
+      console.log("pawsprint: first frame drawn after " +
+        Math.round(window.pawsprintFirstFrameMs) + " ms");
+    },
+    failed() {
+      failure.textContent = texts.failed;
+      failure.style.display = "flex";
+    },
+  };
+})();

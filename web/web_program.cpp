@@ -1,0 +1,210 @@
+#include "web/web_program.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/game_application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/view.h"
+#include "engine/render/picture_cache.h"
+#include "engine/scene/director.h"
+#include "engine/store/settings_store.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_locale.h"
+#include "web/host_methods.h"
+
+namespace web {
+namespace {
+
+// The page preloads the generated data/ folder here.
+constexpr const char* kDataFolder = "/data";
+// After a stall (a tab brought back, a slow frame) the game catches up at most this far.
+constexpr double kLongestCatchUpSeconds = 0.25;
+
+// Tells the page that the game has drawn: it hides its loader and notes the time.
+EM_JS(void, tellPageFirstFrameDrawn, (), {
+  if (Module.firstFrameDrawn) Module.firstFrameDrawn();
+});
+
+bool isLifecycleEvent(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) {
+    return false;
+  }
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+WebProgram::WebProgram() = default;
+
+WebProgram::~WebProgram() {
+  SDL_DelEventWatch(&WebProgram::watchLifecycle, this);
+  engine::Director::instance().reset();
+  engine::PictureCache::instance().clear();
+  engine::setSettingsStore(nullptr);
+  engine::setAudioEngine(nullptr);
+  engine::setHostBridge(nullptr);
+}
+
+bool WebProgram::start() {
+  const std::uint64_t seed = engine::seedRandomFromClock();
+  engine::setDataDirectory(kDataFolder);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::log(engine::LogLevel::Error, "page",
+                std::string("cannot start SDL: ") + SDL_GetError());
+    return false;
+  }
+  const std::string language = sdl::preferredLanguage();
+  engine::log(engine::LogLevel::Info, "page",
+              "seed " + std::to_string(seed) + ", language " + language);
+
+  store_ = std::make_unique<BrowserStore>(std::string(kSaveFolder) + "/save.dat");
+  if (!store_->setAsidePath().empty()) {
+    persistSaveFolder();  // keep the damaged save where the player's data can be recovered
+  }
+  engine::setSettingsStore(store_.get());
+  // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
+  audio_ = sdl::openAudio();
+  engine::setAudioEngine(audio_.get());
+  registerHostMethods(bridge_, boards_);
+  engine::setHostBridge(&bridge_);
+
+  // Fingers arrive as fingers; SDL's mouse copies of them are not wanted.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The page sizes the canvas with CSS; SDL follows it at the screen's pixel density.
+  window_.reset(SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    engine::log(engine::LogLevel::Error, "page",
+                std::string("cannot open the canvas: ") + SDL_GetError());
+    return false;
+  }
+  sdl::RendererHandle sdlRenderer{SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED)};
+  if (!sdlRenderer) {
+    engine::log(engine::LogLevel::Error, "page",
+                std::string("cannot draw with WebGL: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = std::make_unique<sdl::SdlRenderer>(std::move(sdlRenderer));
+
+  engine::Director& director = engine::Director::instance();
+  director.setView(std::make_unique<engine::View>("PawSprint"));
+  refit();
+
+  application_ = pawsprint::startGameApplication();
+  application_->setCurrentLanguageCode(language);
+  if (!application_->applicationDidFinishLaunching()) {
+    return false;
+  }
+  // The page may draw no frame at all while hidden, so its visibility is acted on as it changes.
+  SDL_AddEventWatch(&WebProgram::watchLifecycle, this);
+  lastSeconds_ = emscripten_get_now() / 1000.0;
+  return true;
+}
+
+int WebProgram::watchLifecycle(void* self, SDL_Event* event) {
+  auto* program = static_cast<WebProgram*>(self);
+  if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_HIDDEN ||
+                                         event->window.event == SDL_WINDOWEVENT_SHOWN)) {
+    program->hidden_ = event->window.event == SDL_WINDOWEVENT_HIDDEN;
+    program->translateLifecycle(*event);
+  }
+  return 0;
+}
+
+void WebProgram::setPortrait(bool portrait) {
+  portrait_ = portrait;
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = portrait ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+  translateLifecycle(event);
+}
+
+// The game is in the background while the page is hidden or turned to portrait. The translator
+// knows the desktop's words for the two: a hidden window, and one restored.
+void WebProgram::translateLifecycle(const SDL_Event& event) {
+  SDL_Event state = event;
+  state.window.event = hidden_ || portrait_ ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_RESTORED;
+  const std::vector<sdl::ScheduledInput> inputs = translator_.translate(state, geometry());
+  if (inputs.empty()) {
+    return;
+  }
+  engine::log(engine::LogLevel::Info, "page",
+              translator_.inBackground() ? "in the background (hidden or in portrait)"
+                                         : "back in the foreground");
+  handle(inputs);
+  // Delivered at once: a hidden page runs no animation frame that would deliver it.
+  session_.step();
+}
+
+sdl::WindowGeometry WebProgram::geometry() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height),
+          engine::Director::instance().getView()};
+}
+
+void WebProgram::refit() {
+  const SDL_Point pixels = renderer_->outputSize();
+  engine::Director::instance().getView()->setFrameSize(
+      {static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
+}
+
+void WebProgram::handle(const std::vector<sdl::ScheduledInput>& inputs) {
+  for (const sdl::ScheduledInput& input : inputs) {
+    if (const auto* action = std::get_if<sdl::HostAction>(&input.event);
+        action && *action == sdl::HostAction::Resized) {
+      refit();
+    }
+  }
+  session_.submit(inputs);
+}
+
+void WebProgram::frame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    // Visibility was handled by the watch as it happened; focus is not the page's lifecycle.
+    if (isLifecycleEvent(event)) {
+      continue;
+    }
+    handle(translator_.translate(event, geometry()));
+  }
+
+  engine::Director& director = engine::Director::instance();
+  const double now = emscripten_get_now() / 1000.0;
+  owedSeconds_ += std::min(kLongestCatchUpSeconds, now - lastSeconds_);
+  lastSeconds_ = now;
+  const double interval = director.getAnimationInterval();
+  bool stepped = false;
+  while (owedSeconds_ >= interval) {
+    session_.step();
+    owedSeconds_ -= interval;
+    stepped = true;
+  }
+  if (stepped || !director.isAnimating() || !drawnOnce_) {
+    renderer_->drawScene(*director.getView());
+    SDL_RenderPresent(renderer_->get());
+    if (!drawnOnce_) {
+      drawnOnce_ = true;
+      tellPageFirstFrameDrawn();
+    }
+  }
+}
+
+}  // namespace web

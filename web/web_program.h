@@ -1,0 +1,64 @@
+// The game in a browser page: the services the engine needs (the save store in IndexedDB, the
+// Web Audio output through SDL2_mixer, the host methods), an SDL window on the page's canvas
+// drawn with WebGL, and one step of the game per animation frame of the page.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/host/host_bridge.h"
+#include "engine/platform/application.h"
+#include "host/ranking_boards.h"
+#include "sdl/sdl_handles.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_renderer.h"
+#include "sdl/session.h"
+#include "web/browser_store.h"
+
+namespace web {
+
+class WebProgram {
+ public:
+  WebProgram();
+  ~WebProgram();
+  WebProgram(const WebProgram&) = delete;
+  WebProgram& operator=(const WebProgram&) = delete;
+
+  /// Opens the window and the services and launches the game; false (and a log line) when the
+  /// page cannot draw.
+  bool start();
+
+  /// One animation frame of the page: the inputs since the last one, the game frames owed since
+  /// then, and a drawing when anything moved.
+  void frame();
+
+  /// The page turned to portrait (the game waits behind the page's hint) or back to landscape.
+  void setPortrait(bool portrait);
+
+ private:
+  static int watchLifecycle(void* self, SDL_Event* event);
+  void translateLifecycle(const SDL_Event& event);
+  void handle(const std::vector<sdl::ScheduledInput>& inputs);
+  void refit();
+  sdl::WindowGeometry geometry() const;
+
+  std::unique_ptr<BrowserStore> store_;
+  std::unique_ptr<engine::AudioEngine> audio_;
+  engine::HostBridge bridge_;
+  host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
+  sdl::WindowHandle window_;
+  std::unique_ptr<sdl::SdlRenderer> renderer_;
+  sdl::InputTranslator translator_;
+  sdl::Session session_;
+  std::unique_ptr<engine::Application> application_;
+  double lastSeconds_ = 0;
+  double owedSeconds_ = 0;
+  bool portrait_ = false;
+  bool hidden_ = false;
+  bool drawnOnce_ = false;
+};
+
+}  // namespace web
