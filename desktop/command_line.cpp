@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/decimal.h"
 #include "engine/core/quoted_text.h"
@@ -54,147 +55,161 @@ bool parseSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-}  // namespace
+// What an option's value says, or why it cannot be taken.
+using Problem = std::optional<std::string>;
+using ValueReader = Problem (*)(std::string_view option, std::string_view text, Options& options);
 
-std::variant<Options, std::string> parseCommandLine(
-    const std::vector<std::string_view>& arguments) {
-  Options options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    // "--size=800x600" is "--size 800x600".
-    std::string_view argument = arguments[i];
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != std::string_view::npos) {
-      inlineValue = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    }
-    bool valueTaken = false;
-    // Options that take a value read the next argument; a missing one is an error, not a guess.
-    const auto value = [&]() -> std::optional<std::string_view> {
-      valueTaken = true;
-      if (inlineValue) {
-        return inlineValue;
-      }
-      if (i + 1 >= arguments.size()) {
-        return std::nullopt;
-      }
-      return arguments[++i];
-    };
-    const auto needsValue = [&] { return std::string(argument) + " needs a value (see --help)"; };
-    const auto takesNoValue = [&] { return std::string(argument) + " takes no value"; };
+Problem needsValue(std::string_view option) {
+  return std::string(option) + " needs a value (see --help)";
+}
 
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (argument == "--headless") {
-      options.headless = true;
-    } else if (argument == "--frame-stats") {
-      options.frameStats = true;
-    } else if (argument == "--opengl-renderer") {
-      options.printOpenGlRenderer = true;
-    } else if (argument == "--renderer") {
-      const auto text = value();
-      if (!text) return needsValue();
-      if (*text == "auto") {
-        options.renderer = RendererChoice::Auto;
-      } else if (*text == "gpu") {
-        options.renderer = RendererChoice::Gpu;
-      } else if (*text == "software") {
-        options.renderer = RendererChoice::Software;
-      } else {
-        return "--renderer takes gpu, software or auto, not " + engine::quotedText(*text);
-      }
-    } else if (argument == "--showcase") {
-      options.showcase = true;
-    } else if (argument == "--autoplay") {
-      const auto text = value();
-      if (!text) return needsValue();
-      constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
-      const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), *text);
-      if (found == std::end(kDifficulties)) {
-        return "--autoplay takes easy, normal or hard, not " + engine::quotedText(*text);
-      }
-      options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
-    } else if (argument == "--lang") {
-      const auto text = value();
-      if (!text) return needsValue();
-      if (*text != "ja" && *text != "en") {
-        return "--lang takes ja or en, not " + engine::quotedText(*text);
-      }
-      options.language = *text;
-    } else if (argument == "--seed") {
-      const auto text = value();
-      if (!text) return needsValue();
-      const auto seed = parseNumber<std::uint64_t>(*text);
-      if (!seed) return "--seed takes a whole number from 0, not " + engine::quotedText(*text);
-      options.seed = *seed;
-    } else if (argument == "--frames") {
-      const auto text = value();
-      if (!text) return needsValue();
-      const auto frames = parseNumber<int>(*text);
-      if (!frames || *frames < 1 || *frames > kMostFrames) {
-        return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not " +
-               engine::quotedText(*text);
-      }
-      options.frames = *frames;
-    } else if (argument == "--size") {
-      const auto text = value();
-      if (!text) return needsValue();
-      if (!parseSize(*text, options.width, options.height)) {
-        return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not " +
-               engine::quotedText(*text);
-      }
-    } else if (argument == "--data" || argument == "--save-dir" || argument == "--screenshot" ||
-               argument == "--record" || argument == "--replay") {
-      const auto text = value();
-      if (!text || text->empty()) return needsValue();
-      std::string& target = argument == "--data"         ? options.dataDirectory
-                            : argument == "--save-dir"   ? options.saveDirectory
-                            : argument == "--screenshot" ? options.screenshot
-                            : argument == "--record"     ? options.recordPath
-                                                         : options.replayPath;
-      target = *text;
-    } else if (argument == "--ranking-url") {
-      const auto text = value();
-      if (!text) return needsValue();
-      if (!ranking::parseServiceAddress(*text)) {
-        return "--ranking-url takes the service's http:// or https:// address, for example "
-               "http://127.0.0.1:8420";
-      }
-      options.rankingUrl = *text;
-    } else if (argument == "--ranking-name") {
-      const auto text = value();
-      if (!text) return needsValue();
-      if (const auto problem = ranking::nameProblem(*text)) {
-        return "--ranking-name: " + *problem;
-      }
-      options.rankingName = *text;
-    } else if (argument == "--screenshot-at") {
-      const auto text = value();
-      if (!text) return needsValue();
-      const std::size_t colon = text->find(':');
-      const auto seconds =
-          colon == std::string_view::npos ? std::nullopt : parseSeconds(text->substr(0, colon));
-      if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text->size()) {
-        return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
-               std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not " +
-               engine::quotedText(*text);
-      }
-      if (options.screenshotsAt.size() == kMostTimedScreenshots) {
-        return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
-               " times";
-      }
-      options.screenshotsAt.push_back({*seconds, std::string(text->substr(colon + 1))});
-    } else {
-      return "unknown option " + engine::quotedText(argument) + " (see --help)";
-    }
-    if (inlineValue && !valueTaken) {
-      return takesNoValue();
+Problem readRenderer(std::string_view, std::string_view text, Options& options) {
+  constexpr std::pair<std::string_view, RendererChoice> kChoices[] = {
+      {"auto", RendererChoice::Auto},
+      {"gpu", RendererChoice::Gpu},
+      {"software", RendererChoice::Software}};
+  for (const auto& [name, choice] : kChoices) {
+    if (text == name) {
+      options.renderer = choice;
+      return std::nullopt;
     }
   }
+  return "--renderer takes gpu, software or auto, not " + engine::quotedText(text);
+}
+
+Problem readAutoplay(std::string_view, std::string_view text, Options& options) {
+  constexpr std::string_view kDifficulties[] = {"easy", "normal", "hard"};
+  const auto* found = std::find(std::begin(kDifficulties), std::end(kDifficulties), text);
+  if (found == std::end(kDifficulties)) {
+    return "--autoplay takes easy, normal or hard, not " + engine::quotedText(text);
+  }
+  options.autoplayDifficulty = static_cast<int>(found - std::begin(kDifficulties));
+  return std::nullopt;
+}
+
+Problem readLanguage(std::string_view, std::string_view text, Options& options) {
+  if (text != "ja" && text != "en") {
+    return "--lang takes ja or en, not " + engine::quotedText(text);
+  }
+  options.language = text;
+  return std::nullopt;
+}
+
+Problem readSeed(std::string_view, std::string_view text, Options& options) {
+  const auto seed = parseNumber<std::uint64_t>(text);
+  if (!seed) return "--seed takes a whole number from 0, not " + engine::quotedText(text);
+  options.seed = *seed;
+  return std::nullopt;
+}
+
+Problem readFrames(std::string_view, std::string_view text, Options& options) {
+  const auto frames = parseNumber<int>(text);
+  if (!frames || *frames < 1 || *frames > kMostFrames) {
+    return "--frames takes a count from 1 to " + std::to_string(kMostFrames) + ", not " +
+           engine::quotedText(text);
+  }
+  options.frames = *frames;
+  return std::nullopt;
+}
+
+Problem readSize(std::string_view, std::string_view text, Options& options) {
+  if (!parseSize(text, options.width, options.height)) {
+    return "--size takes WIDTHxHEIGHT in pixels (e.g. 1280x720), not " + engine::quotedText(text);
+  }
+  return std::nullopt;
+}
+
+// Files and folders: any non-empty path, taken as given.
+Problem readPath(std::string_view option, std::string_view text, Options& options) {
+  if (text.empty()) return needsValue(option);
+  constexpr std::pair<std::string_view, std::string Options::*> kPaths[] = {
+      {"--data", &Options::dataDirectory},
+      {"--save-dir", &Options::saveDirectory},
+      {"--screenshot", &Options::screenshot},
+      {"--record", &Options::recordPath},
+      {"--replay", &Options::replayPath}};
+  for (const auto& [name, member] : kPaths) {
+    if (option == name) options.*member = text;
+  }
+  return std::nullopt;
+}
+
+Problem readRankingUrl(std::string_view, std::string_view text, Options& options) {
+  if (!ranking::parseServiceAddress(text)) {
+    return "--ranking-url takes the service's http:// or https:// address, for example "
+           "http://127.0.0.1:8420";
+  }
+  options.rankingUrl = text;
+  return std::nullopt;
+}
+
+Problem readRankingName(std::string_view, std::string_view text, Options& options) {
+  if (const auto problem = ranking::nameProblem(text)) {
+    return "--ranking-name: " + *problem;
+  }
+  options.rankingName = text;
+  return std::nullopt;
+}
+
+Problem readScreenshotAt(std::string_view, std::string_view text, Options& options) {
+  const std::size_t colon = text.find(':');
+  const auto seconds =
+      colon == std::string_view::npos ? std::nullopt : parseSeconds(text.substr(0, colon));
+  if (!seconds || *seconds > kLatestScreenshotSeconds || colon + 1 >= text.size()) {
+    return "--screenshot-at takes SECONDS:FILE.png (e.g. 2.5:title.png) with SECONDS up to " +
+           std::to_string(static_cast<int>(kLatestScreenshotSeconds)) + ", not " +
+           engine::quotedText(text);
+  }
+  if (options.screenshotsAt.size() == kMostTimedScreenshots) {
+    return "--screenshot-at may be given at most " + std::to_string(kMostTimedScreenshots) +
+           " times";
+  }
+  options.screenshotsAt.push_back({*seconds, std::string(text.substr(colon + 1))});
+  return std::nullopt;
+}
+
+// Options that only switch something on.
+bool Options::*flagNamed(std::string_view option) {
+  constexpr std::pair<std::string_view, bool Options::*> kFlags[] = {
+      {"--help", &Options::help},
+      {"-h", &Options::help},
+      {"--version", &Options::version},
+      {"--fullscreen", &Options::fullscreen},
+      {"--headless", &Options::headless},
+      {"--frame-stats", &Options::frameStats},
+      {"--opengl-renderer", &Options::printOpenGlRenderer},
+      {"--showcase", &Options::showcase}};
+  for (const auto& [name, member] : kFlags) {
+    if (option == name) return member;
+  }
+  return nullptr;
+}
+
+// Options that take a value, each with the function that reads it.
+ValueReader readerNamed(std::string_view option) {
+  constexpr std::pair<std::string_view, ValueReader> kReaders[] = {
+      {"--renderer", readRenderer},
+      {"--autoplay", readAutoplay},
+      {"--lang", readLanguage},
+      {"--seed", readSeed},
+      {"--frames", readFrames},
+      {"--size", readSize},
+      {"--data", readPath},
+      {"--save-dir", readPath},
+      {"--screenshot", readPath},
+      {"--record", readPath},
+      {"--replay", readPath},
+      {"--ranking-url", readRankingUrl},
+      {"--ranking-name", readRankingName},
+      {"--screenshot-at", readScreenshotAt}};
+  for (const auto& [name, reader] : kReaders) {
+    if (option == name) return reader;
+  }
+  return nullptr;
+}
+
+// Options that are each fine alone but do not go together.
+Problem combinationProblem(const Options& options) {
   if (options.headless && options.frames == 0) {
     return "--headless needs --frames N";
   }
@@ -209,6 +224,44 @@ std::variant<Options, std::string> parseCommandLine(
   }
   if (!options.recordPath.empty() && options.recordPath == options.replayPath) {
     return "--record and --replay must name different files";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parseCommandLine(
+    const std::vector<std::string_view>& arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // "--size=800x600" is "--size 800x600".
+    std::string_view argument = arguments[i];
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      inlineValue = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    if (bool Options::*flag = flagNamed(argument)) {
+      if (inlineValue) return std::string(argument) + " takes no value";
+      options.*flag = true;
+      continue;
+    }
+    const ValueReader read = readerNamed(argument);
+    if (!read) {
+      return "unknown option " + engine::quotedText(argument) + " (see --help)";
+    }
+    // Options that take a value read the next argument; a missing one is an error, not a guess.
+    if (!inlineValue && i + 1 >= arguments.size()) {
+      return std::string(argument) + " needs a value (see --help)";
+    }
+    const std::string_view text = inlineValue ? *inlineValue : arguments[++i];
+    if (auto problem = read(argument, text, options)) {
+      return *std::move(problem);
+    }
+  }
+  if (auto problem = combinationProblem(options)) {
+    return *std::move(problem);
   }
   return options;
 }

@@ -121,19 +121,84 @@ struct InstalledServices {
   }
 };
 
+// A replay is only exact with the seed of its run: take the record's unless one is given.
+std::uint64_t seedRandomness(const Options& options,
+                             const std::optional<sdl::InputRecord>& replay) {
+  if (options.seed) {
+    engine::seedRandom(*options.seed);
+    return *options.seed;
+  }
+  if (replay && replay->seed) {
+    engine::seedRandom(*replay->seed);
+    return *replay->seed;
+  }
+  return engine::seedRandomFromClock();
+}
+
+// The showcase brings its own pictures (into `showcaseFolder`, removed with it at the end); the
+// game reads the generated data folder. False, with the reason logged, when there is none.
+bool chooseDataFolder(const Options& options, const engine::TemporaryFolder& showcaseFolder) {
+  if (options.showcase) {
+    if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
+      return false;
+    }
+    engine::setDataDirectory(showcaseFolder.path());
+    return true;
+  }
+  const std::string data =
+      options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
+  // The error-code form: a link loop or an over-long name is a bad path, not a crash.
+  std::error_code error;
+  if (!std::filesystem::is_directory(data, error)) {
+    engine::log(engine::LogLevel::Error, "desktop",
+                "no data folder at " + engine::quotedPath(data) +
+                    (error ? " (" + error.message() + ")" : std::string()) +
+                    "; build the assets or pass --data DIR");
+    return false;
+  }
+  engine::setDataDirectory(data);
+  return true;
+}
+
+// The save file in `folder`, or, without a folder, a store that lasts only this run.
+std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder) {
+  if (folder.empty()) {
+    engine::log(engine::LogLevel::Warning, "save", "progress will not be kept after this run");
+    return std::make_unique<engine::MemoryStore>();
+  }
+  return std::make_unique<engine::FileStore>(folder + "/save.dat");
+}
+
+// --help, --version and --opengl-renderer answer and end the program.
+bool answerWithoutPlaying(const Options& options, std::ostream& out) {
+  if (options.help) {
+    out << helpText();
+  } else if (options.version) {
+    out << "pawsprint " << kVersion << '\n';
+  } else if (options.printOpenGlRenderer) {
+    out << openGlRendererName() << '\n';
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<engine::Application> makeApplication(const Options& options,
+                                                     const std::string& language) {
+  std::unique_ptr<engine::Application> application;
+  if (options.showcase) {
+    application = std::make_unique<ShowcaseApplication>();
+  } else {
+    application = pawsprint::startGameApplication();
+  }
+  application->setCurrentLanguageCode(language);
+  return application;
+}
+
 }  // namespace
 
 int runProgram(const Options& options, std::ostream& out) {
-  if (options.help) {
-    out << helpText();
-    return 0;
-  }
-  if (options.version) {
-    out << "pawsprint " << kVersion << '\n';
-    return 0;
-  }
-  if (options.printOpenGlRenderer) {
-    out << openGlRendererName() << '\n';
+  if (answerWithoutPlaying(options, out)) {
     return 0;
   }
 
@@ -143,44 +208,16 @@ int runProgram(const Options& options, std::ostream& out) {
     if (!replay) return 1;
   }
 
-  // A replay is only exact with the seed of its run: take the record's unless one is given.
-  std::uint64_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-    engine::seedRandom(seed);
-  } else if (replay && replay->seed) {
-    seed = *replay->seed;
-    engine::seedRandom(seed);
-  } else {
-    seed = engine::seedRandomFromClock();
-  }
+  const std::uint64_t seed = seedRandomness(options, replay);
   const std::string language =
       options.language.empty() ? sdl::preferredLanguage() : options.language;
   engine::log(engine::LogLevel::Info, "desktop",
               "seed " + std::to_string(seed) + ", language " + language +
                   " (repeat a run with --seed " + std::to_string(seed) + ")");
 
-  // The showcase brings its own pictures; the game reads the generated data folder.
-  // The showcase's own pictures, removed with the folder at the end.
-  engine::TemporaryFolder showcaseFolder;
-  if (options.showcase) {
-    if (showcaseFolder.path().empty() || !writeShowcasePictures(showcaseFolder.path())) {
-      return 1;
-    }
-    engine::setDataDirectory(showcaseFolder.path());
-  } else {
-    const std::string data =
-        options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
-    // The error-code form: a link loop or an over-long name is a bad path, not a crash.
-    std::error_code error;
-    if (!std::filesystem::is_directory(data, error)) {
-      engine::log(engine::LogLevel::Error, "desktop",
-                  "no data folder at " + engine::quotedPath(data) +
-                      (error ? " (" + error.message() + ")" : std::string()) +
-                      "; build the assets or pass --data DIR");
-      return 1;
-    }
-    engine::setDataDirectory(data);
+  const engine::TemporaryFolder showcaseFolder;
+  if (!chooseDataFolder(options, showcaseFolder)) {
+    return 1;
   }
 
   engine::Director::instance().reset();
@@ -188,14 +225,8 @@ int runProgram(const Options& options, std::ostream& out) {
   InstalledServices services;
 
   const std::string folder = saveFolder(options.saveDirectory);
-  std::string rankingPath;
-  if (folder.empty()) {
-    engine::log(engine::LogLevel::Warning, "save", "progress will not be kept after this run");
-    services.store = std::make_unique<engine::MemoryStore>();
-  } else {
-    services.store = std::make_unique<engine::FileStore>(folder + "/save.dat");
-    rankingPath = folder + "/ranking.txt";
-  }
+  services.store = openStore(folder);
+  const std::string rankingPath = folder.empty() ? std::string() : folder + "/ranking.txt";
   engine::setSettingsStore(services.store.get());
 
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
@@ -224,13 +255,7 @@ int runProgram(const Options& options, std::ostream& out) {
     session.startReplay(std::move(*replay));
   }
 
-  std::unique_ptr<engine::Application> application;
-  if (options.showcase) {
-    application = std::make_unique<ShowcaseApplication>();
-  } else {
-    application = pawsprint::startGameApplication();
-  }
-  application->setCurrentLanguageCode(language);
+  const std::unique_ptr<engine::Application> application = makeApplication(options, language);
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplayDifficulty) {
     autoplay = std::make_unique<Autoplay>(*options.autoplayDifficulty);

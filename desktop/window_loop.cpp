@@ -55,6 +55,83 @@ void setWindowIcon(SDL_Window* window) {
   SDL_SetWindowIcon(window, icon.get());
 }
 
+// A resizable window, or null (and the reason logged).
+sdl::WindowHandle openWindow(const Options& options) {
+  // Touch screens: their fingers arrive as fingers; the mouse copies SDL makes of them are not
+  // wanted (the translator drops them too).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl::WindowHandle window{SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)};
+  if (!window) {
+    engine::log(engine::LogLevel::Error, "window",
+                std::string("cannot open a window: ") + SDL_GetError());
+    return window;
+  }
+  setWindowIcon(window.get());
+  return window;
+}
+
+// The screenshots asked for at given times, each taken when the session reaches its frame.
+class TimedShots {
+ public:
+  TimedShots(const std::vector<TimedScreenshot>& asked, double frameSeconds) {
+    for (const TimedScreenshot& timed : asked) {
+      shots_.push_back(
+          {static_cast<std::uint64_t>(std::llround(timed.seconds / frameSeconds)), timed.path});
+    }
+  }
+
+  void takeDue(std::uint64_t frame, WindowOutput& output, engine::View& view) {
+    for (auto shot = shots_.begin(); shot != shots_.end();) {
+      if (shot->frame != frame) {
+        ++shot;
+        continue;
+      }
+      output.drawScene(view);
+      output.saveScreenshot(shot->path);
+      shot = shots_.erase(shot);
+    }
+  }
+
+ private:
+  struct Shot {
+    std::uint64_t frame;
+    std::string path;
+  };
+  std::vector<Shot> shots_;
+};
+
+// Hands every waiting SDL event to the session as inputs and carries out the window's own
+// (resize, full screen). False once the player closes the window.
+bool pollEvents(SDL_Window* window, sdl::InputTranslator& translator, sdl::Gamepads& gamepads,
+                sdl::Session& session, const std::function<void()>& refit) {
+  bool running = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    gamepads.onEvent(event);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    const sdl::WindowGeometry geometry{static_cast<float>(windowWidth),
+                                       static_cast<float>(windowHeight),
+                                       engine::Director::instance().getView()};
+    const auto inputs = translator.translate(event, geometry);
+    for (const sdl::ScheduledInput& input : inputs) {
+      if (const auto* action = std::get_if<sdl::HostAction>(&input.event)) {
+        if (*action == sdl::HostAction::Quit) running = false;
+        if (*action == sdl::HostAction::Resized) refit();
+        if (*action == sdl::HostAction::ToggleFullscreen) {
+          toggleFullscreen(window);
+          refit();
+        }
+      }
+    }
+    session.submit(inputs);
+  }
+  return running;
+}
+
 double millisecondsSince(Uint64 start, Uint64 end) {
   return static_cast<double>(end - start) * 1000.0 /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -71,18 +148,10 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
                     "--headless");
     return 1;
   }
-  // Touch screens: their fingers arrive as fingers; the mouse copies SDL makes of them are not
-  // wanted (the translator drops them too).
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  const sdl::WindowHandle window{
-      SDL_CreateWindow("PawSprint", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)};
+  const sdl::WindowHandle window = openWindow(options);
   if (!window) {
-    engine::log(engine::LogLevel::Error, "window",
-                std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  setWindowIcon(window.get());
   const std::unique_ptr<WindowOutput> output = WindowOutput::open(window.get(), options.renderer);
   if (!output) {
     return 1;
@@ -104,28 +173,8 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
     refit();
   }
 
-  struct Shot {
-    std::uint64_t frame;
-    std::string path;
-  };
-  std::vector<Shot> shots;
-  for (const TimedScreenshot& timed : options.screenshotsAt) {
-    shots.push_back(
-        {static_cast<std::uint64_t>(std::llround(timed.seconds / director.getAnimationInterval())),
-         timed.path});
-  }
-
-  const auto takeDue = [&] {
-    for (auto shot = shots.begin(); shot != shots.end();) {
-      if (shot->frame != session.frame()) {
-        ++shot;
-        continue;
-      }
-      output->drawScene(*director.getView());
-      output->saveScreenshot(shot->path);
-      shot = shots.erase(shot);
-    }
-  };
+  TimedShots shots(options.screenshotsAt, director.getAnimationInterval());
+  const auto takeDue = [&] { shots.takeDue(session.frame(), *output, *director.getView()); };
   takeDue();
 
   sdl::InputTranslator translator;
@@ -135,29 +184,7 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double owed = 0;
-  for (bool running = true; running;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      gamepads.onEvent(event);
-      int windowWidth = 0;
-      int windowHeight = 0;
-      SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
-      const sdl::WindowGeometry geometry{static_cast<float>(windowWidth),
-                                         static_cast<float>(windowHeight), director.getView()};
-      const auto inputs = translator.translate(event, geometry);
-      for (const sdl::ScheduledInput& input : inputs) {
-        if (const auto* action = std::get_if<sdl::HostAction>(&input.event)) {
-          if (*action == sdl::HostAction::Quit) running = false;
-          if (*action == sdl::HostAction::Resized) refit();
-          if (*action == sdl::HostAction::ToggleFullscreen) {
-            toggleFullscreen(window.get());
-            refit();
-          }
-        }
-      }
-      session.submit(inputs);
-    }
-
+  while (pollEvents(window.get(), translator, gamepads, session, refit)) {
     const Uint64 now = SDL_GetPerformanceCounter();
     owed += std::min(kLongestCatchUpSeconds,
                      static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
