@@ -132,6 +132,24 @@ bool pollEvents(SDL_Window* window, sdl::InputTranslator& translator, sdl::Gamep
   return running;
 }
 
+double secondsSince(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Without vsync (or while nothing moves) the rest of the frame is slept out instead of spun.
+void sleepOutTheFrame(double secondsLeft) {
+  if (secondsLeft > 0.002) {
+    SDL_Delay(static_cast<Uint32>(secondsLeft * 1000.0 * 0.9));
+  }
+}
+
+void logFrameStats(const FrameStats& stats) {
+  for (const std::string& line : stats.report()) {
+    engine::log(engine::LogLevel::Info, "window", line);
+  }
+}
+
 double millisecondsSince(Uint64 start, Uint64 end) {
   return static_cast<double>(end - start) * 1000.0 /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -208,18 +226,10 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
       }
       lastShown = shown;
     }
-    // Without vsync (or while nothing moves) sleep out the rest of the frame instead of spinning.
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                         static_cast<double>(ticksPerSecond);
-    const double left = interval - owed - spent;
-    if (left > 0.002) {
-      SDL_Delay(static_cast<Uint32>(left * 1000.0 * 0.9));
-    }
+    sleepOutTheFrame(interval - owed - secondsSince(now));
   }
   if (options.frameStats) {
-    for (const std::string& line : stats.report()) {
-      engine::log(engine::LogLevel::Info, "window", line);
-    }
+    logFrameStats(stats);
   }
   return 0;
 }
