@@ -127,13 +127,7 @@ void SdlRenderer::draw(const engine::DrawList& list, const engine::View& view) {
     if (!clips_.empty() && (clips_.back().w == 0 || clips_.back().h == 0)) {
       continue;  // clipped away entirely
     }
-    const engine::Transform& t = command.transform;
-    const PixelTransform pixel{scaleX * t.a,
-                               -scaleY * t.b,
-                               scaleX * t.c,
-                               -scaleY * t.d,
-                               origin.x + scaleX * t.tx,
-                               origin.y - scaleY * t.ty};
+    const PixelTransform pixel = PixelTransform::of(command.transform, scaleX, scaleY, origin);
     if (command.kind == engine::DrawCommand::Kind::Picture) {
       drawPicture(command, pixel);
     } else {

@@ -13,6 +13,7 @@
 
 #include "engine/platform/view.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/pixel_transform.h"
 #include "sdl/sdl_handles.h"
 
 namespace sdl {
@@ -46,10 +47,7 @@ class SdlRenderer {
   struct Life {};
 
  private:
-  // Local space of a command to window pixels: x' = a*x + c*y + tx, y' = b*x + d*y + ty (y down).
-  struct PixelTransform {
-    float a, b, c, d, tx, ty;
-  };
+  using PixelTransform = engine::PixelTransform;
 
   // The renderer's texture record of `picture` (made on first use), as the .cpp's own type.
   void* attachmentFor(const engine::Picture& picture);

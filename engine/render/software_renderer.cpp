@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/affine_blend.h"
+#include "engine/render/pixel_transform.h"
 #include "engine/scene/director.h"
 
 namespace engine {
@@ -166,11 +167,6 @@ pixman_color_t colourOf(int red, int green, int blue, int alpha) {
   const auto wide = [](int channel) { return static_cast<std::uint16_t>(channel * 257); };
   return {wide(red), wide(green), wide(blue), wide(alpha)};
 }
-
-// Local space of a command to frame pixels: x' = a*x + c*y + tx, y' = b*x + d*y + ty (y down).
-struct PixelTransform {
-  float a, b, c, d, tx, ty;
-};
 
 // Edges rounded to whole pixels, each on its own: neighbouring rectangles then tile without gaps
 // or overlaps, where rounding a position and a size separately would leave seams.
@@ -454,13 +450,7 @@ void SoftwareRenderer::Frame::drawBand(Band& band, const Job& job) {
     if (band.clips.back().empty() || command.color.a == 0) {
       continue;
     }
-    const Transform& t = command.transform;
-    const PixelTransform pixel{scaleX * t.a,
-                               -scaleY * t.b,
-                               scaleX * t.c,
-                               -scaleY * t.d,
-                               origin.x + scaleX * t.tx,
-                               origin.y - scaleY * t.ty};
+    const PixelTransform pixel = PixelTransform::of(command.transform, scaleX, scaleY, origin);
     if (command.kind == DrawCommand::Kind::Fill) {
       drawFill(band, command, pixel);
     } else if (const PictureWindow* window = (*job.windows)[i]) {
