@@ -6,6 +6,7 @@
 // program. LeakSanitizer checks at exit that nothing was left unreachable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -22,6 +23,10 @@ using memory_testing::ScreenTour;
 
 // Growth allowed after the warm-up, as a fraction of the warm figure.
 constexpr double kAllowedGrowth = 0.05;
+// Resident memory swings by a few percent from one sample to the next as the allocator keeps and
+// returns pages; the heap does not. The resident baseline is therefore the highest of the warm
+// figure and the first samples after it, so that only growth beyond that swing fails.
+constexpr int kBaselineSamples = 2;
 constexpr int kDrawEvery = 20;  // frames
 
 // A tour whose screens are drawn offscreen at the desktop window's size now and then.
@@ -47,13 +52,31 @@ std::string problemsOf(const ScreenTour& tour) {
   return text;
 }
 
-// One line of the curve, for the log of the test run.
-void print(const char* what, int count, const ScreenTour& tour) {
+// One line of the curve, for the log of the test run; returns what it measured.
+MemoryUse print(const char* what, int count, const ScreenTour& tour) {
   const MemoryUse use = memory_testing::measureMemory();
   std::printf("%-14s %4d  frames %7zu  heap %8.3f MB  resident %8.2f MB\n", what, count,
               tour.frames(), static_cast<double>(use.heapBytes) / 1e6,
               static_cast<double>(use.residentBytes) / 1e6);
+  return use;
 }
+
+// The warm figures, with the resident one raised to the highest of the first samples after it.
+class Baseline {
+ public:
+  explicit Baseline(const MemoryUse& warm) : use_(warm) {}
+
+  void sample(const MemoryUse& use) {
+    if (samples_++ < kBaselineSamples) {
+      use_.residentBytes = std::max(use_.residentBytes, use.residentBytes);
+    }
+  }
+  const MemoryUse& use() const { return use_; }
+
+ private:
+  MemoryUse use_;
+  int samples_ = 0;
+};
 
 // Both figures of `after` within the allowed growth of `warm`.
 void expectFlat(const MemoryUse& warm, const MemoryUse& after) {
@@ -75,15 +98,14 @@ TEST(MemoryTest, HundredRetriesKeepMemoryFlat) {
   for (int retry = 1; retry <= kWarmUp; ++retry) {
     ASSERT_TRUE(tour.retryToResult()) << "warm-up retry " << retry << ": " << problemsOf(tour);
   }
-  const MemoryUse warm = memory_testing::measureMemory();
-  print("warm", 0, tour);
+  Baseline warm(print("warm", 0, tour));
   for (int retry = 1; retry <= kRetries; ++retry) {
     ASSERT_TRUE(tour.retryToResult()) << "retry " << retry << ": " << problemsOf(tour);
     if (retry % 10 == 0) {
-      print("retries", retry, tour);
+      warm.sample(print("retries", retry, tour));
     }
   }
-  expectFlat(warm, memory_testing::measureMemory());
+  expectFlat(warm.use(), memory_testing::measureMemory());
   // And the way out still works after so many runs.
   EXPECT_TRUE(tour.resultToTitle()) << problemsOf(tour);
 }
@@ -102,16 +124,15 @@ TEST(MemoryTest, SixtyScreenChangesKeepMemoryFlat) {
       ASSERT_TRUE(tour.roundTrip(destination)) << problemsOf(tour);
     }
   }
-  const MemoryUse warm = memory_testing::measureMemory();
-  print("warm", 0, tour);
+  Baseline warm(print("warm", 0, tour));
   for (int change = 1; change <= kChanges; ++change) {
     const Destination destination = memory_testing::kDestinations[(change - 1) % kKinds];
     ASSERT_TRUE(tour.roundTrip(destination)) << "change " << change << ": " << problemsOf(tour);
     if (change % kKinds == 0) {
-      print("screen changes", change, tour);
+      warm.sample(print("screen changes", change, tour));
     }
   }
-  expectFlat(warm, memory_testing::measureMemory());
+  expectFlat(warm.use(), memory_testing::measureMemory());
 }
 
 }  // namespace
