@@ -8,8 +8,7 @@
 
 #include "core/custom_user_default.h"
 #include "desktop/program.h"
-#include "engine/store/file_store.h"
-#include "engine/store/settings_store.h"
+#include "tests/support/saved_player.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -128,14 +127,11 @@ TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
   ASSERT_EQ(desktop::runProgram(options, out), 0);
 
   // The run ended and was recorded: one play in the saved lifetime totals, and some distance.
-  engine::FileStore store(folder.file("save") + "/save.dat");
-  engine::setSettingsStore(&store);
-  pawsprint::CustomUserDefault::resetInstanceForTesting();
-  const pawsprint::CustomUserDefault& player = *pawsprint::CustomUserDefault::getInstance();
-  EXPECT_EQ(player.mTotalPlay, 1);
-  EXPECT_GT(player.mMaxMeter[2], 0);
-  pawsprint::CustomUserDefault::resetInstanceForTesting();
-  engine::setSettingsStore(nullptr);
+  testing_support::readSavedPlayer(folder.file("save") + "/save.dat",
+                                   [](const pawsprint::CustomUserDefault& player) {
+                                     EXPECT_EQ(player.mTotalPlay, 1);
+                                     EXPECT_GT(player.mMaxMeter[2], 0);
+                                   });
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 #include "core/custom_user_default.h"
 #include "desktop/program.h"
 #include "engine/core/files.h"
-#include "engine/store/file_store.h"
-#include "engine/store/settings_store.h"
 #include "ranking/client/player_identity.h"
 #include "tests/ranking/api_client.h"
 #include "tests/ranking/service_process.h"
+#include "tests/support/saved_player.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -38,14 +37,13 @@ TEST(DesktopOnlineRanking, AFinishedRunReachesTheServiceInTheBackground) {
   std::ostringstream out;
   ASSERT_EQ(desktop::runProgram(options, out), 0);
 
-  engine::FileStore store(folder.file("save") + "/save.dat");
-  engine::setSettingsStore(&store);
-  pawsprint::CustomUserDefault::resetInstanceForTesting();
-  const pawsprint::CustomUserDefault& player = *pawsprint::CustomUserDefault::getInstance();
-  const long long hard = player.mMaxMeter[2];
-  const long long total = player.mTotalScore;
-  pawsprint::CustomUserDefault::resetInstanceForTesting();
-  engine::setSettingsStore(nullptr);
+  long long hard = 0;
+  long long total = 0;
+  testing_support::readSavedPlayer(folder.file("save") + "/save.dat",
+                                   [&](const pawsprint::CustomUserDefault& player) {
+                                     hard = player.mMaxMeter[2];
+                                     total = player.mTotalScore;
+                                   });
   ASSERT_GT(hard, 0);
 
   // The player's id was made beside the save file, and only there.
