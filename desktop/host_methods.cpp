@@ -1,9 +1,9 @@
 #include "desktop/host_methods.h"
 
-#include <iomanip>
 #include <string>
 
 #include "engine/core/log.h"
+#include "host/global_standings_text.h"
 #include "host/web_address.h"
 
 namespace desktop {
@@ -22,26 +22,6 @@ int integer(const engine::HostArguments& arguments, std::size_t index) {
 }
 
 }  // namespace
-
-void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings) {
-  out << "Online ranking\n";
-  for (const ranking::GlobalBoard& board : standings) {
-    out << "  " << board.board << "  " << std::left << std::setw(32)
-        << host::RankingBoards::boardName(board.board);
-    if (board.yourRank) {
-      out << "you: #" << *board.yourRank << " of " << board.players << " (" << *board.yourValue
-          << ")\n";
-    } else {
-      out << board.players << " players\n";
-    }
-    for (const ranking::GlobalRow& row : board.rows) {
-      // Names were checked when the answer was read: letters, digits and a few marks only.
-      out << "       " << std::right << std::setw(4) << row.rank << ". " << std::left
-          << std::setw(18) << row.name << std::right << std::setw(11) << row.value
-          << (row.you ? "  <- you" : "") << "\n";
-    }
-  }
-}
 
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
                          host::RankingBoards& boards, ranking::OnlineRanking* online,
@@ -71,13 +51,8 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
                               });
   bridge.registerStaticMethod(className, "showRankingLobi", kNothing,
                               [&boards, online, &out](const engine::HostArguments&) {
-                                boards.print(out);
+                                host::printBoards(out, boards, online);
                                 if (online != nullptr) {
-                                  if (const auto standings = online->standings()) {
-                                    printGlobalStandings(out, *standings);
-                                  } else {
-                                    out << "Online ranking: not reached yet\n";
-                                  }
                                   online->requestStandings();
                                 }
                                 out.flush();

@@ -20,7 +20,4 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
                          host::RankingBoards& boards, ranking::OnlineRanking* online,
                          std::ostream& out);
 
-/// Writes the global boards as a small table: the top rows and the player's own rank.
-void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings);
-
 }  // namespace desktop

@@ -8,6 +8,7 @@
 #include "core/host_activity.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
+#include "host/global_standings_text.h"
 #include "host/web_address.h"
 #include "web/browser_store.h"
 
@@ -52,7 +53,8 @@ void share(const std::string& message, const std::string& servicePage) {
 
 }  // namespace
 
-void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards) {
+void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards,
+                         ranking::GlobalRanking* online) {
   bridge.registerStaticMethod(activity::kClassName, activity::kOpenTweetDialog,
                               activity::kTextSignature, [](const engine::HostArguments& arguments) {
                                 share(text(arguments), host::tweetAddress(text(arguments)));
@@ -75,17 +77,25 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
   bridge.registerStaticMethod(activity::kClassName, activity::kInitLobi,
                               activity::kNoArgumentSignature,
                               [&boards](const engine::HostArguments&) { boards.load(); });
-  bridge.registerStaticMethod(
-      activity::kClassName, activity::kSendRankingLobi, activity::kTwoIntegerSignature,
-      [&boards](const engine::HostArguments& arguments) {
-        boards.submit(std::get<int>(arguments.at(0)), std::get<int>(arguments.at(1)));
-        persistSaveFolder();
-      });
+  bridge.registerStaticMethod(activity::kClassName, activity::kSendRankingLobi,
+                              activity::kTwoIntegerSignature,
+                              [&boards, online](const engine::HostArguments& arguments) {
+                                const int board = std::get<int>(arguments.at(0));
+                                const int value = std::get<int>(arguments.at(1));
+                                boards.submit(board, value);
+                                persistSaveFolder();
+                                if (online != nullptr) {
+                                  online->send(board, value);
+                                }
+                              });
   bridge.registerStaticMethod(activity::kClassName, activity::kShowRankingLobi,
                               activity::kNoArgumentSignature,
-                              [&boards](const engine::HostArguments&) {
+                              [&boards, online](const engine::HostArguments&) {
                                 std::ostringstream table;
-                                boards.print(table);
+                                host::printBoards(table, boards, online);
+                                if (online != nullptr) {
+                                  online->requestStandings();
+                                }
                                 engine::log(engine::LogLevel::Info, "ranking", table.str());
                               });
 }

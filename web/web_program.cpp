@@ -16,6 +16,7 @@
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
+#include "web/page_transport.h"
 
 namespace web {
 namespace {
@@ -45,6 +46,26 @@ bool isLifecycleEvent(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+// The online ranking of the page's own origin: the player's id and the queue of unsent values
+// live in the save folder beside the save, and go to IndexedDB with it.
+std::unique_ptr<ranking::AsyncRanking> startOnlineRanking() {
+  const std::string folder(kSaveFolder);
+  const bool known = engine::readFile(folder + "/ranking-player").has_value();
+  auto identity = ranking::loadOrCreateIdentity(folder + "/ranking-player");
+  if (!identity) {
+    return nullptr;
+  }
+  if (!known) {
+    persistSaveFolder();
+  }
+  ranking::AsyncRankingSettings settings;
+  settings.identity = std::move(*identity);
+  settings.queuePath = folder + "/ranking-queue";
+  settings.queueWritten = [] { persistSaveFolder(); };
+  return std::make_unique<ranking::AsyncRanking>(std::move(settings),
+                                                 std::make_unique<PageTransport>());
 }
 
 }  // namespace
@@ -81,7 +102,8 @@ bool WebProgram::start() {
   // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
   audio_ = sdl::openAudio();
   engine::setAudioEngine(audio_.get());
-  registerHostMethods(bridge_, boards_);
+  online_ = startOnlineRanking();
+  registerHostMethods(bridge_, boards_, online_.get());
   engine::setHostBridge(&bridge_);
 
   // Fingers arrive as fingers; SDL's mouse copies of them are not wanted.

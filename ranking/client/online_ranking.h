@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "ranking/client/global_ranking.h"
 #include "ranking/client/player_identity.h"
 #include "ranking/client/ranking_client.h"
 #include "ranking/client/submission_queue.h"
@@ -34,28 +35,24 @@ struct OnlineRankingSettings {
   int top = 10;
 };
 
-class OnlineRanking {
+class OnlineRanking final : public GlobalRanking {
  public:
   /// Starts the worker, which first reads the queue left by earlier sessions and delivers it.
   explicit OnlineRanking(OnlineRankingSettings settings);
   /// Stops the worker after one last delivery of what is queued (unless the service is known to be
   /// away): the queue is on the disk when this returns. Takes at most about the timeout.
-  ~OnlineRanking();
+  ~OnlineRanking() override;
   OnlineRanking(const OnlineRanking&) = delete;
   OnlineRanking& operator=(const OnlineRanking&) = delete;
 
-  /// Hands one board's value to the worker. Never blocks on the disk or the network.
-  void send(int board, std::int64_t value);
-  /// Asks the worker for fresh global standings (after delivering what is queued). The worker
-  /// also fetches them at start and after each delivery.
-  void requestStandings();
-  /// The latest standings fetched; nothing while none arrived.
-  std::optional<GlobalStandings> standings() const;
-  /// Grows by one with every fetch that arrives, so a panel can tell when to redraw.
-  std::uint64_t standingsVersion() const;
-
-  /// True when the last fetch of the standings failed (the panel then says it is offline).
-  bool standingsFailed() const;
+  /// Hands one board's value to the worker.
+  void send(int board, std::int64_t value) override;
+  /// Asks the worker for fresh global standings. The worker also fetches them at start and after
+  /// each delivery.
+  void requestStandings() override;
+  std::optional<GlobalStandings> standings() const override;
+  std::uint64_t standingsVersion() const override;
+  bool standingsFailed() const override;
   /// True when nothing waits to be delivered and no request is under way (for tests and the log).
   bool settled() const;
 

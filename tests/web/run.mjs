@@ -1,6 +1,6 @@
-// Runs the browser tests (page_test.mjs) when the web site is built, installing their npm
-// packages first (package-lock.json pins them); exits 77, which CTest counts as skipped, when
-// there is no site to test.
+// Runs browser tests (the files named on the command line, page_test.mjs by default) when the web
+// site is built, installing their npm packages first (package-lock.json pins them); exits 77,
+// which CTest counts as skipped, when there is no site to test.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join, dirname } from "node:path";
@@ -17,6 +17,8 @@ if (!existsSync(join(here, "node_modules", "chrome-remote-interface"))) {
     { cwd: here, stdio: "inherit" });
   if (installed.status !== 0) process.exit(1);
 }
-const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", join(here, "page_test.mjs")],
+const files = process.argv.length > 2 ? process.argv.slice(2) : ["page_test.mjs"];
+const run = spawnSync(process.execPath,
+  ["--test", "--test-concurrency=1", ...files.map((file) => join(here, file))],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });
 process.exit(run.status ?? 1);
