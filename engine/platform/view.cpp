@@ -20,6 +20,11 @@ void View::setDesignResolution(Size designSize, ResolutionPolicy policy) {
   recompute();
 }
 
+void View::setKeptSize(Size kept) {
+  keptSize_ = kept;
+  recompute();
+}
+
 void View::recompute() {
   if (designSize_.width <= 0 || designSize_.height <= 0) {
     scaleX_ = scaleY_ = 1;
@@ -35,6 +40,11 @@ void View::recompute() {
       break;
     case ResolutionPolicy::NoBorder:
       scaleX_ = scaleY_ = std::max(byWidth, byHeight);
+      if (keptSize_.width > 0 && keptSize_.height > 0) {
+        // Screens wider than the kept area fit its height, taller ones its width.
+        scaleX_ = scaleY_ = std::min(
+            {scaleX_, frameSize_.width / keptSize_.width, frameSize_.height / keptSize_.height});
+      }
       break;
     case ResolutionPolicy::ShowAll:
       scaleX_ = scaleY_ = std::min(byWidth, byHeight);
@@ -57,6 +67,12 @@ Vec2 View::windowToDesign(Vec2 pixel) const {
 
 Vec2 View::designToWindow(Vec2 point) const {
   return {offset_.x + point.x * scaleX_, offset_.y + (designSize_.height - point.y) * scaleY_};
+}
+
+Rect View::screenDesignRect() const {
+  const Vec2 topLeft = windowToDesign({0, 0});
+  const Vec2 bottomRight = windowToDesign({frameSize_.width, frameSize_.height});
+  return {topLeft.x, bottomRight.y, bottomRight.x - topLeft.x, topLeft.y - bottomRight.y};
 }
 
 Rect View::visibleDesignRect() const {
