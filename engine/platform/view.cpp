@@ -76,13 +76,7 @@ Rect View::screenDesignRect() const {
 }
 
 Rect View::visibleDesignRect() const {
-  const Vec2 topLeft = windowToDesign({0, 0});
-  const Vec2 bottomRight = windowToDesign({frameSize_.width, frameSize_.height});
-  const float left = std::max(0.0f, topLeft.x);
-  const float right = std::min(designSize_.width, bottomRight.x);
-  const float bottom = std::max(0.0f, bottomRight.y);
-  const float top = std::min(designSize_.height, topLeft.y);
-  return {left, bottom, right - left, top - bottom};
+  return intersection(screenDesignRect(), {0, 0, designSize_.width, designSize_.height});
 }
 
 }  // namespace engine
