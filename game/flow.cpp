@@ -8,6 +8,7 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
+#include "game/course_generator.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
 
@@ -42,7 +43,7 @@ void SCENEGame::resetGame() {
   mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
   mLife = mLifeMax;
 
-  resetGeneratorState();
+  run::resetGenerator(course());
   mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];

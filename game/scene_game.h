@@ -88,7 +88,7 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   /// Sets the run parameters from the four skill powers (extra jumps, action time, fish, lives).
   void setCharactorSkillPower(const Common::SkillPowers& powers);
 
-  // ---- Course (course_generator.cpp, level.cpp) ---------------------------------------------
+  // ---- Course (course.cpp; what to place comes from run::nextSegment) ------------------------
   /// Scrolls one segment and regenerates it once it has left the screen on the left.
   void updatelayerObjectRoot(engine::Node& segment, float dt) override;
   /// The speed check: every 50 m (at the start speed) the rates move, every fifth the speed.
@@ -196,31 +196,10 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void onFishCollected() override;
 
  private:
-  /// The three object slots of the segment being regenerated: true where something stands.
-  using Slots = std::array<bool, 3>;
-
   void createBackgrounds();
   void createWeather();
   void createStatusAndPause();
 
-  // The generator's steps for one recycled segment (course_generator.cpp).
-  /// Sets, streaks and level checks back to a fresh course's (the rates and speed stay).
-  void resetGeneratorState();
-  float placeStepPiece(engine::Node& segment, Slots& slots);
-  void placeSetStep(engine::Node& segment);
-  float placeRandomSegment(engine::Node& segment, Slots& slots);
-  float rollHeight(bool due);
-  /// An obstacle's choice and slot (0-2), and whether the segment before ended a set.
-  struct ObstaclePick {
-    run::ObstacleChoice choice;
-    int slot;
-    bool afterSet;
-  };
-  /// Rolls the obstacle for a segment rising to `newHeight` and keeps it clear of where the cat
-  /// lands or arrives; updates the edge and set flags.
-  ObstaclePick pickObstacle(float newHeight);
-  void placeObstacle(engine::Node& segment, float newHeight, Slots& slots);
-  void placeFishGroup(engine::Node& segment, const Slots& slots);
   void showSpeedUpSign();
   void resetCourseBehindWhiteOut();
   void endRevival();
