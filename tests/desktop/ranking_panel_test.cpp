@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "core/custom_user_default.h"
 #include "core/host_activity.h"
 #include "desktop/browser_launcher.h"
-#include "desktop/headless.h"
 #include "desktop/host_methods.h"
 #include "engine/core/files.h"
 #include "engine/host/host_bridge.h"
@@ -40,6 +38,7 @@
 #include "sdl/sdl_input.h"
 #include "sdl/session.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -448,28 +447,13 @@ class RankingPanelPicture : public RankingPanelTest, public testing::WithParamIn
  protected:
   // The frame as the desktop's software renderer draws it; saved when a folder is given.
   std::vector<unsigned char> draw(const std::string& name) {
-    engine::Director::instance().setView(
-        std::make_unique<engine::View>("test", engine::Size{1280, 720}));
-    auto canvas = desktop::OffscreenCanvas::create(1280, 720);
-    EXPECT_NE(canvas, nullptr);
-    if (canvas == nullptr) {
-      return {};
-    }
-    canvas->renderer().drawScene(*engine::Director::instance().getView());
-    if (const char* folder = std::getenv("PAWSPRINT_SCREENSHOT_DIR"); folder && !name.empty()) {
-      canvas->renderer().saveScreenshot(std::string(folder) + "/" + name +
-                                        (GetParam() ? "-ja" : "-en") + ".png");
-    }
-    const SDL_Surface& surface = canvas->surface();
-    const auto* pixels = static_cast<const unsigned char*>(surface.pixels);
-    return {pixels, pixels + static_cast<std::size_t>(surface.pitch) * 720};
+    auto frame = testing_support::drawOffscreen(
+        name.empty() ? name : name + (GetParam() ? "-ja" : "-en") + ".png");
+    EXPECT_FALSE(frame.empty());
+    return frame;
   }
   static double changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
-      differing += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
-    }
-    return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+    return testing_support::changedShare(a, b);
   }
 };
 
