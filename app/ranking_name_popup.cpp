@@ -4,6 +4,7 @@
 
 #include "app/popup.h"
 #include "app/ranking_rows.h"
+#include "core/sound_bgm.h"
 #include "engine/core/log.h"
 #include "engine/input/text_entry.h"
 #include "engine/ui/digit_label.h"
@@ -94,6 +95,7 @@ class NamePicker : public engine::Node {
       return;
     }
     closing_ = true;
+    SoundBgm::getInstance()->playSoundKettei();
     engine::TextEntry::instance().end(this);
     foldPopupPanel(*popup_, [this] { removeFromParent(); });
   }

@@ -1,7 +1,8 @@
 // The name picker of the ranking panel: the player types the name shown on the online boards
 // (keyboard text through the host's text entry), sees it in the panel's atlas as typed, and OK
 // keeps it only when it is an allowed display name (as the service checks it); a refused name
-// shows why in the game's language and stays for editing. Cancel, Escape or B leave the old name.
+// gets a line saying so in the game's language (the reason goes to the log) and stays for editing.
+// Cancel, Escape or B leave the old name.
 #pragma once
 
 #include <functional>
