@@ -36,7 +36,7 @@ void restartIfThere(engine::Node& parent, int tag) {
 
 void SCENEGame::resetGame() {
   const bool secret = Common::getInstance()->mSecretMode;
-  mResultSkipped = false;
+  resultCount() = {};  // no result up: the phase is Off again
   mTouchStart.fill({0, 0});
   mTouchDone.fill(false);
 
