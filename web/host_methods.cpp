@@ -2,13 +2,15 @@
 
 #include <emscripten.h>
 
-#include <sstream>
+#include <memory>
 #include <string>
 
+#include "app/ranking_panel.h"
+#include "app/ranking_standings_source.h"
 #include "core/host_activity.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
-#include "host/global_standings_text.h"
+#include "host/ranking_panel_feed.h"
 #include "host/web_address.h"
 #include "web/browser_store.h"
 
@@ -54,7 +56,12 @@ void share(const std::string& message, const std::string& servicePage) {
 }  // namespace
 
 void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards,
-                         ranking::GlobalRanking* online) {
+                         ranking::AsyncRanking* online) {
+  // Shared by the method below and kept with the bridge, which goes before `online` does.
+  std::shared_ptr<pawsprint::StandingsSource> standings;
+  if (online != nullptr) {
+    standings = std::make_shared<pawsprint::StandingsSourceOf<ranking::AsyncRanking>>(*online);
+  }
   bridge.registerStaticMethod(activity::kClassName, activity::kOpenTweetDialog,
                               activity::kTextSignature, [](const engine::HostArguments& arguments) {
                                 share(text(arguments), host::tweetAddress(text(arguments)));
@@ -88,16 +95,14 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
                                   online->send(board, value);
                                 }
                               });
-  bridge.registerStaticMethod(activity::kClassName, activity::kShowRankingLobi,
-                              activity::kNoArgumentSignature,
-                              [&boards, online](const engine::HostArguments&) {
-                                std::ostringstream table;
-                                host::printBoards(table, boards, online);
-                                if (online != nullptr) {
-                                  online->requestStandings();
-                                }
-                                engine::log(engine::LogLevel::Info, "ranking", table.str());
-                              });
+  bridge.registerStaticMethod(
+      activity::kClassName, activity::kShowRankingLobi, activity::kNoArgumentSignature,
+      [&boards, online, standings](const engine::HostArguments&) {
+        pawsprint::openRankingPanel(host::localRanking(boards), standings.get());
+        if (online != nullptr) {
+          online->requestStandings();
+        }
+      });
 }
 
 }  // namespace web

@@ -54,9 +54,9 @@ bool isLifecycleEvent(const SDL_Event& event) {
 // The online ranking of the page's own origin: the player's id and the queue of unsent values
 // live in the save folder beside the save, and go to IndexedDB with it.
 std::unique_ptr<ranking::AsyncRanking> startOnlineRanking() {
-  const std::string folder(kSaveFolder);
-  const bool known = engine::readFile(folder + "/ranking-player").has_value();
-  auto identity = ranking::loadOrCreateIdentity(folder + "/ranking-player");
+  const std::string identityPath = std::string(kSaveFolder) + "/ranking-player";
+  const bool known = engine::readFile(identityPath).has_value();
+  auto identity = ranking::loadOrCreateIdentity(identityPath);
   if (!identity) {
     return nullptr;
   }
@@ -65,8 +65,9 @@ std::unique_ptr<ranking::AsyncRanking> startOnlineRanking() {
   }
   ranking::AsyncRankingSettings settings;
   settings.identity = std::move(*identity);
-  settings.queuePath = folder + "/ranking-queue";
-  settings.queueWritten = [] { persistSaveFolder(); };
+  settings.identityPath = identityPath;
+  settings.queuePath = std::string(kSaveFolder) + "/ranking-queue";
+  settings.filesWritten = [] { persistSaveFolder(); };
   return std::make_unique<ranking::AsyncRanking>(std::move(settings),
                                                  std::make_unique<PageTransport>());
 }

@@ -21,6 +21,7 @@ std::string unreachable(const HttpAnswer& answer) {
 
 AsyncRanking::AsyncRanking(AsyncRankingSettings settings, std::unique_ptr<AsyncTransport> transport)
     : settings_(std::move(settings)),
+      name_(settings_.identity.name),
       transport_(std::move(transport)),
       queue_(settings_.queuePath),
       pause_(settings_.firstPause) {
@@ -61,6 +62,28 @@ std::uint64_t AsyncRanking::standingsVersion() const {
 
 bool AsyncRanking::standingsFailed() const {
   return standingsFailed_;
+}
+
+std::string AsyncRanking::displayName() const {
+  return name_;
+}
+
+void AsyncRanking::setDisplayName(std::string name) {
+  if (name == name_) {
+    return;
+  }
+  name_ = std::move(name);
+  if (settings_.identityPath.empty()) {
+    return;
+  }
+  PlayerIdentity identity = settings_.identity;
+  identity.name = name_;
+  if (const auto problem = saveIdentity(settings_.identityPath, identity)) {
+    engine::log(engine::LogLevel::Warning, kTag,
+                "cannot keep the display name: " + *problem + "; it holds for this session");
+  } else if (settings_.filesWritten) {
+    settings_.filesWritten();
+  }
 }
 
 bool AsyncRanking::settled() const {
@@ -124,7 +147,7 @@ void AsyncRanking::deliver() {
   const BoardValues sending = queue_.values();
   transport_->fetch(
       {"POST", std::string(kScoresPath), bearer(settings_.identity.token),
-       submissionBody(sending, settings_.identity.name)},
+       submissionBody(sending, name_)},
       [this, sending](const HttpAnswer& answer) {
         busy_ = false;
         if (answer.status == 404 || answer.status == 405) {
@@ -183,8 +206,8 @@ void AsyncRanking::fetchStandings() {
 void AsyncRanking::writeQueue() {
   if (const auto problem = queue_.save()) {
     engine::log(engine::LogLevel::Warning, kTag, *problem);
-  } else if (settings_.queueWritten) {
-    settings_.queueWritten();
+  } else if (settings_.filesWritten) {
+    settings_.filesWritten();
   }
 }
 

@@ -3,7 +3,8 @@
 // cannot be reached they wait, tried again after pauses that grow, and the next session delivers
 // what an earlier one left. The service is looked for first (GET /v1/health): where the page's
 // origin answers but is no ranking service, the ranking stays local for the session and says so
-// once. Every call returns at once; the work happens in the transport's callbacks.
+// once. Every call returns at once; the work happens in the transport's callbacks. It offers what
+// the desktop's OnlineRanking does, so the ranking panel reads either.
 #pragma once
 
 #include <chrono>
@@ -14,19 +15,22 @@
 #include <string>
 
 #include "ranking/client/async_transport.h"
-#include "ranking/client/global_ranking.h"
 #include "ranking/client/player_identity.h"
+#include "ranking/client/ranking_protocol.h"
 #include "ranking/client/submission_queue.h"
 
 namespace ranking {
 
 struct AsyncRankingSettings {
   PlayerIdentity identity;
+  /// The player file the identity is kept in (a new display name is written there); empty keeps
+  /// it in memory only.
+  std::string identityPath;
   /// The queue file (beside the save file); empty keeps the queue in memory only.
   std::string queuePath;
-  /// Called after each write of the queue file (the browser then writes its folder to
-  /// IndexedDB); may be empty.
-  std::function<void()> queueWritten;
+  /// Called after each write of the queue or the player file (the browser then writes its folder
+  /// to IndexedDB); may be empty.
+  std::function<void()> filesWritten;
   /// The pause after the first failed attempt; it doubles up to `longestPause`.
   std::chrono::milliseconds firstPause{std::chrono::seconds(2)};
   std::chrono::milliseconds longestPause{std::chrono::minutes(5)};
@@ -34,7 +38,7 @@ struct AsyncRankingSettings {
   int top = 10;
 };
 
-class AsyncRanking final : public GlobalRanking {
+class AsyncRanking {
  public:
   enum class Service {
     /// Not answered yet, or not reachable: the values wait.
@@ -49,11 +53,22 @@ class AsyncRanking final : public GlobalRanking {
 
   /// Queues the value (written at the end of the current event, so a result's nine go together)
   /// and delivers it when the service can be reached.
-  void send(int board, std::int64_t value) override;
-  void requestStandings() override;
-  std::optional<GlobalStandings> standings() const override;
-  std::uint64_t standingsVersion() const override;
-  bool standingsFailed() const override;
+  void send(int board, std::int64_t value);
+  /// Asks for fresh global standings (after delivering what is queued); they are also fetched
+  /// when the service is found and after each delivery.
+  void requestStandings();
+  /// The latest standings fetched; nothing while none arrived.
+  std::optional<GlobalStandings> standings() const;
+  /// Grows by one with every fetch that arrives, so a panel can tell when to redraw.
+  std::uint64_t standingsVersion() const;
+  /// True when the last fetch of the standings failed (the panel then says it is offline).
+  bool standingsFailed() const;
+
+  /// The name the submissions carry; empty until one is chosen.
+  std::string displayName() const;
+  /// Takes `name` (an allowed display name) for the next submissions and writes it to the player
+  /// file.
+  void setDisplayName(std::string name);
 
   Service service() const { return service_; }
   /// True when nothing waits to be delivered and no request is under way.
@@ -70,6 +85,7 @@ class AsyncRanking final : public GlobalRanking {
   void pauseAfterFailure(const std::string& message, std::optional<std::chrono::seconds> asked);
 
   const AsyncRankingSettings settings_;
+  std::string name_;
   std::unique_ptr<AsyncTransport> transport_;
   SubmissionQueue queue_;
   Service service_ = Service::Unknown;

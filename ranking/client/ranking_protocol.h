@@ -4,14 +4,12 @@
 // fetch) both speak through it.
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "ranking/client/global_standings.h"
 #include "ranking/client/submission_queue.h"
 
 namespace ranking {
@@ -49,24 +47,6 @@ SendResult submissionOutcome(int status, std::string_view body, std::string_view
 
 /// True when a health answer (status and body) comes from a ranking service.
 bool isHealthAnswer(int status, std::string_view body);
-
-struct GlobalRow {
-  std::int64_t rank = 0;
-  std::string name;
-  std::int64_t value = 0;
-  bool you = false;
-};
-
-struct GlobalBoard {
-  int board = 0;
-  std::int64_t players = 0;
-  std::vector<GlobalRow> rows;
-  /// The player's own rank and value, when they hold one.
-  std::optional<std::int64_t> yourRank;
-  std::optional<std::int64_t> yourValue;
-};
-
-using GlobalStandings = std::array<GlobalBoard, kBoardCount>;
 
 /// The standings in a /v1/standings answer, or nothing when it is not one. Names that are not
 /// allowed display names come out as "?", so nothing a service sends can break a panel.

@@ -85,11 +85,12 @@ struct Session {
   int queueWrites = 0;
   std::unique_ptr<AsyncRanking> ranking;
 
-  explicit Session(const std::string& queuePath) {
+  explicit Session(const std::string& queuePath, const std::string& identityPath = {}) {
     AsyncRankingSettings settings;
     settings.identity = kPlayer;
+    settings.identityPath = identityPath;
     settings.queuePath = queuePath;
-    settings.queueWritten = [this] { ++queueWrites; };
+    settings.filesWritten = [this] { ++queueWrites; };
     ranking = std::make_unique<AsyncRanking>(settings, std::make_unique<FakeTransport>(network));
   }
   /// The service answers its health check and the first standings.
@@ -255,6 +256,22 @@ TEST(AsyncRanking, AServiceThatLeavesTheOriginIsLookedForAgain) {
   EXPECT_EQ(session.network->elapse(), 2s);
   EXPECT_EQ(session.network->answer(200, kHealth).path, "/v1/health");
   EXPECT_EQ(session.network->answer(200, R"({"kept": []})").path, "/v1/scores");
+}
+
+TEST(AsyncRanking, AChosenNameIsKeptInThePlayerFileAndGoesWithTheNextValues) {
+  testing_support::TempFolder folder("pawsprint-async");
+  const std::string identityPath = folder.file("ranking-player");
+  ASSERT_FALSE(saveIdentity(identityPath, kPlayer));
+  Session session("", identityPath);
+  session.meetService();
+  EXPECT_EQ(session.ranking->displayName(), "Tama");
+  session.ranking->setDisplayName("Mike");
+  EXPECT_EQ(session.queueWrites, 1) << "the player file goes to the browser's store";
+  EXPECT_EQ(loadOrCreateIdentity(identityPath)->name, "Mike");
+  EXPECT_EQ(loadOrCreateIdentity(identityPath)->token, kPlayer.token);
+  session.ranking->send(0, 10);
+  session.network->elapse();
+  EXPECT_NE(session.network->answer(200, "{}").body.find(R"("name":"Mike")"), std::string::npos);
 }
 
 }  // namespace
