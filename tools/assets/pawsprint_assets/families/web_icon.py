@@ -6,7 +6,7 @@ from .. import cat_art
 from .. import palette as pal
 from .. import svg
 from ..raster import render_png
-from .desktop_icon import GRID, icon_svg
+from .desktop_icon import GRID, add_head, icon_svg
 
 FOLDER = "data/web/"
 SIZES = (192, 512)
@@ -19,14 +19,9 @@ def maskable_svg(size):
     doc = svg.Svg(size, size, view_box=(0, 0, GRID, GRID))
     doc.add(svg.rect(0, 0, GRID, GRID, pal.YELLOW, width=0))
     doc.add(svg.rect(0, 160, GRID, GRID - 160, pal.GREEN, width=0))
-    head = cat_art.head_svg(cat_art.COATS["chatora"])
-    w, h = cat_art.HEAD
     # The head's corners stay inside the safe circle.
-    scale = SAFE_DIAMETER / (w * w + h * h) ** 0.5
-    x = (GRID - w * scale) / 2
-    y = (GRID - h * scale) / 2 + 4
-    doc.define(*head.defs)
-    doc.add(f'<g transform="translate({x:.1f} {y:.1f}) scale({scale:.3f})">{"".join(head.parts)}</g>')
+    w, h = cat_art.HEAD
+    add_head(doc, round(SAFE_DIAMETER / (w * w + h * h) ** 0.5, 3), 4)
     return doc
 
 
