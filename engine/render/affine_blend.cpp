@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,19 +51,20 @@ void keepWithin(std::int64_t start, std::int64_t step, double inverseStep, std::
     if (start < low || start > high) end = first;
     return;
   }
-  const bool rising = step > 0;
+  if (step < 0) {
+    // Mirrored, a falling walk is a rising one.
+    start = -start;
+    step = -step;
+    inverseStep = -inverseStep;
+    low = -std::exchange(high, -low);
+  }
   const auto at = [&](int k) { return start + step * k; };
-  // Steps before the first inside, and steps after the last.
-  const auto early = [&](int k) { return rising ? at(k) < low : at(k) > high; };
-  const auto late = [&](int k) { return rising ? at(k) > high : at(k) < low; };
-  const double toFirst = static_cast<double>((rising ? low : high) - start) * inverseStep;
-  const double toLast = static_cast<double>((rising ? high : low) - start) * inverseStep;
-  int from = clampedCeil(toFirst, first, end);
-  while (from > first && !early(from - 1)) --from;
-  while (from < end && early(from)) ++from;
-  int to = std::max(from, clampedCeil(toLast, first, end));
-  while (to < end && !late(to)) ++to;
-  while (to > from && late(to - 1)) --to;
+  int from = clampedCeil(static_cast<double>(low - start) * inverseStep, first, end);
+  while (from > first && at(from - 1) >= low) --from;
+  while (from < end && at(from) < low) ++from;
+  int to = std::max(from, clampedCeil(static_cast<double>(high - start) * inverseStep, first, end));
+  while (to < end && at(to) <= high) ++to;
+  while (to > from && at(to - 1) > high) --to;
   first = from;
   end = to;
 }
