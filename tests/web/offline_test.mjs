@@ -1,9 +1,11 @@
 // The web build offline and installable, in Debian's headless Chromium: the first visit keeps the
-// program and its data in the service worker's cache; with the network cut (the server stopped
-// and DevTools' offline emulation) a second visit starts and a touch reaches a run; a new build
-// (one changed file) installs beside the old one, takes over at the start of a later visit, and
-// leaves one cache holding exactly the new build's bytes, the unchanged files not downloaded
-// again. Runs on a copy of the site, so the changed build never touches build/web/site.
+// page, the program and its data in the service worker's cache of that build; the manifest and
+// the worker come with their types and the browser can install the page; with the network cut
+// (the server stopped and DevTools' offline emulation) a second visit starts and a touch reaches
+// a run; a new build (one changed file) installs beside the old one and takes over while the open
+// page keeps getting the old build's files, the next visit is the new build whole, and one cache
+// is left holding exactly the new build's bytes, the unchanged files not downloaded again. Runs on
+// a copy of the site, so the changed build never touches build/web/site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -111,8 +113,8 @@ test("the first visit keeps the page, the program and its data in the build's ca
   }
 });
 
-test("the manifest and the worker are served with their types, the icons at their sizes",
-  async () => {
+test("the manifest and the worker are served with their types, the icons at their sizes, and " +
+  "the browser can install the page", async () => {
     const served = await browser.evaluate(`Promise.all(["manifest.webmanifest", "sw.js"].map(
       (path) => fetch(path, { cache: "no-store" }).then((response) =>
         [path, response.headers.get("Content-Type")])))`);
@@ -132,6 +134,10 @@ test("the manifest and the worker are served with their types, the icons at thei
     const linked = await browser.evaluate(
       "document.querySelector('link[rel=manifest]').getAttribute('href')");
     assert.equal(linked, "manifest.webmanifest");
+    const { errors } = await browser.client.Page.getAppManifest();
+    assert.deepEqual(errors, [], "the browser reads the manifest without complaint");
+    const { installabilityErrors } = await browser.client.Page.getInstallabilityErrors();
+    assert.deepEqual(installabilityErrors, [], "nothing keeps the page from being installed");
   });
 
 test("with the network cut a second visit starts and a touch reaches a run", async () => {
