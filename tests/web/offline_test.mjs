@@ -22,8 +22,13 @@ let browser;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), "pawsprint-site-"));
   cpSync(site, folder, { recursive: true });
+  // A file of the site that the page fetches before the worker serves it (as a loader might):
+  // it must be kept as well.
+  writeFileSync(join(folder, "early.json"), '{ "early": true }\n');
+  rewriteWorker(buildOf(folder).page);
   server = await startServer({ folder });
   browser = await Browser.launch();
+  await browser.beforeEveryPage("fetch('early.json')");
 });
 after(async () => {
   await browser?.close();
@@ -35,6 +40,14 @@ after(async () => {
 function buildOf(siteFolder) {
   const worker = readFileSync(join(siteFolder, "sw.js"), "utf8");
   return JSON.parse(/^const BUILD = (.*);$/m.exec(worker)[1]);
+}
+
+/// Writes the site's worker anew, as the build does, after a change of its files.
+function rewriteWorker(page) {
+  const written = spawnSync("python3", [join(root, "web", "site_files.py"), "--site", folder,
+    "--template", join(root, "web", "page", "sw.js"), "--page", ...page], { encoding: "utf8" });
+  assert.equal(written.status, 0, written.stderr);
+  writeFileSync(join(folder, "sw.js.gz"), gzipSync(readFileSync(join(folder, "sw.js"))));
 }
 
 /// The builds' caches: { name: { path: sha256 of the cached bytes } }, paths below the site
@@ -98,7 +111,8 @@ test("the first visit keeps the page, the program and its data in the build's ca
   await until(() => browser.evaluate("Boolean(navigator.serviceWorker.controller)"),
     "the service worker serving the page");
   const loaded = await loadedFiles(build);
-  for (const file of ["index.html", "pawsprint.js", "pawsprint.wasm", "pawsprint.data"]) {
+  for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
+    "pawsprint.data"]) {
     assert.ok(loaded.includes(file), `the page loaded ${file} (${loaded})`);
   }
   const name = `pawsprint-build-${build.version}`;
@@ -161,12 +175,8 @@ test("a new build takes over, each page keeps its own build, and the old cache g
   const changed = join(folder, "page.js");
   writeFileSync(changed, readFileSync(changed, "utf8") +
     '\nwindow.pawsprintSiteMark = "next build";\n');
-  const written = spawnSync("python3", [join(root, "web", "site_files.py"), "--site", folder,
-    "--template", join(root, "web", "page", "sw.js"), "--page", ...old.page], { encoding: "utf8" });
-  assert.equal(written.status, 0, written.stderr);
-  for (const file of ["page.js", "sw.js"]) {
-    writeFileSync(join(folder, `${file}.gz`), gzipSync(readFileSync(join(folder, file))));
-  }
+  writeFileSync(`${changed}.gz`, gzipSync(readFileSync(changed)));
+  rewriteWorker(old.page);
   const next = buildOf(folder);
   assert.notEqual(next.version, old.version);
   server = await startServer({ folder, port: server.port });
