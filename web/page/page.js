@@ -72,7 +72,9 @@
     firstFrameDrawn() {
       showProgress(1);
       loader.classList.add("done");
-      // Read by the browser tests and shown in the console for whoever measures.
+      // Read by the browser tests and shown in the console for whoever measures; the mark is
+      // timed from the navigation's start, as the browser's own paint timings are.
+      performance.mark("pawsprint-first-frame");
       window.pawsprintFirstFrameMs = performance.now() - started;
       console.log("pawsprint: first frame drawn after " +
         Math.round(window.pawsprintFirstFrameMs) + " ms");
