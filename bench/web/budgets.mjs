@@ -220,7 +220,9 @@ try {
   await backToTitle(browser);
   const seen = await visitEveryScreen(browser);
   await heaps.stop();
-  const tour = `a run, ${frames.retries} retries, ${seen.join(", ")}; ${chosen} pictures`;
+  const missed = browser.console.filter((line) => /cannot load '/.test(line)).length;
+  const tour = `a run, ${frames.retries} retries, ${seen.join(", ")}; ${chosen} pictures, ` +
+    `${missed} files missed`;
   report("WebAssembly heap at its peak (memory size)", megabytes(heaps.peaks.wasm), "MB",
     `${tour}; goal < 128 MB`);
   report("WebAssembly heap in use at its peak (malloc)", megabytes(heaps.peaks.inUse), "MB", tour);

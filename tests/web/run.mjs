@@ -17,6 +17,7 @@ if (!existsSync(join(here, "node_modules", "chrome-remote-interface"))) {
     { cwd: here, stdio: "inherit" });
   if (installed.status !== 0) process.exit(1);
 }
-const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", join(here, "page_test.mjs")],
+const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", join(here, "page_test.mjs"),
+  join(here, "pictures_test.mjs")],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });
 process.exit(run.status ?? 1);

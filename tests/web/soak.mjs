@@ -4,7 +4,8 @@
 // (save_fixture check: it opens cleanly and keeps the player-data rules against the one before),
 // and the tab's memory is sampled: the WebAssembly heap (its size, and what malloc holds) and the
 // JavaScript heap. After the warm-up (the first fifth, at most five minutes) the memory must stay
-// flat. Fails on a broken rule, an exception in the page or memory that keeps growing.
+// flat. Fails on a broken rule, an exception in the page, a file the game misses (the page loads
+// one picture set and one language) or memory that keeps growing.
 //   node tests/web/soak.mjs --minutes N [--seed S] [--out DIR]
 // Environment: PAWSPRINT_SITE (default build/web/site), PAWSPRINT_SAVE_FIXTURE (the save_fixture
 // program). DIR keeps the trace, the samples and every save read back.
@@ -89,7 +90,9 @@ try {
     const done = await monkey.step();
     steps++;
     trace.push(`${((Date.now() - start) / 1000).toFixed(1)} ${done}`);
-    const exceptions = browser.console.filter((line) => /^exception:|Aborted|RuntimeError/.test(line));
+    // A file the game asks for and the page did not download is as bad as a crash.
+    const exceptions = browser.console.filter((line) =>
+      /^exception:|Aborted|RuntimeError|cannot load '/.test(line));
     if (exceptions.length) {
       failures.push(`the page failed after step ${steps}: ${exceptions[0]}`);
       break;

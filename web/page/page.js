@@ -1,6 +1,6 @@
 // The page around the game: the loader's progress bar, the portrait hint, full screen and sound
-// on the first touch, and the Module object through which the program (pawsprint.js) finds its
-// canvas and reports back.
+// on the first touch, the data packages for this screen and language, and the Module object
+// through which the program (pawsprint.js) finds its canvas and reports back.
 "use strict";
 
 (function () {
@@ -60,6 +60,29 @@
     document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
   }
 
+  // The half-resolution pictures where they still give every CSS pixel a picture pixel of its
+  // own: the view shows the 2048 x 1536 design area without borders, so that holds while it is
+  // drawn at half a CSS pixel per design unit or less (a phone; not a desktop window or a
+  // large tablet). ?pictures=full or ?pictures=half decides instead.
+  function pictureSet() {
+    const asked = new URLSearchParams(location.search).get("pictures");
+    if (asked === "full" || asked === "half") return asked;
+    const long = Math.max(innerWidth, innerHeight);
+    const short = Math.min(innerWidth, innerHeight);
+    return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
+  }
+
+  // Loaders first, in order, then the program: each loader starts its download at once and holds
+  // the program's start until its files are in place.
+  function loadScripts(names) {
+    for (const name of names) {
+      const script = document.createElement("script");
+      script.src = name;
+      script.async = false;
+      document.body.appendChild(script);
+    }
+  }
+
   const started = performance.now();
   window.Module = {
     canvas,
@@ -84,4 +107,8 @@
       failure.style.display = "flex";
     },
   };
+  Module.pictureSet = pictureSet();
+  const pictures = "pawsprint-pictures-" + Module.pictureSet;
+  loadScripts(["pawsprint-shared.js", pictures + "-common.js",
+    pictures + (japanese ? "-ja.js" : "-en.js"), "pawsprint.js"]);
 })();
