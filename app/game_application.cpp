@@ -3,6 +3,7 @@
 #include "app/game_screens.h"
 #include "app/scene_first.h"
 #include "app/screen_registry.h"
+#include "app/screen_transitions.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "engine/audio/audio_engine.h"
@@ -42,6 +43,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setView(std::make_unique<engine::View>("My Game"));
   }
   director.getView()->setDesignResolution(engine::kDesignSize, engine::ResolutionPolicy::NoBorder);
+  keepContentBandOnScreen(*director.getView(), director.screenBorder());
   director.setAnimationInterval(kFrameInterval);
 
   Common* common = Common::getInstance();

@@ -1,6 +1,7 @@
 #include "app/screen_transitions.h"
 
 #include "engine/action/actions.h"
+#include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 
@@ -18,6 +19,11 @@ constexpr engine::Vec2 kClosingCurtainStart{3298, 768};
 constexpr engine::Vec2 kClosingCurtainEnd{798, 768};
 
 }  // namespace
+
+void keepContentBandOnScreen(engine::View& view, engine::ScreenBorder& border) {
+  view.setKeptSize(kContentBandSize);
+  border.setPicture(engine::PictureCache::instance().load(kFramePicture));
+}
 
 std::pair<engine::Node*, engine::Node*> addFrameBands(engine::Node& screenLayer, Screen screen) {
   const ScreenElements& elements = elementsOf(screen);

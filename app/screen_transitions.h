@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/screen_table.h"
+#include "engine/platform/view.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/screen_border.h"
 
 namespace pawsprint {
 
@@ -18,6 +20,14 @@ inline constexpr double kCurtainHoldSeconds = 0.3;
 
 /// Height of the frame band picture: screens lay their content out from this height up.
 inline constexpr float kFrameBandHeight = 192;
+
+/// The band every screen lays its content out in, centred in the design area between the frame
+/// bands: 16:9, so that a 16:9 screen shows it exactly.
+inline constexpr engine::Size kContentBandSize{2048, 1152};
+
+/// Fits the view so that every screen shape shows the content band whole, and borders the sides
+/// of screens wider than it with the frame band's picture.
+void keepContentBandOnScreen(engine::View& view, engine::ScreenBorder& border);
 
 /// Adds the two frame bands (top upright at (1024, 1440), bottom turned at (1024, 96)).
 /// Returns the top and bottom band.

@@ -8,6 +8,7 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
+#include "game/course_generator.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
 
@@ -35,14 +36,14 @@ void restartIfThere(engine::Node& parent, int tag) {
 
 void SCENEGame::resetGame() {
   const bool secret = Common::getInstance()->mSecretMode;
-  mResultSkipped = false;
+  resultCount() = {};  // no result up: the phase is Off again
   mTouchStart.fill({0, 0});
   mTouchDone.fill(false);
 
   mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
   mLife = mLifeMax;
 
-  resetGeneratorState();
+  run::resetGenerator(course());
   mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];

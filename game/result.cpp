@@ -53,16 +53,13 @@ void SCENEGame::showResult() {
                              engine::call([this] { showResult2(); })));
 }
 
-int SCENEGame::resultMeters() const {
-  return shownNumber(mDlabMeter);
-}
-
-int SCENEGame::resultFish() const {
-  return shownNumber(mDlabFish);
-}
-
-int SCENEGame::resultFishGained() const {
-  return fishGained(resultFish(), mFishBonusRate);
+run::ResultFigures SCENEGame::resultFigures() const {
+  const int fish = shownNumber(mDlabFish);
+  return {.meters = shownNumber(mDlabMeter),
+          .fish = fish,
+          .fishGained = fishGained(fish, mFishBonusRate),
+          .maxMeterBefore = mMaxMeterBefore,
+          .catfoodBefore = mCatfoodBefore};
 }
 
 }  // namespace pawsprint

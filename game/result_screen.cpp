@@ -1,9 +1,9 @@
 // The result screen: the run's distance, the best, the fish and their bonus counted up one after
-// the other over the frozen course, each phase stepped once a frame by the run's update.
-#include <algorithm>
+// the other over the frozen course. The count-up's numbers and phases come from run::stepResult
+// and its kin (result_count.h); this screen draws them and plays the stamps and pauses between.
 #include <array>
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/layout_loader.h"
+#include "game/result_count.h"
 #include "game/scene_game.h"
 
 namespace pawsprint {
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kZResult = 17;
 constexpr int kZTrophyAward = 21;
-/// Each count-up takes about this many frames whatever its target.
-constexpr int kCountUpFrames = 40;
 
 constexpr double kNekoSlideSeconds = 0.8;
 constexpr double kBubbleWaitSeconds = 0.3;
@@ -29,24 +28,16 @@ constexpr double kStampSeconds = 0.5;
 constexpr float kStampStartScale = 1.5f;
 constexpr double kPhasePauseSeconds = 0.2;
 
+/// The result's digit labels and the numbers of the count-up they show.
+constexpr std::pair<const char*, int run::ResultLabels::*> kResultLabels[] = {
+    {"dlabResultMeter", &run::ResultLabels::meters},
+    {"dlabResultFish", &run::ResultLabels::fish},
+    {"dlabResultMaxMeter", &run::ResultLabels::best},
+    {"dlabCurrentFish", &run::ResultLabels::held},
+};
+
 constexpr std::array<const char*, 3> kDifficultyTags = {"imgLabelEasy", "imgLabelNormal",
                                                         "imgLabelHard"};
-
-/// One count-up step from `shown` towards `target`; true when the phase is over.
-bool countUp(int& shown, int target) {
-  if (shown < target) {
-    shown += std::max(1, target / kCountUpFrames);
-  }
-  if (shown >= target) {
-    shown = target;
-    return true;
-  }
-  return false;
-}
-
-int labelNumber(const engine::DigitLabel* label) {
-  return label != nullptr ? std::atoi(label->getString().c_str()) : 0;
-}
 
 void setNumber(engine::DigitLabel* label, int value) {
   if (label != nullptr) {
@@ -89,10 +80,7 @@ void SCENEGame::showResult2() {
   mLayerGame->removeChildByTag(kTagResult, true);  // never two result screens
   mLayerGame->addChild(layout, kZResult, kTagResult);
 
-  setNumber(resultLabel("dlabResultMeter"), 0);
-  setNumber(resultLabel("dlabResultFish"), 0);
-  setNumber(resultLabel("dlabResultMaxMeter"), mMaxMeterBefore);
-  setNumber(resultLabel("dlabCurrentFish"), mCatfoodBefore);
+  showResultCount(run::startResult(resultFigures()), true);
   for (const char* stamp : {"imgNewRecord", "imgFishBonus"}) {
     if (engine::Widget* image = resultWidget(stamp)) {
       image->setOpacity(0);
@@ -109,12 +97,11 @@ void SCENEGame::showResult2() {
     neko->setPosition(-size.width, -size.height / 2);
     neko->runAction(engine::easeSineInOut(engine::moveTo(kNekoSlideSeconds, {0, 0})));
   }
-  mResultPhase = run::ResultPhase::Waiting;
   engine::Widget* bubble = resultWidget("imgResultFukidashi");
   if (bubble == nullptr) {
     engine::log(engine::LogLevel::Warning, "result",
                 "the layout has no imgResultFukidashi; counting at once");
-    mResultPhase = run::ResultPhase::Meters;
+    finishResultCue(run::ResultCue::Bubble);
     return;
   }
   const engine::Size size = bubble->getContentSize();
@@ -122,64 +109,60 @@ void SCENEGame::showResult2() {
   bubble->runAction(
       engine::sequence(engine::delay(kBubbleWaitSeconds),
                        engine::easeSineOut(engine::moveTo(kBubbleSlideSeconds, {0, 0})),
-                       engine::call([this] { mResultPhase = run::ResultPhase::Meters; })));
+                       engine::call([this] { finishResultCue(run::ResultCue::Bubble); })));
 }
 
-void SCENEGame::showScore() {
-  if (mResultSkipped) {
-    return;
-  }
-  engine::DigitLabel* label = resultLabel("dlabResultMeter");
-  int shown = labelNumber(label);
-  const bool done = countUp(shown, resultMeters());
-  setNumber(label, shown);
-  if (done) {
-    mResultPhase = run::ResultPhase::Waiting;
-    showResult3();
-  }
+void SCENEGame::stepResultCount() {
+  const run::ResultStep step = run::stepResult(resultCount(), resultFigures());
+  showResultCount(step.count);
+  playResultCue(step.cue);
 }
 
-void SCENEGame::showFish() {
-  if (mResultSkipped) {
-    return;
+void SCENEGame::showResultCount(const run::ResultCount& next, bool whole) {
+  // Only what changed is written, as the steps of each phase write only their own labels.
+  const run::ResultLabels& was = mResultShown;
+  const run::ResultLabels& now = next.mResultShown;
+  for (const auto& [name, value] : kResultLabels) {
+    if (whole || was.*value != now.*value) {
+      setNumber(resultLabel(name), now.*value);
+    }
   }
-  engine::DigitLabel* label = resultLabel("dlabResultFish");
-  int shown = labelNumber(label);
-  if (countUp(shown, resultFish())) {
-    mResultPhase = run::ResultPhase::Waiting;
-    showResult4();
-  }
-  setNumber(label, shown);
-  setNumber(resultLabel("dlabCurrentFish"), shown + mCatfoodBefore);
-}
-
-void SCENEGame::showFishBonus() {
-  if (mResultSkipped) {
-    return;
-  }
-  engine::DigitLabel* label = resultLabel("dlabResultFish");
-  int shown = labelNumber(label);
-  if (countUp(shown, resultFishGained())) {
-    mResultPhase = run::ResultPhase::Waiting;
+  if (was.skipButton && !now.skipButton) {
     if (engine::Widget* skip = resultWidget("btnSkip")) {
       skip->setVisible(false);
     }
-    endGameResult();
   }
-  setNumber(label, shown);
-  setNumber(resultLabel("dlabCurrentFish"), shown + mCatfoodBefore);
+  resultCount() = next;
 }
 
-void SCENEGame::showStamp(const char* name, run::ResultPhase nextPhase, bool takeBest) {
-  engine::Widget* stamp = resultWidget(name);
-  auto next = engine::call([this, nextPhase, takeBest] {
-    mResultPhase = nextPhase;  // a skip meanwhile leaves the steps idle
-    if (takeBest && mDlabMeter != nullptr) {
-      if (engine::DigitLabel* best = resultLabel("dlabResultMaxMeter")) {
-        best->setString(mDlabMeter->getString());
+void SCENEGame::playResultCue(run::ResultCue cue) {
+  switch (cue) {
+    case run::ResultCue::NewRecordStamp:
+      showStamp("imgNewRecord", cue);
+      break;
+    case run::ResultCue::BonusStamp:
+      showStamp("imgFishBonus", cue);
+      break;
+    case run::ResultCue::Pause:
+      if (engine::Widget* layout = resultLayout()) {
+        layout->runAction(engine::sequence(engine::delay(kPhasePauseSeconds),
+                                           engine::call([this, cue] { finishResultCue(cue); })));
       }
-    }
-  });
+      break;
+    case run::ResultCue::None:
+    case run::ResultCue::Bubble:
+    case run::ResultCue::Finished:
+      break;
+  }
+}
+
+void SCENEGame::finishResultCue(run::ResultCue cue) {
+  showResultCount(run::finishCue(resultCount(), cue, resultFigures()));
+}
+
+void SCENEGame::showStamp(const char* name, run::ResultCue cue) {
+  engine::Widget* stamp = resultWidget(name);
+  auto next = engine::call([this, cue] { finishResultCue(cue); });
   if (stamp == nullptr) {
     if (engine::Widget* layout = resultLayout()) {
       layout->runAction(engine::sequence(engine::delay(kPhasePauseSeconds), std::move(next)));
@@ -193,69 +176,24 @@ void SCENEGame::showStamp(const char* name, run::ResultPhase nextPhase, bool tak
                        engine::delay(kPhasePauseSeconds), std::move(next)));
 }
 
-void SCENEGame::showResult3() {
-  if (mResultSkipped) {
-    return;
-  }
-  if (mMaxMeterBefore < resultMeters()) {
-    showStamp("imgNewRecord", run::ResultPhase::Fish, true);
-    return;
-  }
-  if (engine::Widget* layout = resultLayout()) {
-    layout->runAction(engine::sequence(engine::delay(kPhasePauseSeconds), engine::call([this] {
-                                         mResultPhase = run::ResultPhase::Fish;
-                                       })));
-  }
-}
-
-void SCENEGame::showResult4() {
-  if (mResultSkipped) {
-    return;
-  }
-  if (resultFishGained() == resultFish()) {
-    if (engine::Widget* skip = resultWidget("btnSkip")) {
-      skip->setVisible(false);
-    }
-    endGameResult();
-    return;
-  }
-  showStamp("imgFishBonus", run::ResultPhase::FishBonus, false);
-}
-
-void SCENEGame::endGameResult() {
-  setNumber(resultLabel("dlabCurrentFish"), CustomUserDefault::getInstance()->mCurrentCatfood);
-}
-
 void SCENEGame::btnactResultSkip(engine::Widget*, engine::TouchEventType type) {
   if (type != engine::TouchEventType::Began || mResultSkipped) {
     return;
   }
-  mResultSkipped = true;
-  mResultPhase = run::ResultPhase::Waiting;
-  const std::string meters = mDlabMeter != nullptr ? mDlabMeter->getString() : "0";
-  if (engine::DigitLabel* label = resultLabel("dlabResultMeter")) {
-    label->setString(meters);
-  }
-  if (mMaxMeterBefore < resultMeters()) {
-    if (engine::DigitLabel* best = resultLabel("dlabResultMaxMeter")) {
-      best->setString(meters);
-    }
+  const run::ResultFigures figures = resultFigures();
+  const int held = CustomUserDefault::getInstance()->mCurrentCatfood;
+  showResultCount(run::skipResult(resultCount(), figures, held));
+  if (figures.newRecord()) {
     if (engine::Widget* stamp = resultWidget("imgNewRecord")) {
       stamp->setOpacity(255);
     }
   }
-  const int gained = resultFishGained();
-  setNumber(resultLabel("dlabResultFish"), gained);
-  if (gained != resultFish()) {
+  if (figures.bonus()) {
     if (engine::Widget* stamp = resultWidget("imgFishBonus")) {
       stamp->setOpacity(255);
     }
   }
-  if (engine::Widget* skip = resultWidget("btnSkip")) {
-    skip->setVisible(false);
-  }
   mSoundManager->playSoundScoreEnd();
-  endGameResult();
 }
 
 }  // namespace pawsprint

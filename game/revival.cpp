@@ -6,6 +6,7 @@
 #include "engine/armature/armature.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/layer_color.h"
+#include "game/course_generator.h"
 #include "game/run_tables.h"
 #include "game/scene_game.h"
 
@@ -55,7 +56,7 @@ void SCENEGame::resetCourseBehindWhiteOut() {
   // The cat holds the first pose of its attack while the screen is white.
   mCharaArmature->play("Attack");
   mCharaArmature->stop();
-  resetGeneratorState();
+  run::resetGenerator(course());
   mCharaNode->setPosition(run::kCharaX, run::kSurfaceAboveSegment);
   mSoundManager->playSoundPeya();
 }

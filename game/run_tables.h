@@ -330,6 +330,7 @@ struct Placement {
   int kind;
   float x;
   float y;
+  bool operator==(const Placement&) const = default;
 };
 inline constexpr int kSetSpike = 0;
 inline constexpr int kSetEnemy = 1;

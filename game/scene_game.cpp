@@ -116,20 +116,7 @@ void SCENEGame::update(float dt) {
   if (mActionState == run::ActionState::Hit) {
     // The hit is being handled, the result counts up, or the run was left: the course stands
     // still.
-    switch (mResultPhase) {
-      case run::ResultPhase::Meters:
-        showScore();
-        break;
-      case run::ResultPhase::Fish:
-        showFish();
-        break;
-      case run::ResultPhase::FishBonus:
-        showFishBonus();
-        break;
-      case run::ResultPhase::Off:
-      case run::ResultPhase::Waiting:
-        break;
-    }
+    stepResultCount();
     return;
   }
   stepCourse(dt);

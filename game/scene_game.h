@@ -2,7 +2,8 @@
 // themselves with obstacles and fish, the cat on its ride, the status display and the pause
 // panel; what it shares with the tutorial comes from RunStage. Its state is three values under
 // the names the rules give their fields: the cat's (run::RunState, state()), the course
-// generator's (run::CourseState, course()) and the run's lives and totals (run::RunTotals); the
+// generator's (run::CourseState, course()), the run's lives and totals (run::RunTotals) and the
+// result's count-up (run::ResultCount, resultCount()); the
 // construction, the character, the course generator and the result each live in their own file,
 // and the run's tests set exact states on these values.
 #pragma once
@@ -19,6 +20,7 @@
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widget.h"
+#include "game/result_count.h"
 #include "game/run_stage.h"
 
 namespace engine {
@@ -38,12 +40,15 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
                   public RunStage,
                   public run::CourseState,
                   public run::RunTotals,
+                  public run::ResultCount,
                   public BackgroundPausable {
  public:
   /// The course generator's state and the run's totals as values (their fields are also this
   /// screen's members); the cat's is state().
   run::CourseState& course() { return *this; }
   run::RunTotals& totals() { return *this; }
+  /// The result's count-up (its phase is Off while no result is up).
+  run::ResultCount& resultCount() { return *this; }
 
   SCENEGame();
 
@@ -88,7 +93,7 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   /// Sets the run parameters from the four skill powers (extra jumps, action time, fish, lives).
   void setCharactorSkillPower(const Common::SkillPowers& powers);
 
-  // ---- Course (course_generator.cpp, level.cpp) ---------------------------------------------
+  // ---- Course (course.cpp; what to place comes from run::nextSegment) ------------------------
   /// Scrolls one segment and regenerates it once it has left the screen on the left.
   void updatelayerObjectRoot(engine::Node& segment, float dt) override;
   /// The speed check: every 50 m (at the start speed) the rates move, every fifth the speed.
@@ -125,18 +130,8 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void showResult();
   /// The award check and the result screen over the frozen course; the count-up follows.
   void showResult2();
-  /// One step of the distance count-up (phase 8).
-  void showScore();
-  /// One step of the fish count-up (phase 9).
-  void showFish();
-  /// One step of the fish-bonus count-up (phase 10).
-  void showFishBonus();
-  /// After the distance: the new-record stamp or a short pause, then the fish.
-  void showResult3();
-  /// After the fish: the fish-bonus stamp, or the end.
-  void showResult4();
-  /// The end of the count-up: the fish held, trophy bonuses included.
-  void endGameResult();
+  /// One frame of the count-up in its phase (run::stepResult), drawn, and the cue it starts.
+  void stepResultCount();
   /// The result's skip button, on touch began: every final value at once.
   void btnactResultSkip(engine::Widget* sender, engine::TouchEventType type);
   /// The result's retry button: a fresh run in this screen, behind a curtain.
@@ -170,9 +165,6 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   int mBgQuality = 0;
   engine::ParticleSystem* mParticleSliding = nullptr;
   engine::ParticleSystem* mParticleFishGet = nullptr;
-  bool mResultSkipped = false;
-  /// The result's count-up phase (the rules' 7-10; Off while no result is up).
-  run::ResultPhase mResultPhase = run::ResultPhase::Off;
   engine::Sprite* mSpeedUpSign = nullptr;
   int mMaxMeterBefore = 0;
   int mCatfoodBefore = 0;
@@ -196,31 +188,10 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void onFishCollected() override;
 
  private:
-  /// The three object slots of the segment being regenerated: true where something stands.
-  using Slots = std::array<bool, 3>;
-
   void createBackgrounds();
   void createWeather();
   void createStatusAndPause();
 
-  // The generator's steps for one recycled segment (course_generator.cpp).
-  /// Sets, streaks and level checks back to a fresh course's (the rates and speed stay).
-  void resetGeneratorState();
-  float placeStepPiece(engine::Node& segment, Slots& slots);
-  void placeSetStep(engine::Node& segment);
-  float placeRandomSegment(engine::Node& segment, Slots& slots);
-  float rollHeight(bool due);
-  /// An obstacle's choice and slot (0-2), and whether the segment before ended a set.
-  struct ObstaclePick {
-    run::ObstacleChoice choice;
-    int slot;
-    bool afterSet;
-  };
-  /// Rolls the obstacle for a segment rising to `newHeight` and keeps it clear of where the cat
-  /// lands or arrives; updates the edge and set flags.
-  ObstaclePick pickObstacle(float newHeight);
-  void placeObstacle(engine::Node& segment, float newHeight, Slots& slots);
-  void placeFishGroup(engine::Node& segment, const Slots& slots);
   void showSpeedUpSign();
   void resetCourseBehindWhiteOut();
   void endRevival();
@@ -228,10 +199,15 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   engine::Widget* resultLayout() const;
   engine::DigitLabel* resultLabel(const char* name) const;
   engine::Widget* resultWidget(const char* name) const;
-  int resultMeters() const;
-  int resultFish() const;
-  int resultFishGained() const;
-  void showStamp(const char* name, run::ResultPhase nextPhase, bool takeBest);
+  /// What the count-up counts to: the status display's figures, the best and fish before.
+  run::ResultFigures resultFigures() const;
+  /// Draws what changed between the count-up as it is and `next` (all of it when `whole`),
+  /// which it becomes.
+  void showResultCount(const run::ResultCount& next, bool whole = false);
+  /// Starts the stamp or pause of `cue`; its end calls finishResultCue.
+  void playResultCue(run::ResultCue cue);
+  void finishResultCue(run::ResultCue cue);
+  void showStamp(const char* name, run::ResultCue cue);
   void retryBehindCurtain();
   void openSharePopup(bool twitter);
   void postShare(bool twitter);

@@ -1,9 +1,13 @@
 // pawsprint in the browser: the page (page/index.html) loads this program with the data package
-// and the save folder read from IndexedDB, then the game runs one step per animation frame.
+// and the save folder read from IndexedDB, then the game runs one step per animation frame. With
+// "--replay RECORD --replay-save FILE" (page/replay_files.js passes them for ?replay=...) it
+// plays a golden replay instead.
 #include <emscripten.h>
 
 #include <memory>
+#include <string_view>
 
+#include "engine/core/log.h"
 #include "web/web_program.h"
 
 namespace {
@@ -18,6 +22,12 @@ void frame(void* running) {
   static_cast<web::WebProgram*>(running)->frame();
 }
 
+void tellPageItFailed() {
+  EM_ASM({
+    if (Module.failed) Module.failed();
+  });
+}
+
 }  // namespace
 
 // Called by the page when it turns to portrait (1) or back to landscape (0).
@@ -27,12 +37,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_set_portrait(int portrait) {
   }
 }
 
-int main() {
-  program() = std::make_unique<web::WebProgram>();
+int main(int argc, char** argv) {
+  std::string_view record;
+  std::string_view save;
+  for (int at = 1; at + 1 < argc; at += 2) {
+    const std::string_view option = argv[at];
+    if (option == "--replay") {
+      record = argv[at + 1];
+    } else if (option == "--replay-save") {
+      save = argv[at + 1];
+    }
+  }
+  std::unique_ptr<web::ReplayMode> replay;
+  if (!record.empty()) {
+    if (save.empty()) {
+      engine::log(engine::LogLevel::Error, "replay", "--replay needs --replay-save FILE");
+      tellPageItFailed();
+      return 1;
+    }
+    replay = web::ReplayMode::open(std::string(record), std::string(save));
+    if (!replay) {
+      tellPageItFailed();
+      return 1;
+    }
+  }
+  program() = std::make_unique<web::WebProgram>(std::move(replay));
   if (!program()->start()) {
-    EM_ASM({
-      if (Module.failed) Module.failed();
-    });
+    tellPageItFailed();
     return 1;
   }
   EM_ASM({

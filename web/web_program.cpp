@@ -13,6 +13,7 @@
 #include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
+#include "golden/conditions.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kDataFolder = "/data";
 // After a stall (a tab brought back, a slow frame) the game catches up at most this far.
 constexpr double kLongestCatchUpSeconds = 0.25;
+// A replay runs this long per animation frame, then draws where it is: fast, and still watchable.
+constexpr double kReplayMillisecondsPerFrame = 50;
 
 // Tells the page that the game has drawn: it hides its loader and notes the time.
 EM_JS(void, tellPageFirstFrameDrawn, (), {
@@ -49,7 +52,7 @@ bool isLifecycleEvent(const SDL_Event& event) {
 
 }  // namespace
 
-WebProgram::WebProgram() = default;
+WebProgram::WebProgram(std::unique_ptr<ReplayMode> replay) : replay_(std::move(replay)) {}
 
 WebProgram::~WebProgram() {
   SDL_DelEventWatch(&WebProgram::watchLifecycle, this);
@@ -61,28 +64,21 @@ WebProgram::~WebProgram() {
 }
 
 bool WebProgram::start() {
-  const std::uint64_t seed = engine::seedRandomFromClock();
   engine::setDataDirectory(kDataFolder);
-
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::log(engine::LogLevel::Error, "page",
                 std::string("cannot start SDL: ") + SDL_GetError());
     return false;
   }
-  const std::string language = sdl::preferredLanguage();
-  engine::log(engine::LogLevel::Info, "page",
-              "seed " + std::to_string(seed) + ", language " + language);
-
-  store_ = std::make_unique<BrowserStore>(std::string(kSaveFolder) + "/save.dat");
-  if (!store_->setAsidePath().empty()) {
-    persistSaveFolder();  // keep the damaged save where the player's data can be recovered
+  const std::string language = replay_ ? std::string(golden::kLanguage) : sdl::preferredLanguage();
+  if (replay_) {
+    replay_->install(session_);
+  } else {
+    const std::uint64_t seed = engine::seedRandomFromClock();
+    engine::log(engine::LogLevel::Info, "page",
+                "seed " + std::to_string(seed) + ", language " + language);
+    installPlayerServices();
   }
-  engine::setSettingsStore(store_.get());
-  // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
-  audio_ = sdl::openAudio();
-  engine::setAudioEngine(audio_.get());
-  registerHostMethods(bridge_, boards_);
-  engine::setHostBridge(&bridge_);
 
   // Fingers arrive as fingers; SDL's mouse copies of them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -103,8 +99,15 @@ bool WebProgram::start() {
   renderer_ = std::make_unique<sdl::SdlRenderer>(std::move(sdlRenderer));
 
   engine::Director& director = engine::Director::instance();
-  director.setView(std::make_unique<engine::View>("PawSprint"));
-  refit();
+  if (replay_) {
+    // The replays' window, whatever the canvas: it decides where the layouts put their buttons.
+    director.setView(std::make_unique<engine::View>(
+        "PawSprint",
+        engine::Size{static_cast<float>(golden::kWidth), static_cast<float>(golden::kHeight)}));
+  } else {
+    director.setView(std::make_unique<engine::View>("PawSprint"));
+    refit();
+  }
 
   application_ = pawsprint::startGameApplication();
   application_->setCurrentLanguageCode(language);
@@ -115,6 +118,19 @@ bool WebProgram::start() {
   SDL_AddEventWatch(&WebProgram::watchLifecycle, this);
   lastSeconds_ = emscripten_get_now() / 1000.0;
   return true;
+}
+
+void WebProgram::installPlayerServices() {
+  store_ = std::make_unique<BrowserStore>(std::string(kSaveFolder) + "/save.dat");
+  if (!store_->setAsidePath().empty()) {
+    persistSaveFolder();  // keep the damaged save where the player's data can be recovered
+  }
+  engine::setSettingsStore(store_.get());
+  // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
+  audio_ = sdl::openAudio();
+  engine::setAudioEngine(audio_.get());
+  registerHostMethods(bridge_, boards_);
+  engine::setHostBridge(&bridge_);
 }
 
 int WebProgram::watchLifecycle(void* self, SDL_Event* event) {
@@ -138,6 +154,9 @@ void WebProgram::setPortrait(bool portrait) {
 // The game is in the background while the page is hidden or turned to portrait. The translator
 // knows the desktop's words for the two: a hidden window, and one restored.
 void WebProgram::translateLifecycle(const SDL_Event& event) {
+  if (replay_) {
+    return;  // a replay plays what was recorded, visible or not
+  }
   SDL_Event state = event;
   state.window.event = hidden_ || portrait_ ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_RESTORED;
   const std::vector<sdl::ScheduledInput> inputs = translator_.translate(state, geometry());
@@ -177,6 +196,10 @@ void WebProgram::handle(const std::vector<sdl::ScheduledInput>& inputs) {
 }
 
 void WebProgram::frame() {
+  if (replay_) {
+    replayFrame();
+    return;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     // Visibility was handled by the watch as it happened; focus is not the page's lifecycle.
@@ -204,6 +227,26 @@ void WebProgram::frame() {
       drawnOnce_ = true;
       tellPageFirstFrameDrawn();
     }
+  }
+}
+
+}  // namespace web
+
+namespace web {
+
+void WebProgram::replayFrame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    // The player's touches and keys are not the record's.
+  }
+  if (!replay_->finished() && replay_->run(session_, kReplayMillisecondsPerFrame)) {
+    replay_->finish(session_);
+  }
+  renderer_->drawScene(*engine::Director::instance().getView());
+  SDL_RenderPresent(renderer_->get());
+  if (!drawnOnce_) {
+    drawnOnce_ = true;
+    tellPageFirstFrameDrawn();
   }
 }
 

@@ -1,6 +1,7 @@
 // The game in a browser page: the services the engine needs (the save store in IndexedDB, the
 // Web Audio output through SDL2_mixer, the host methods), an SDL window on the page's canvas
-// drawn with WebGL, and one step of the game per animation frame of the page.
+// drawn with WebGL, and one step of the game per animation frame of the page. Given a replay, it
+// plays that instead, with the replay's own services, at full speed and deaf to the player.
 #pragma once
 
 #include <SDL.h>
@@ -17,12 +18,14 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/session.h"
 #include "web/browser_store.h"
+#include "web/replay_mode.h"
 
 namespace web {
 
 class WebProgram {
  public:
-  WebProgram();
+  /// The player's game, or the replay when one is given.
+  explicit WebProgram(std::unique_ptr<ReplayMode> replay = nullptr);
   ~WebProgram();
   WebProgram(const WebProgram&) = delete;
   WebProgram& operator=(const WebProgram&) = delete;
@@ -39,12 +42,15 @@ class WebProgram {
   void setPortrait(bool portrait);
 
  private:
+  void installPlayerServices();
+  void replayFrame();
   static int watchLifecycle(void* self, SDL_Event* event);
   void translateLifecycle(const SDL_Event& event);
   void handle(const std::vector<sdl::ScheduledInput>& inputs);
   void refit();
   sdl::WindowGeometry geometry() const;
 
+  std::unique_ptr<ReplayMode> replay_;
   std::unique_ptr<BrowserStore> store_;
   std::unique_ptr<engine::AudioEngine> audio_;
   engine::HostBridge bridge_;

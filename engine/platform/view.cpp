@@ -20,6 +20,11 @@ void View::setDesignResolution(Size designSize, ResolutionPolicy policy) {
   recompute();
 }
 
+void View::setKeptSize(Size kept) {
+  keptSize_ = kept;
+  recompute();
+}
+
 void View::recompute() {
   if (designSize_.width <= 0 || designSize_.height <= 0) {
     scaleX_ = scaleY_ = 1;
@@ -35,6 +40,11 @@ void View::recompute() {
       break;
     case ResolutionPolicy::NoBorder:
       scaleX_ = scaleY_ = std::max(byWidth, byHeight);
+      if (keptSize_.width > 0 && keptSize_.height > 0) {
+        // Screens wider than the kept area fit its height, taller ones its width.
+        scaleX_ = scaleY_ = std::min(
+            {scaleX_, frameSize_.width / keptSize_.width, frameSize_.height / keptSize_.height});
+      }
       break;
     case ResolutionPolicy::ShowAll:
       scaleX_ = scaleY_ = std::min(byWidth, byHeight);
@@ -59,14 +69,14 @@ Vec2 View::designToWindow(Vec2 point) const {
   return {offset_.x + point.x * scaleX_, offset_.y + (designSize_.height - point.y) * scaleY_};
 }
 
-Rect View::visibleDesignRect() const {
+Rect View::screenDesignRect() const {
   const Vec2 topLeft = windowToDesign({0, 0});
   const Vec2 bottomRight = windowToDesign({frameSize_.width, frameSize_.height});
-  const float left = std::max(0.0f, topLeft.x);
-  const float right = std::min(designSize_.width, bottomRight.x);
-  const float bottom = std::max(0.0f, bottomRight.y);
-  const float top = std::min(designSize_.height, topLeft.y);
-  return {left, bottom, right - left, top - bottom};
+  return {topLeft.x, bottomRight.y, bottomRight.x - topLeft.x, topLeft.y - bottomRight.y};
+}
+
+Rect View::visibleDesignRect() const {
+  return intersection(screenDesignRect(), {0, 0, designSize_.width, designSize_.height});
 }
 
 }  // namespace engine

@@ -30,6 +30,12 @@ class View {
   Size designSize() const { return designSize_; }
   ResolutionPolicy policy() const { return policy_; }
 
+  /// The centred part of the design area the no-border fit keeps whole on every screen shape
+  /// (none by default). Where filling the screen would cut into it, the fit takes the scale at
+  /// which it just fits instead, and the screen shows beyond the design area there.
+  void setKeptSize(Size kept);
+  Size keptSize() const { return keptSize_; }
+
   /// Pixels per design unit, horizontally and vertically.
   float scaleX() const { return scaleX_; }
   float scaleY() const { return scaleY_; }
@@ -40,6 +46,9 @@ class View {
   Vec2 designToWindow(Vec2 point) const;
   /// The part of the design area that shows on the screen, in design units.
   Rect visibleDesignRect() const;
+  /// The whole screen in design units: wider or taller than the design area where the screen
+  /// shows beyond it.
+  Rect screenDesignRect() const;
 
  private:
   void recompute();
@@ -48,6 +57,7 @@ class View {
   Size frameSize_;
   Size designSize_ = kDesignSize;
   ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+  Size keptSize_;
   float scaleX_ = 1;
   float scaleY_ = 1;
   Vec2 offset_;  // where design (0, top) lands in window pixels

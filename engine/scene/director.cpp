@@ -187,6 +187,9 @@ void Director::drawScene(DrawList& list) {
   if (running_) {
     running_->visit(list, Transform::identity(), 1.0f);
   }
+  if (view_) {
+    border_.draw(list, *view_);
+  }
 }
 
 void Director::purgeCachedData() {
@@ -202,6 +205,7 @@ void Director::reset() {
   }
   releaseRemoved();
   touches_.reset();
+  border_.setPicture(nullptr);
   actionNodes_.clear();
   stepNodes_.clear();
   paused_ = false;

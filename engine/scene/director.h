@@ -9,6 +9,7 @@
 
 #include "engine/input/touch_dispatcher.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/screen_border.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ class Director {
   View* getView() const { return view_.get(); }
   void setView(std::unique_ptr<View> view);
 
+  /// The bands drawn beside the design area where the view shows beyond it.
+  ScreenBorder& screenBorder() { return border_; }
+
   /// Frames run since the start (or the last reset).
   std::uint64_t frameCount() const { return frameCount_; }
   /// Seconds of frames run since the start (or the last reset).
@@ -59,13 +63,13 @@ class Director {
   }
   TouchDispatcher& touchDispatcher() { return touches_; }
 
-  /// Fills `list` with what the running scene draws, back to front.
+  /// Fills `list` with what the running scene draws, back to front, and the screen border over it.
   void drawScene(DrawList& list);
 
   /// Drops cached pictures that no node uses any more.
   void purgeCachedData();
 
-  /// Back to a new process's state: no scene, not paused, animating (tests).
+  /// Back to a new process's state: no scene, no screen border, not paused, animating (tests).
   void reset();
 
   // For Node: the lists of nodes with actions and with steps, and deferred release.
@@ -89,6 +93,7 @@ class Director {
   std::shared_ptr<Scene> running_;
   std::shared_ptr<Scene> pending_;
   std::unique_ptr<View> view_;
+  ScreenBorder border_;
   TouchDispatcher touches_;
 
   std::vector<Node*> actionNodes_;

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)sinkInstalled;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const host::BoardValues best = host::parseRankingFile(bytes, "ranking.txt");
+  const host::BoardRecords best = host::parseRankingFile(bytes, "ranking.txt");
   logged = 0;
-  const host::BoardValues again =
+  const host::BoardRecords again =
       host::parseRankingFile(host::formatRankingFile(best), "ranking.txt");
   if (again != best || logged != 0) {
     std::abort();  // what the boards write must read back as the same boards

@@ -271,6 +271,7 @@ TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
   EXPECT_EQ(result(), nullptr);
   EXPECT_EQ(game.getChildByTag(29), nullptr);
   EXPECT_FALSE(game.mResultSkipped);
+  EXPECT_EQ(game.mResultPhase, run::ResultPhase::Off);  // no count-up left over for the new run
   EXPECT_EQ(game.mDlabMeter->getString(), "0");
   EXPECT_GE(
       runUntil([&] { return game.mActionState == run::ActionState::Running; }, kUntilRunning + 0.2),

@@ -20,8 +20,8 @@
 
 #include "desktop/command_line.h"
 #include "desktop/program.h"
+#include "golden/state_dump.h"
 #include "tests/golden/golden_world.h"
-#include "tests/golden/state_dump.h"
 
 namespace golden {
 namespace {

@@ -1,25 +1,21 @@
 #include "tests/golden/golden_world.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "core/common.h"
 #include "desktop/command_line.h"
 #include "desktop/headless.h"
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
+#include "golden/state_dump.h"
 #include "sdl/session.h"
-#include "tests/golden/state_dump.h"
 
 namespace golden {
 namespace {
-
-constexpr std::string_view kFramesComment = "# frames ";
 
 std::optional<std::string> readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,19 +42,9 @@ std::vector<std::string> replayNames() {
 }
 
 std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record) {
-  std::istringstream lines{std::string(text)};
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with(kFramesComment)) {
-      const std::string_view digits = std::string_view(line).substr(kFramesComment.size());
-      std::uint64_t frames = 0;
-      const auto [end, error] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), frames);
-      if (error == std::errc{} && end == digits.data() + digits.size()) return frames;
-      ADD_FAILURE() << "'" << line << "' gives no number of frames; running to the last event";
-      break;
-    }
-  }
-  return (record.events.empty() ? 0 : record.events.back().frame) + kSettleFrames;
+  const FramesToPlay play = framesToPlay(text, record);
+  if (!play.problem.empty()) ADD_FAILURE() << play.problem;
+  return play.frames;
 }
 
 std::optional<GoldenReplay> loadReplay(const std::string& name) {
@@ -94,7 +80,7 @@ void GoldenWorld::SetUp() {
   ::tzset();
   GameHarness::SetUp();
   host.clearCalls();  // a world made again in one test starts with no calls of the last
-  pawsprint::Common::getInstance()->setClockForTesting([] { return kClock; });
+  stopCalendar();
 }
 
 void GoldenWorld::TearDown() {

@@ -1,7 +1,7 @@
 // What every golden replay runs in, for the recorder and the test alike: the game's test harness
-// (fresh director and singletons, recording host, strict asset checks) with the desktop program's
-// headless window size, English, a calendar clock that stands still at a fixed moment, and a real
-// save file in a folder of its own. A replay is one file in tests/golden/replays/ (sdl/replay.h
+// (fresh director and singletons, recording host, strict asset checks) in the replays' conditions
+// (golden/conditions.h: window size, English, a calendar that stands still), and a real save file
+// in a folder of its own. A replay is one file in tests/golden/replays/ (sdl/replay.h
 // format, plus a "# frames N" comment: frames to run); NAME.save beside it, when there is one, is
 // the save file the replay starts from; expected.txt holds the blessed hashes.
 #pragma once
@@ -16,20 +16,12 @@
 
 #include "app/game_application.h"
 #include "engine/store/file_store.h"
+#include "golden/conditions.h"
 #include "sdl/replay.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_folder.h"
 
 namespace golden {
-
-/// 2026-01-15 12:00 UTC: the middle of a day in every time zone, so no date test is near a turn.
-inline constexpr std::time_t kClock = 1'768'478'400;
-/// The desktop program's default window, which decides where the layouts put their buttons.
-inline constexpr int kWidth = 1280;
-inline constexpr int kHeight = 720;
-inline constexpr const char* kLanguage = "en";
-/// Frames run after the last event of a replay that does not say how long it is.
-inline constexpr std::uint64_t kSettleFrames = 120;
 
 /// The folder of the committed replays and expected.txt.
 std::filesystem::path replayFolder();
@@ -44,7 +36,8 @@ struct GoldenReplay {
 };
 /// The replay `name`; a test failure and nullopt when it is missing or unreadable.
 std::optional<GoldenReplay> loadReplay(const std::string& name);
-/// The frames a replay runs: its "# frames N" line, or its last event plus kSettleFrames.
+/// The frames a replay runs: its "# frames N" line, or its last event plus kSettleFrames (and a
+/// test failure for a bad line).
 std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record);
 
 /// Where a replay ended: the state dump, the save file's bytes and their hashes.

@@ -4,7 +4,7 @@
 
 #include "engine/scene/sprite.h"
 #include "engine/ui/check_box.h"
-#include "tests/golden/state_dump.h"
+#include "golden/state_dump.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ export async function startServer() {
 }
 
 export class Browser {
-  static async launch() {
+  /// A fresh Chromium with a profile of its own; `env` adds to its environment (TZ=UTC).
+  static async launch({ env = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "pawsprint-chromium-"));
     const flags = [
       "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -61,7 +62,9 @@ export class Browser {
     ];
     // Chromium's sandbox refuses to run as root; everyone else keeps it.
     if (process.getuid && process.getuid() === 0) flags.unshift("--no-sandbox");
-    const chromium = spawn(chromiumPath(), flags, { stdio: ["ignore", "ignore", "pipe"] });
+    const chromium = spawn(chromiumPath(), flags, {
+      stdio: ["ignore", "ignore", "pipe"], env: { ...process.env, ...env },
+    });
     const [, port] = await waitForLine(chromium.stderr, /DevTools listening on ws:\/\/[^:]+:(\d+)\//,
       "Chromium", 30000);
     const browser = new Browser(chromium, profile, Number(port));

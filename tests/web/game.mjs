@@ -37,11 +37,18 @@ export async function pointOf(browser, name) {
   return { x: x / ratio, y: y / ratio };
 }
 
-/// Waits for the button, lets it settle and taps it once.
+/// Waits for the button, lets it settle and taps it once; a button off the screen fails, as a
+/// finger could not reach it.
 export async function press(browser, name, timeoutMs = 15000) {
   await until(() => pointOf(browser, name), `the button ${name}`, timeoutMs);
   await sleep(settle);
-  await browser.tap(await pointOf(browser, name));
+  const point = await pointOf(browser, name);
+  const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
+  if (!(point.x >= 0 && point.x < width && point.y >= 0 && point.y < height)) {
+    throw new Error(`the button ${name} is off the ${width} x ${height} screen, at ` +
+      `(${Math.round(point.x)}, ${Math.round(point.y)})`);
+  }
+  await browser.tap(point);
 }
 
 /// Opens the page at `address` and waits for the splash.

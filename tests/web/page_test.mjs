@@ -150,8 +150,6 @@ test("two fingers are two touches in the engine, each ended on its own", async (
 
 test("a purchase in the shop survives a reload", async () => {
   await withBrowser(async (browser) => {
-    // A 16:9 phone: on wider ones the no-border fit cuts off the shop's buy button.
-    await browser.setScreen({ width: 640, height: 360, deviceScaleFactor: 2 });
     const folder = mkdtempSync(join(tmpdir(), "pawsprint-fixture-"));
     const file = join(folder, "save.dat");
     fixture("write", file, "1000");

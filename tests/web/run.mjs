@@ -1,22 +1,17 @@
-// Runs the browser tests (page_test.mjs) when the web site is built, installing their npm
-// packages first (package-lock.json pins them); exits 77, which CTest counts as skipped, when
-// there is no site to test.
+// Runs the browser tests (page_test.mjs, pictures_test.mjs) when the web site is built,
+// installing their npm packages first (package-lock.json pins them); exits 77, which CTest counts
+// as skipped, when there is no site to test.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
-import { join, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { ensurePackages, here } from "./packages.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const site = process.env.PAWSPRINT_SITE || join(here, "..", "..", "build", "web", "site");
 if (!existsSync(join(site, "pawsprint.wasm"))) {
   console.log(`web.browser: no web build in ${site} (scripts/web --build-only makes one); skipped`);
   process.exit(77);
 }
-if (!existsSync(join(here, "node_modules", "chrome-remote-interface"))) {
-  const installed = spawnSync("npm", ["ci", "--no-audit", "--no-fund", "--loglevel=error"],
-    { cwd: here, stdio: "inherit" });
-  if (installed.status !== 0) process.exit(1);
-}
+if (!ensurePackages()) process.exit(1);
 const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", join(here, "page_test.mjs"),
   join(here, "pictures_test.mjs")],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });

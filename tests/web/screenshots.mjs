@@ -1,5 +1,6 @@
 // The README's pictures of the web build, from headless Chromium at a phone's landscape size
-// (844 x 390 CSS pixels at 3 device pixels each): the splash, the title, a run and its result.
+// (844 x 390 CSS pixels at 3 device pixels each): the splash, the title, the shop with a cat
+// chosen, a run and its result.
 //   node tests/web/screenshots.mjs OUTPUT-FOLDER     (scripts/web-screenshots)
 import { join } from "node:path";
 import { Browser, startServer, sleep } from "./browser.mjs";
@@ -15,6 +16,13 @@ try {
   await toTitle(browser);
   await sleep(1000);
   await browser.screenshot(join(out, "web-title.png"));
+  await press(browser, "btnShop");
+  await waitForScreen(browser, "SCENEShop");
+  await press(browser, "btnAqua");
+  await sleep(1000);
+  await browser.screenshot(join(out, "web-shop.png"));
+  await press(browser, "btnPopView");
+  await waitForScreen(browser, "SCENEMain");
   await press(browser, "btnGameStart");
   await press(browser, "btnGameModeOn");
   await press(browser, "btnEasy");
@@ -25,7 +33,7 @@ try {
   await until(() => pointOf(browser, "btnGameOverBackMain"), "the result", 120000);
   await sleep(4000);
   await browser.screenshot(join(out, "web-result.png"));
-  console.log(`screenshots: web-splash, web-title, web-run and web-result in ${out}`);
+  console.log(`screenshots: web-splash, web-title, web-shop, web-run and web-result in ${out}`);
 } finally {
   await browser.close();
   server.stop();

@@ -1,4 +1,4 @@
-#include "tests/golden/state_dump.h"
+#include "golden/state_dump.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,101 @@
+#include "web/replay_mode.h"
+
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/host/host_bridge.h"
+#include "engine/store/settings_store.h"
+#include "golden/conditions.h"
+#include "golden/state_dump.h"
+
+namespace web {
+namespace {
+
+// The page's replay script (page/replay_files.js) keeps the outcome for whoever asked for it.
+EM_JS(void, tellPageReplayEnded,
+      (const char* state, const char* save, const char* dump, const unsigned char* bytes,
+       int length, double frames, int complete),
+      {
+        if (Module.replayEnded) {
+          Module.replayEnded({
+            state : UTF8ToString(state),
+            save : UTF8ToString(save),
+            dump : UTF8ToString(dump),
+            saveBytes : Array.from(HEAPU8.subarray(bytes, bytes + length)),
+            frames : frames,
+            complete : complete != 0
+          });
+        }
+      });
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+std::unique_ptr<ReplayMode> ReplayMode::open(const std::string& recordPath,
+                                             const std::string& savePath) {
+  auto parsed = sdl::readInputRecordFile(recordPath);
+  if (const auto* problem = std::get_if<std::string>(&parsed)) {
+    engine::log(engine::LogLevel::Error, "replay", *problem);
+    return nullptr;
+  }
+  auto record = std::get<sdl::InputRecord>(std::move(parsed));
+  const golden::FramesToPlay play = golden::framesToPlay(readFile(recordPath), record);
+  if (!play.problem.empty()) {
+    engine::log(engine::LogLevel::Warning, "replay", play.problem);
+  }
+  return std::make_unique<ReplayMode>(std::move(record), play.frames, savePath);
+}
+
+ReplayMode::ReplayMode(sdl::InputRecord record, std::uint64_t frames, const std::string& savePath)
+    : record_(std::move(record)), frames_(frames), store_(savePath) {}
+
+void ReplayMode::install(sdl::Session& session) {
+  engine::seedRandom(record_.seed.value_or(0));
+  golden::stopCalendar();
+  engine::setSettingsStore(&store_);
+  engine::setAudioEngine(&audio_);
+  engine::setHostBridge(&host_);
+  engine::log(engine::LogLevel::Info, "replay",
+              "playing " + std::to_string(record_.events.size()) + " events over " +
+                  std::to_string(frames_) + " frames, seed " +
+                  std::to_string(record_.seed.value_or(0)));
+  session.startReplay(record_);
+}
+
+bool ReplayMode::run(sdl::Session& session, double budgetMs) {
+  const double until = emscripten_get_now() + budgetMs;
+  while (session.frame() < frames_) {
+    session.step();
+    if (emscripten_get_now() >= until) break;
+  }
+  return session.frame() >= frames_;
+}
+
+void ReplayMode::finish(const sdl::Session& session) {
+  finished_ = true;
+  const std::string dump = golden::dumpState(host_.calls());
+  if (!store_.flush()) {
+    engine::log(engine::LogLevel::Error, "replay", "cannot write the replay's save file");
+  }
+  const std::string save = readFile(store_.path());
+  const bool complete = !session.replaying();
+  if (!complete) {
+    engine::log(engine::LogLevel::Error, "replay", "the record has events after its last frame");
+  }
+  tellPageReplayEnded(golden::hexDigest(golden::fnv1a(dump)).c_str(),
+                      golden::hexDigest(golden::fnv1a(save)).c_str(), dump.c_str(),
+                      reinterpret_cast<const unsigned char*>(save.data()),
+                      static_cast<int>(save.size()), static_cast<double>(session.frame()),
+                      complete ? 1 : 0);
+}
+
+}  // namespace web
