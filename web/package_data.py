@@ -79,8 +79,11 @@ def main():
         stage(files, source, staging)
         data = os.path.join(options.site, name + ".data")
         loader = os.path.join(options.site, name + ".js")
-        subprocess.run([options.packager, data, "--preload", f"{staging}@/data",
-                        f"--js-output={loader}"], check=True, stdout=subprocess.DEVNULL)
+        # The packager reminds on every run that the program needs its file system; it has it.
+        packed = subprocess.run([options.packager, data, "--preload", f"{staging}@/data",
+                                 f"--js-output={loader}"], capture_output=True, text=True)
+        if packed.returncode != 0:
+            sys.exit(f"package_data: the packager failed on {name}:\n{packed.stdout}{packed.stderr}")
         listing["packages"][name] = {"files": len(files), "bytes": os.path.getsize(data)}
         listing["files"] += [name + ".data", name + ".js"]
     with open(os.path.join(options.site, "data-packages.json"), "w", encoding="utf-8") as out:

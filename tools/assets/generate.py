@@ -41,21 +41,19 @@ def main():
         from pawsprint_assets import half_set  # noqa: E402
 
         written, kept = half_set.write(options.half_set, options.out, jobs=options.jobs)
-        if options.stamp:
-            with open(options.stamp, "w", encoding="utf-8") as stamp:
-                stamp.write(f"{written + kept} pictures\n")
-        if not options.quiet:
-            print(f"half-resolution pictures: {written} written, {kept} unchanged, "
-                  f"{time.monotonic() - started:.1f} s")
-        return
-    summary = build.run(options.out, jobs=options.jobs, force=options.force,
-                        log=None if options.quiet else print)
+        stamp, line = f"{written + kept} pictures", (
+            f"half-resolution pictures: {written} written, {kept} unchanged")
+    else:
+        summary = build.run(options.out, jobs=options.jobs, force=options.force,
+                            log=None if options.quiet else print)
+        stamp, line = f"{summary['total']} files", (
+            f"assets: {summary['built']} built, {summary['kept']} unchanged, "
+            f"{summary['removed']} removed")
     if options.stamp:
-        with open(options.stamp, "w", encoding="utf-8") as stamp:
-            stamp.write(f"{summary['total']} files\n")
+        with open(options.stamp, "w", encoding="utf-8") as out:
+            out.write(stamp + "\n")
     if not options.quiet:
-        print(f"assets: {summary['built']} built, {summary['kept']} unchanged, "
-              f"{summary['removed']} removed, {time.monotonic() - started:.1f} s")
+        print(f"{line}, {time.monotonic() - started:.1f} s")
 
 
 if __name__ == "__main__":
