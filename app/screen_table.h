@@ -30,10 +30,13 @@ struct ScreenElements {
 };
 
 namespace way_back {
-inline constexpr std::array<std::string_view, 3> kMain = {"btnPopupNo", "btnPopupOk", "btnBack"};
+// The ranking panel (over the title or the result) closes before anything under it.
+inline constexpr std::array<std::string_view, 4> kMain = {"btnPopupNo", "btnPopupOk",
+                                                          "btnRankingClose", "btnBack"};
 // Paused: resume; playing: pause; on the result: back to the title.
-inline constexpr std::array<std::string_view, 6> kRun = {
-    "btnPopupNo", "btnPopupOk", "btnBack", "btnPauseEnd", "btnPause", "btnGameOverBackMain"};
+inline constexpr std::array<std::string_view, 7> kRun = {
+    "btnPopupNo",  "btnPopupOk", "btnRankingClose",    "btnBack",
+    "btnPauseEnd", "btnPause",   "btnGameOverBackMain"};
 inline constexpr std::array<std::string_view, 3> kShop = {"btnPopupNo", "btnPopupOk", "btnPopView"};
 inline constexpr std::array<std::string_view, 3> kOption = {"btnPopupNo", "btnPopupOk", "btnBack"};
 inline constexpr std::array<std::string_view, 1> kStory = {"btnBack"};

@@ -1,9 +1,12 @@
 #include "desktop/host_methods.h"
 
-#include <iomanip>
+#include <memory>
 #include <string>
 
+#include "app/ranking_panel.h"
+#include "app/ranking_standings_source.h"
 #include "engine/core/log.h"
+#include "host/ranking_panel_feed.h"
 #include "host/web_address.h"
 
 namespace desktop {
@@ -23,29 +26,13 @@ int integer(const engine::HostArguments& arguments, std::size_t index) {
 
 }  // namespace
 
-void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings) {
-  out << "Online ranking\n";
-  for (const ranking::GlobalBoard& board : standings) {
-    out << "  " << board.board << "  " << std::left << std::setw(32)
-        << host::RankingBoards::boardName(board.board);
-    if (board.yourRank) {
-      out << "you: #" << *board.yourRank << " of " << board.players << " (" << *board.yourValue
-          << ")\n";
-    } else {
-      out << board.players << " players\n";
-    }
-    for (const ranking::GlobalRow& row : board.rows) {
-      // Names were checked when the answer was read: letters, digits and a few marks only.
-      out << "       " << std::right << std::setw(4) << row.rank << ". " << std::left
-          << std::setw(18) << row.name << std::right << std::setw(11) << row.value
-          << (row.you ? "  <- you" : "") << "\n";
-    }
-  }
-}
-
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         host::RankingBoards& boards, ranking::OnlineRanking* online,
-                         std::ostream& out) {
+                         host::RankingBoards& boards, ranking::OnlineRanking* online) {
+  // Shared by the method below and kept with the bridge, which goes before `online` does.
+  std::shared_ptr<pawsprint::StandingsSource> standings;
+  if (online != nullptr) {
+    standings = std::make_shared<pawsprint::StandingsSourceOf<ranking::OnlineRanking>>(*online);
+  }
   bridge.registerStaticMethod(className, "openTweetDialog", kText,
                               [&browser](const engine::HostArguments& arguments) {
                                 browser.open(host::tweetAddress(text(arguments)));
@@ -69,19 +56,18 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
                                   online->send(integer(arguments, 0), integer(arguments, 1));
                                 }
                               });
-  bridge.registerStaticMethod(className, "showRankingLobi", kNothing,
-                              [&boards, online, &out](const engine::HostArguments&) {
-                                boards.print(out);
-                                if (online != nullptr) {
-                                  if (const auto standings = online->standings()) {
-                                    printGlobalStandings(out, *standings);
-                                  } else {
-                                    out << "Online ranking: not reached yet\n";
-                                  }
-                                  online->requestStandings();
-                                }
-                                out.flush();
-                              });
+  bridge.registerStaticMethod(
+      className, "showRankingLobi", kNothing,
+      [&boards, online, standings](const engine::HostArguments&) {
+        engine::log(engine::LogLevel::Info, "ranking",
+                    "ranking panel: local boards from " +
+                        (boards.path().empty() ? std::string("memory") : boards.path()) +
+                        (online != nullptr ? ", online standings" : ", no online ranking"));
+        pawsprint::openRankingPanel(host::localRanking(boards), standings.get());
+        if (online != nullptr) {
+          online->requestStandings();
+        }
+      });
 }
 
 }  // namespace desktop

@@ -1,9 +1,9 @@
 // The host activity's static methods on the desktop: share dialogs and web pages open the
-// browser, the ranking methods keep the boards in a local file and print them, and with an online
-// ranking also hand the values to its uploader and print the global boards it fetched.
+// browser, the ranking methods keep the boards in a local file and open the game's ranking panel
+// over the running screen, and with an online ranking also hand the values to its uploader and
+// feed the panel the global boards it fetched.
 #pragma once
 
-#include <ostream>
 #include <string_view>
 
 #include "desktop/browser_launcher.h"
@@ -13,14 +13,9 @@
 
 namespace desktop {
 
-/// Registers the six methods on `bridge` under `className`. `browser`, `boards`, `online` (null
-/// when the ranking stays local) and `out` (where the boards are printed) must outlive the
-/// registration.
+/// Registers the six methods on `bridge` under `className`. `browser`, `boards` and `online` (null
+/// when the ranking stays local) must outlive the registration.
 void registerHostMethods(engine::HostBridge& bridge, std::string_view className, Browser& browser,
-                         host::RankingBoards& boards, ranking::OnlineRanking* online,
-                         std::ostream& out);
-
-/// Writes the global boards as a small table: the top rows and the player's own rank.
-void printGlobalStandings(std::ostream& out, const ranking::GlobalStandings& standings);
+                         host::RankingBoards& boards, ranking::OnlineRanking* online);
 
 }  // namespace desktop

@@ -98,6 +98,7 @@ std::unique_ptr<ranking::OnlineRanking> startOnlineRanking(const Options& option
   ranking::OnlineRankingSettings settings;
   settings.address = *ranking::parseServiceAddress(options.rankingUrl);
   settings.identity = std::move(*identity);
+  settings.identityPath = identityPath;
   settings.queuePath = folder + "/ranking-queue";
   engine::log(engine::LogLevel::Info, "ranking", "online ranking at " + options.rankingUrl);
   return std::make_unique<ranking::OnlineRanking>(std::move(settings));
@@ -244,7 +245,7 @@ int runProgram(const Options& options, std::ostream& out) {
   host::RankingBoards boards(rankingPath);
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
-                      services.online.get(), out);
+                      services.online.get());
   engine::setHostBridge(&services.bridge);
 
   sdl::Session session;

@@ -9,7 +9,7 @@
 
 namespace desktop {
 
-/// Runs what `options` ask for; `out` receives --help and the printed ranking. Returns the exit
+/// Runs what `options` ask for; `out` receives --help and --version. Returns the exit
 /// status. Can run several times in one process (tests): each run starts from a fresh director.
 int runProgram(const Options& options, std::ostream& out);
 

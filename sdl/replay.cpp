@@ -120,6 +120,9 @@ std::string formatCoordinate(float value) {
 }  // namespace
 
 bool isRecordable(const InputEvent& event) {
+  if (std::holds_alternative<TextInput>(event)) {
+    return false;
+  }
   if (!std::holds_alternative<HostAction>(event)) {
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/input/text_entry.h"
 #include "engine/scene/director.h"
 
 namespace sdl {
@@ -75,6 +76,30 @@ std::vector<ScheduledInput> routeKey(engine::FocusNavigator& focus, const KeyInp
   return gestureTouches(key.gesture, id);
 }
 
+namespace {
+
+// The keys that edit typed text rather than move the focus; true when `code` was one.
+bool typingKey(SDL_Keycode code, bool alt, std::vector<ScheduledInput>& out) {
+  switch (code) {
+    case SDLK_BACKSPACE:
+      out.push_back({0, TextInput{TextInput::Kind::Erase, {}}});
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) {
+        return false;
+      }
+      out.push_back({0, TextInput{TextInput::Kind::Confirm, {}}});
+      return true;
+    case SDLK_SPACE:
+      return true;  // it arrives as text
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void InputTranslator::key(const SDL_KeyboardEvent& event, std::vector<ScheduledInput>& out) {
   using engine::NavigationKey;
   const SDL_Keycode code = event.keysym.sym;
@@ -85,6 +110,9 @@ void InputTranslator::key(const SDL_KeyboardEvent& event, std::vector<ScheduledI
   keysHeld_.insert(code);
   const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
   const bool shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+  if (engine::TextEntry::instance().active() && typingKey(code, alt, out)) {
+    return;
+  }
   switch (code) {
     case SDLK_UP:
       out.push_back({0, KeyInput{NavigationKey::Up, KeyGesture::FlickUp}});
@@ -338,6 +366,9 @@ std::vector<ScheduledInput> InputTranslator::translate(const SDL_Event& event,
       break;
     case SDL_KEYUP:
       keysHeld_.erase(event.key.keysym.sym);
+      break;
+    case SDL_TEXTINPUT:
+      out.push_back({0, TextInput{TextInput::Kind::Insert, event.text.text}});
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       padButton(event.cbutton, out);

@@ -2,8 +2,10 @@
 // touch of its own, the wheel a scroll at the pointer. Keys and the gamepad's buttons and left
 // stick become key inputs: the focus takes them in menus (routeKey), and where a screen takes
 // gestures (a run) they become synthetic touches spread over a few frames (a flick, a tap) so
-// that the game's own gesture rules decide what they mean. Window events become the host's
-// lifecycle actions. A pure translation: no window is needed to test it.
+// that the game's own gesture rules decide what they mean. While a field takes typed text
+// (engine::TextEntry), Backspace and Return edit and confirm it and Space is left to the text.
+// Window events become the host's lifecycle actions. A pure translation: no window is needed to
+// test it.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -46,6 +49,15 @@ struct WheelInput {
   bool operator==(const WheelInput&) const = default;
 };
 
+/// Typed text for the field that takes it (engine::TextEntry): composed UTF-8, Backspace or
+/// Return. Never recorded: a replay carries no typed text.
+struct TextInput {
+  enum class Kind { Insert, Erase, Confirm };
+  Kind kind = Kind::Insert;
+  std::string text;
+  bool operator==(const TextInput&) const = default;
+};
+
 /// What the host does for an event other than a touch.
 enum class HostAction {
   EnterBackground,   // focus lost or minimised
@@ -56,7 +68,7 @@ enum class HostAction {
   Quit,
 };
 
-using InputEvent = std::variant<TouchInput, HostAction, KeyInput, WheelInput>;
+using InputEvent = std::variant<TouchInput, HostAction, KeyInput, WheelInput, TextInput>;
 
 /// An input to act on `frameDelay` frames from now (0: before the next frame).
 struct ScheduledInput {

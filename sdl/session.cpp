@@ -1,8 +1,11 @@
 #include "sdl/session.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/input/text_entry.h"
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
 #include "engine/ui/wheel_scroll.h"
@@ -33,7 +36,41 @@ void Session::submit(const std::vector<ScheduledInput>& inputs) {
   if (replaying()) {
     return;  // a person's input would make the replay diverge
   }
+  for (const ScheduledInput& input : inputs) {
+    if (const auto* text = std::get_if<TextInput>(&input.event)) {
+      type(*text);
+    }
+  }
   queue(inputs, true);
+}
+
+void Session::type(const TextInput& text) {
+  const engine::TextEntry& entry = engine::TextEntry::instance();
+  switch (text.kind) {
+    case TextInput::Kind::Insert:
+      entry.insert(text.text);
+      break;
+    case TextInput::Kind::Erase:
+      entry.erase();
+      break;
+    case TextInput::Kind::Confirm:
+      entry.confirm();
+      break;
+  }
+}
+
+void Session::followTextEntry() {
+  // SDL starts with text input on; the platform's input method shows only while a field asks.
+  const bool wanted = engine::TextEntry::instance().active();
+  if (textInputOn_ == wanted) {
+    return;
+  }
+  textInputOn_ = wanted;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
@@ -106,6 +143,7 @@ void Session::step() {
   engine::Director& director = engine::Director::instance();
   director.mainLoop(director.getAnimationInterval());
   focus_.refresh(director);
+  followTextEntry();
   ++frame_;
 }
 

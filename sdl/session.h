@@ -58,7 +58,14 @@ class Session {
   };
 
   void deliver(const InputEvent& event, bool recorded = true);
+  /// Typed text goes to the field at once: it is never recorded or replayed.
+  void type(const TextInput& text);
+  /// Turns the platform's text input on while a field takes text, off otherwise.
+  void followTextEntry();
   void queue(const std::vector<ScheduledInput>& inputs, bool recorded);
+
+  // SDL turns text input on when its video starts.
+  bool textInputOn_ = true;
 
   std::uint64_t frame_ = 0;
   std::deque<Pending> pending_;

@@ -2,12 +2,13 @@
 
 #include <emscripten.h>
 
-#include <sstream>
 #include <string>
 
+#include "app/ranking_panel.h"
 #include "core/host_activity.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
+#include "host/ranking_panel_feed.h"
 #include "host/web_address.h"
 #include "web/browser_store.h"
 
@@ -52,7 +53,8 @@ void share(const std::string& message, const std::string& servicePage) {
 
 }  // namespace
 
-void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards) {
+void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards,
+                         pawsprint::StandingsSource* standings) {
   bridge.registerStaticMethod(activity::kClassName, activity::kOpenTweetDialog,
                               activity::kTextSignature, [](const engine::HostArguments& arguments) {
                                 share(text(arguments), host::tweetAddress(text(arguments)));
@@ -83,10 +85,8 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
       });
   bridge.registerStaticMethod(activity::kClassName, activity::kShowRankingLobi,
                               activity::kNoArgumentSignature,
-                              [&boards](const engine::HostArguments&) {
-                                std::ostringstream table;
-                                boards.print(table);
-                                engine::log(engine::LogLevel::Info, "ranking", table.str());
+                              [&boards, standings](const engine::HostArguments&) {
+                                pawsprint::openRankingPanel(host::localRanking(boards), standings);
                               });
 }
 

@@ -13,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 OnlineRanking::OnlineRanking(OnlineRankingSettings settings)
     : settings_(std::move(settings)),
       client_(settings_.address, settings_.identity.token, settings_.timeout),
+      name_(settings_.identity.name),
       worker_([this] { work(); }) {}
 
 OnlineRanking::~OnlineRanking() {
@@ -64,15 +65,44 @@ bool OnlineRanking::standingsFailed() const {
   return standingsFailed_;
 }
 
+std::string OnlineRanking::displayName() const {
+  const std::lock_guard lock(mutex_);
+  return name_;
+}
+
+void OnlineRanking::setDisplayName(std::string name) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (name == name_) {
+      return;
+    }
+    name_ = std::move(name);
+    nameToSave_ = true;
+  }
+  wake_.notify_all();
+}
+
+void OnlineRanking::saveName(const std::string& name) const {
+  if (settings_.identityPath.empty()) {
+    return;
+  }
+  PlayerIdentity identity = settings_.identity;
+  identity.name = name;
+  if (const auto problem = saveIdentity(settings_.identityPath, identity)) {
+    engine::log(engine::LogLevel::Warning, kTag,
+                "cannot keep the display name: " + *problem + "; it holds for this session");
+  }
+}
+
 bool OnlineRanking::settled() const {
   const std::lock_guard lock(mutex_);
-  return !busy_ && !offeredAny_ && !standingsWanted_ && queueEmpty_;
+  return !busy_ && !offeredAny_ && !standingsWanted_ && !nameToSave_ && queueEmpty_;
 }
 
 bool OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttempt,
                             std::chrono::milliseconds& pause) {
   const BoardValues sending = queue.values();
-  const SendResult result = client_.submit(sending, settings_.identity.name);
+  const SendResult result = client_.submit(sending, displayName());
   switch (result.delivery) {
     case Delivery::Delivered:
       queue.remove(sending);
@@ -117,13 +147,22 @@ void OnlineRanking::work() {
     queueEmpty_ = queue.empty();
     busy_ = false;
     const auto due = [&] { return !queue.empty() && Clock::now() >= nextAttempt; };
-    const auto ready = [&] { return stopping_ || offeredAny_ || standingsWanted_ || due(); };
+    const auto ready = [&] {
+      return stopping_ || offeredAny_ || standingsWanted_ || nameToSave_ || due();
+    };
     if (queue.empty()) {
       wake_.wait(lock, ready);
     } else {
       wake_.wait_until(lock, nextAttempt, ready);
     }
     busy_ = true;
+    if (nameToSave_) {
+      nameToSave_ = false;
+      const std::string name = name_;
+      lock.unlock();
+      saveName(name);
+      lock.lock();
+    }
     if (offeredAny_ && !stopping_) {
       // One result sends nine boards in a row: gather them into one delivery.
       wake_.wait_for(lock, settings_.gather, [&] { return stopping_; });

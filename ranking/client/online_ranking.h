@@ -21,6 +21,9 @@ namespace ranking {
 struct OnlineRankingSettings {
   ServiceAddress address;
   PlayerIdentity identity;
+  /// The player file the identity is kept in (a new display name is written there); empty keeps
+  /// it in memory only.
+  std::string identityPath;
   /// The queue file (beside the save file); empty keeps the queue in memory only.
   std::string queuePath;
   /// How long the worker waits after a send for the rest of a result's nine.
@@ -56,6 +59,12 @@ class OnlineRanking {
 
   /// True when the last fetch of the standings failed (the panel then says it is offline).
   bool standingsFailed() const;
+
+  /// The name the submissions carry; empty until one is chosen.
+  std::string displayName() const;
+  /// Takes `name` (an allowed display name) for the next submissions; the worker writes it to the
+  /// player file. Never blocks on the disk.
+  void setDisplayName(std::string name);
   /// True when nothing waits to be delivered and no request is under way (for tests and the log).
   bool settled() const;
 
@@ -64,6 +73,8 @@ class OnlineRanking {
   /// True when the values went (or were refused for good).
   bool deliver(SubmissionQueue& queue, std::chrono::steady_clock::time_point& nextAttempt,
                std::chrono::milliseconds& pause);
+  /// Writes the chosen name to the player file (on the worker, without the lock).
+  void saveName(const std::string& name) const;
 
   const OnlineRankingSettings settings_;
   RankingClient client_;
@@ -78,6 +89,8 @@ class OnlineRanking {
   bool busy_ = true;  // until the worker has read the queue
   bool queueEmpty_ = true;
   std::optional<GlobalStandings> standings_;
+  std::string name_;
+  bool nameToSave_ = false;
   bool stopping_ = false;
   // Last: the worker starts once everything above exists.
   std::thread worker_;

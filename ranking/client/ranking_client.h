@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/client/global_standings.h"
 #include "ranking/client/submission_queue.h"
 
 namespace httplib {
@@ -43,24 +44,6 @@ struct SendResult {
   /// The service's Retry-After, when it gave one.
   std::optional<std::chrono::seconds> retryAfter;
 };
-
-struct GlobalRow {
-  std::int64_t rank = 0;
-  std::string name;
-  std::int64_t value = 0;
-  bool you = false;
-};
-
-struct GlobalBoard {
-  int board = 0;
-  std::int64_t players = 0;
-  std::vector<GlobalRow> rows;
-  /// The player's own rank and value, when they hold one.
-  std::optional<std::int64_t> yourRank;
-  std::optional<std::int64_t> yourValue;
-};
-
-using GlobalStandings = std::array<GlobalBoard, kBoardCount>;
 
 /// The standings in a /v1/standings answer, or nothing when it is not one. Names that are not
 /// allowed display names come out as "?", so nothing a service sends can break a panel.

@@ -16,6 +16,7 @@
 
 #include "desktop/browser_launcher.h"
 #include "desktop/host_methods.h"
+#include "engine/core/log.h"
 #include "engine/host/host_bridge.h"
 #include "host/ranking_boards.h"
 #include "host/web_address.h"
@@ -39,7 +40,7 @@ desktop::Launcher recordInto(Started& started) {
 class HostMethods : public ::testing::Test {
  protected:
   HostMethods() : browser(recordInto(started)) {
-    desktop::registerHostMethods(bridge, kClass, browser, boards, nullptr, printed);
+    desktop::registerHostMethods(bridge, kClass, browser, boards, nullptr);
   }
 
   void call(std::string_view method, std::string text) {
@@ -49,7 +50,6 @@ class HostMethods : public ::testing::Test {
   Started started;
   Browser browser;
   host::RankingBoards boards{""};
-  std::ostringstream printed;
   engine::HostBridge bridge;
 };
 
@@ -147,16 +147,25 @@ TEST(WebAddressSearch, FindsTheFirstUsableAddress) {
   EXPECT_EQ(host::findWebAddress("file:///etc/passwd"), "");
 }
 
-TEST_F(HostMethods, RankingMethodsKeepTheBestAndPrintTheBoards) {
+// The panel itself is tested over real screens (ranking_panel_test.cpp); without one running, the
+// method still keeps its log line and opens nothing.
+TEST_F(HostMethods, RankingMethodsKeepTheBestAndLogThePanel) {
+  std::vector<std::string> lines;
+  const engine::LogSink previous =
+      engine::setLogSink([&lines](engine::LogLevel, std::string_view tag, std::string_view line) {
+        lines.push_back(std::string(tag) + ": " + std::string(line));
+      });
   ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "initLobi", "()V", {}));
   ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {0, 120}));
   ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {0, 90}));
   ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "sendRankingLobi", "(II)V", {8, 4500}));
   ASSERT_TRUE(bridge.callStaticVoidMethod(kClass, "showRankingLobi", "()V", {}));
+  engine::setLogSink(previous);
   EXPECT_EQ(boards.best(0), 120);
+  EXPECT_EQ(boards.record(0).previous, std::nullopt) << "90 did not beat 120";
   EXPECT_EQ(boards.best(8), 4500);
-  EXPECT_NE(printed.str().find("120"), std::string::npos);
-  EXPECT_EQ(printed.str().find("90\n"), std::string::npos);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ranking: ranking panel: local boards from memory, no online ranking");
   EXPECT_TRUE(started.empty());
 }
 

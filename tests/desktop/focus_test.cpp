@@ -361,9 +361,8 @@ TEST_F(ScreenFocus, WithoutABrowserTheAddressShowsInAPopupUntilOk) {
       });
   host::RankingBoards boards("");
   engine::HostBridge bridge;
-  std::ostringstream out;
   desktop::registerHostMethods(bridge, pawsprint::host_activity::kClassName, browser, boards,
-                               nullptr, out);
+                               nullptr);
   engine::setHostBridge(&bridge);
   pawsprint::Common::getInstance()->mLanguageJp = false;
 

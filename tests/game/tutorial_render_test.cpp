@@ -3,16 +3,13 @@
 // also saved there (for the documentation).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/common.h"
-#include "desktop/headless.h"
-#include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "game/tutorial/scene_tutorial.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/offscreen_frame.h"
 
 namespace {
 
@@ -21,30 +18,13 @@ class TutorialRenderTest : public testing_support::GameHarness,
  protected:
   /// The frame as it is now; saved as `name` when a screenshot folder is given.
   std::vector<unsigned char> draw(const std::string& name) {
-    engine::Director::instance().setView(
-        std::make_unique<engine::View>("test", engine::Size{1280, 720}));
-    auto canvas = desktop::OffscreenCanvas::create(1280, 720);
-    EXPECT_NE(canvas, nullptr);
-    if (canvas == nullptr) {
-      return {};
-    }
-    canvas->renderer().drawScene(*engine::Director::instance().getView());
-    if (const char* folder = std::getenv("PAWSPRINT_SCREENSHOT_DIR")) {
-      canvas->renderer().saveScreenshot(std::string(folder) + "/" + name +
-                                        (GetParam() ? "-ja" : "-en") + ".png");
-    }
-    const SDL_Surface& surface = canvas->surface();
-    const auto* pixels = static_cast<const unsigned char*>(surface.pixels);
-    return {pixels, pixels + static_cast<std::size_t>(surface.pitch) * 720};
+    auto frame = testing_support::drawOffscreen(name + (GetParam() ? "-ja" : "-en") + ".png");
+    EXPECT_FALSE(frame.empty());
+    return frame;
   }
 
-  /// Share of the 4-byte pixels that differ between two frames.
   static double changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
-      differing += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
-    }
-    return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+    return testing_support::changedShare(a, b);
   }
 };
 

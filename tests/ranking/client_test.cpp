@@ -220,5 +220,41 @@ TEST(OnlineRanking, ValuesSentWhileTheServiceIsDownGoAsSoonAsItIsUp) {
   EXPECT_EQ(api.get("/v1/boards/hard", player.token).body["you"]["value"], 640);
 }
 
+// The name chosen in the ranking panel: kept in the player file beside the id (not among the
+// game's keys), carried by the next submission, and there again at the next start.
+TEST(OnlineRanking, AChosenNameGoesWithTheNextSubmissionAndIsKeptInThePlayerFile) {
+  testing_support::TempFolder folder("pawsprint-rename");
+  const std::string identityPath = folder.file("ranking-player");
+  const auto player = loadOrCreateIdentity(identityPath);
+  ASSERT_TRUE(player.has_value());
+  ranking_test::ServiceProcess service({"--db", folder.file("ranking.sqlite3")},
+                                       folder.file("service.log"));
+  ASSERT_TRUE(service.started());
+  ranking_test::ApiClient api(service.port());
+  {
+    OnlineRankingSettings settings =
+        quickSettings(service.port(), *player, folder.file("ranking-queue"));
+    settings.identityPath = identityPath;
+    OnlineRanking online(std::move(settings));
+    online.send(0, 500);
+    ASSERT_TRUE(eventually([&] { return online.settled(); }));
+    EXPECT_NE(api.get("/v1/boards/0", player->token).body["rows"][0]["name"], "Kuro");
+
+    online.setDisplayName("Kuro");
+    EXPECT_EQ(online.displayName(), "Kuro");
+    ASSERT_TRUE(eventually([&] { return online.settled(); }));
+    EXPECT_EQ(loadOrCreateIdentity(identityPath)->name, "Kuro");
+    EXPECT_EQ(loadOrCreateIdentity(identityPath)->token, player->token);
+    EXPECT_EQ(permissions(identityPath), 0600u);
+
+    online.send(0, 510);
+    ASSERT_TRUE(eventually([&] { return online.settled(); }));
+    EXPECT_EQ(api.get("/v1/boards/0", player->token).body["rows"][0]["name"], "Kuro");
+  }
+  const auto again = loadOrCreateIdentity(identityPath);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->name, "Kuro");
+}
+
 }  // namespace
 }  // namespace ranking

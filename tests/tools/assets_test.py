@@ -84,10 +84,18 @@ class LayoutTest(unittest.TestCase):
                     for key in PICTURE_KEYS.get(widget["type"], []):
                         if key in widget or key in ("picture", "normal", "atlas", "bar", "background"):
                             self.assertTrue(os.path.isfile(full(widget[key])), widget.get(key))
-                    if widget["type"] == "digitLabel":
+                    if widget["type"] == "digitLabel" and widget.get("firstChar", "0") == "0":
                         width, height = picture_size(widget["atlas"])
                         self.assertEqual((width, height), (widget["charWidth"] * 10, widget["charHeight"]))
                         self.assertTrue(widget.get("text", "").isdigit())
+                    elif widget["type"] == "digitLabel":
+                        # A text atlas (printable ASCII from the space): whole cells, and a
+                        # sample text of characters it holds.
+                        width, height = picture_size(widget["atlas"])
+                        self.assertEqual((width % widget["charWidth"], height), (0, widget["charHeight"]))
+                        first = ord(widget["firstChar"])
+                        cells = width // widget["charWidth"]
+                        self.assertTrue(all(first <= ord(c) < first + cells for c in widget.get("text", "")))
 
     def test_named_widgets_have_the_type_their_prefix_promises(self):
         for name, file_name in layout_files():

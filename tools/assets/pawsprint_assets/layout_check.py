@@ -35,6 +35,9 @@ ALTERNATIVES = {
     "UIPopupTwitter": [OK_OR_YES_NO, [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
                                                           "imgExpFbGame", "imgExpThank", "imgExpWait")]],
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
+    # One page at a time; over the top ten, the player's place, the offline line or the wait.
+    "UIRanking": [[["layerRankingLocal"], ["layerRankingGlobal"]],
+                  [["layerRankingYou"], ["imgRankingOffline"], ["imgRankingWaiting"]]],
 }
 
 PICTURE_KEYS = {"image": "picture", "button": "normal", "slider": "bar", "checkbox": "background"}
