@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
+#include "desktop/frame_pacer.h"
 #include "desktop/frame_stats.h"
 #include "desktop/window_output.h"
 #include "engine/core/files.h"
@@ -24,6 +27,9 @@ constexpr std::string_view kWindowIcon = "data/icons/pawsprint-64.png";
 // After a stall (a debugger, a dragged window) the game catches up at most this far, rather than
 // running a burst of frames the player cannot see.
 constexpr double kLongestCatchUpSeconds = 0.25;
+// A step counts as due this close before its time, so that waking at its deadline never misses
+// it to rounding (the debt carries over: the pace stays exact).
+constexpr double kStepSlackSeconds = 1e-4;
 
 struct SdlVideo {
   bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -132,27 +138,14 @@ bool pollEvents(SDL_Window* window, sdl::InputTranslator& translator, sdl::Gamep
   return running;
 }
 
-double secondsSince(Uint64 start) {
-  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-// Without vsync (or while nothing moves) the rest of the frame is slept out instead of spun.
-void sleepOutTheFrame(double secondsLeft) {
-  if (secondsLeft > 0.002) {
-    SDL_Delay(static_cast<Uint32>(secondsLeft * 1000.0 * 0.9));
-  }
-}
-
 void logFrameStats(const FrameStats& stats) {
   for (const std::string& line : stats.report()) {
     engine::log(engine::LogLevel::Info, "window", line);
   }
 }
 
-double millisecondsSince(Uint64 start, Uint64 end) {
-  return static_cast<double>(end - start) * 1000.0 /
-         static_cast<double>(SDL_GetPerformanceFrequency());
+double millisecondsBetween(FramePacer::Clock::time_point start, FramePacer::Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 }  // namespace
@@ -198,35 +191,51 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
   sdl::InputTranslator translator;
   sdl::Gamepads gamepads;
   FrameStats stats;
-  Uint64 lastShown = 0;
-  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
+  FramePacer pacer;
+  using Clock = FramePacer::Clock;
+  std::optional<Clock::time_point> lastShown;
+  Clock::time_point last = Clock::now();
   double owed = 0;
   while (pollEvents(window.get(), translator, gamepads, session, refit)) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    owed += std::min(kLongestCatchUpSeconds,
-                     static_cast<double>(now - last) / static_cast<double>(ticksPerSecond));
+    const Clock::time_point now = Clock::now();
+    owed += std::min(kLongestCatchUpSeconds, std::chrono::duration<double>(now - last).count());
     last = now;
     const double interval = director.getAnimationInterval();
     bool stepped = false;
-    while (owed >= interval) {
+    while (owed >= interval - kStepSlackSeconds) {
       session.step();
       owed -= interval;
       stepped = true;
       takeDue();
     }
+    // When the last step fell due, and when the next one will: one interval on (what is owed
+    // carries over), not one after this wake, so that frames keep their pace instead of
+    // drifting by each wake's lateness.
+    const auto seconds = [](double value) {
+      return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+    };
+    const Clock::time_point due = now - seconds(owed);
     if (stepped || !director.isAnimating()) {
-      const Uint64 drawStart = SDL_GetPerformanceCounter();
+      const Clock::time_point drawStart = Clock::now();
       output->drawScene(*director.getView());
+      Clock::duration waited{0};
+      // Drawn in software, the frame is ready now: shown at its steady time. A GPU renderer
+      // draws as it shows (and waits for the display itself where it can).
+      if (stepped && output->software()) {
+        const Clock::time_point drawn = Clock::now();
+        pacer.drew(drawn - drawStart);
+        pacer.waitUntil(due + pacer.showingDelay(seconds(interval)));
+        waited = Clock::now() - drawn;
+      }
       output->present();
-      const Uint64 shown = SDL_GetPerformanceCounter();
-      if (options.frameStats && lastShown != 0) {
-        stats.add(millisecondsSince(lastShown, shown), millisecondsSince(now, shown),
-                  millisecondsSince(drawStart, shown));
+      const Clock::time_point shown = Clock::now();
+      if (options.frameStats && lastShown) {
+        stats.add(millisecondsBetween(*lastShown, shown), millisecondsBetween(now + waited, shown),
+                  millisecondsBetween(drawStart + waited, shown));
       }
       lastShown = shown;
     }
-    sleepOutTheFrame(interval - owed - secondsSince(now));
+    pacer.waitUntil(due + seconds(interval));
   }
   if (options.frameStats) {
     logFrameStats(stats);

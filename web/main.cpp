@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "web/page_probe.h"
 #include "web/web_program.h"
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     tellPageItFailed();
     return 1;
   }
+  web::probeFocus(&program()->focus());
+  web::probeMixedSound();
   EM_ASM({
     if (Module.started) Module.started();
   });

@@ -41,6 +41,9 @@ class WebProgram {
   /// The page turned to portrait (the game waits behind the page's hint) or back to landscape.
   void setPortrait(bool portrait);
 
+  /// The keyboard and gamepad focus of the game.
+  const engine::FocusNavigator& focus() const { return session_.focus(); }
+
  private:
   void installPlayerServices();
   void replayFrame();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,221 +14,333 @@ namespace {
 // Sample positions in 16.16 fixed point; bilinear weights in 7 bits, as the sums stay in 16 bits.
 constexpr int kFixedShift = 16;
 constexpr double kFixedOne = 1 << kFixedShift;
+constexpr std::int32_t kHalf = 1 << (kFixedShift - 1);
 constexpr int kWeightBits = 7;
+constexpr int kWeightMask = (1 << kWeightBits) - 1;
 
-// Narrows the columns [first, end) to those whose centres x + 0.5 map inside [0, size) along one
-// source axis, u = slope * (x + 0.5) + offset.
-void narrow(double slope, double offset, double size, int& first, int& end) {
-  constexpr double kFlat = 1e-12;
-  if (std::abs(slope) < kFlat) {
-    if (offset < 0 || offset >= size) end = first;
+// Far beyond any frame: positions are clamped here before they become integers.
+constexpr double kFarFixed = 1e15;
+
+// `value` in 16.16 fixed point, rounded half away from zero.
+std::int64_t fixedOf(double value) {
+  const double scaled = std::clamp(value * kFixedOne, -kFarFixed, kFarFixed);
+  auto whole = static_cast<std::int64_t>(scaled);
+  const double rest = scaled - static_cast<double>(whole);  // exact
+  if (rest >= 0.5) {
+    ++whole;
+  } else if (rest <= -0.5) {
+    --whole;
+  }
+  return whole;
+}
+
+// ceil(value), clamped to [low, high].
+int clampedCeil(double value, int low, int high) {
+  const double clamped = std::clamp(value, static_cast<double>(low), static_cast<double>(high));
+  const auto whole = static_cast<int>(clamped);
+  return whole < clamped ? whole + 1 : whole;
+}
+
+// Narrows the steps [first, end) of a row to those k whose fixed-point position
+// start + k * step lies in [low, high]. Exact, as the row walks these very sums: an estimate
+// (through `inverseStep`, 1 / step) is corrected by testing the positions beside it.
+void keepWithin(std::int64_t start, std::int64_t step, double inverseStep, std::int64_t low,
+                std::int64_t high, int& first, int& end) {
+  if (first >= end) return;
+  if (step == 0) {
+    if (start < low || start > high) end = first;
     return;
   }
-  double low = (0 - offset) / slope;
-  double high = (size - offset) / slope;
-  if (slope < 0) std::swap(low, high);
-  // Centres x + 0.5 inside [low, high).
-  const double from = first;
-  const double to = end;
-  first = static_cast<int>(std::clamp(std::ceil(low - 0.5), from, to));
-  end = static_cast<int>(std::clamp(std::ceil(high - 0.5), from, to));
+  if (step < 0) {
+    // Mirrored, a falling walk is a rising one.
+    start = -start;
+    step = -step;
+    inverseStep = -inverseStep;
+    low = -std::exchange(high, -low);
+  }
+  const auto at = [&](int k) { return start + step * k; };
+  int from = clampedCeil(static_cast<double>(low - start) * inverseStep, first, end);
+  while (from > first && at(from - 1) >= low) --from;
+  while (from < end && at(from) < low) ++from;
+  int to = std::max(from, clampedCeil(static_cast<double>(high - start) * inverseStep, first, end));
+  while (to < end && at(to) <= high) ++to;
+  while (to > from && at(to - 1) > high) --to;
+  first = from;
+  end = to;
 }
 
-// Where a fixed-point sample position falls: the upper-left of its four pixels (the pixel grid's
-// centres at half-pixels) and the weights towards the right and lower ones.
-struct Cell {
-  int x;
-  int y;
-  int weightX;
-  int weightY;
+// One row's walk: the sample position of its first pixel (16.16, less half a pixel, so that the
+// whole part is the upper-left of the four source pixels mixed), its steps and its pixels.
+struct RowWalk {
+  std::int32_t u = 0;
+  std::int32_t v = 0;
+  std::int32_t stepU = 0;
+  std::int32_t stepV = 0;
+  std::uint32_t* target = nullptr;
+  int count = 0;
 };
 
-inline Cell cellOf(std::int32_t u, std::int32_t v) {
-  constexpr std::int32_t half = 1 << (kFixedShift - 1);
-  constexpr std::int32_t weightMask = (1 << kWeightBits) - 1;
-  const std::int32_t x = u - half;
-  const std::int32_t y = v - half;
-  return {x >> kFixedShift, y >> kFixedShift, (x >> (kFixedShift - kWeightBits)) & weightMask,
-          (y >> (kFixedShift - kWeightBits)) & weightMask};
+// The position of step `k`: wrapping is harmless, as only positions inside the row are mixed.
+inline std::int32_t stepped(std::int32_t start, std::int32_t step, int k) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(start) +
+                                   static_cast<std::int64_t>(step) * k);
 }
 
-// The four pixels of `cell`, clamped to the picture (at its edges).
-inline std::array<std::uint32_t, 4> clampedPixels(const SourcePixels& source, const Cell& cell) {
-  const int left = std::clamp(cell.x, 0, source.width - 1);
-  const int right = std::clamp(cell.x + 1, 0, source.width - 1);
-  const std::uint32_t* upper =
-      source.pixels +
-      static_cast<std::ptrdiff_t>(std::clamp(cell.y, 0, source.height - 1)) * source.stride;
-  const std::uint32_t* lower =
-      source.pixels +
-      static_cast<std::ptrdiff_t>(std::clamp(cell.y + 1, 0, source.height - 1)) * source.stride;
-  return {upper[left], upper[right], lower[left], lower[right]};
+// from + (to - from) * weight / 128, each channel: the one bilinear mix every path shares.
+inline int mix(int from, int to, int weight) {
+  return from + (((to - from) * weight) >> kWeightBits);
+}
+
+// One pixel at a time, each of its four source pixels clamped into the picture, with the same
+// arithmetic as the vector path: where there is none, and for pictures one pixel wide or high.
+void blendRowClamped(const SourcePixels& source, const RowWalk& row, int opacity) {
+  for (int k = 0; k < row.count; ++k) {
+    const std::int32_t u = stepped(row.u, row.stepU, k);
+    const std::int32_t v = stepped(row.v, row.stepV, k);
+    const int x = u >> kFixedShift;
+    const int y = v >> kFixedShift;
+    const int wx = (u >> (kFixedShift - kWeightBits)) & kWeightMask;
+    const int wy = (v >> (kFixedShift - kWeightBits)) & kWeightMask;
+    const int left = std::clamp(x, 0, source.width - 1);
+    const int right = std::clamp(x + 1, 0, source.width - 1);
+    const std::uint32_t* upper =
+        source.pixels +
+        static_cast<std::ptrdiff_t>(std::clamp(y, 0, source.height - 1)) * source.stride;
+    const std::uint32_t* lower =
+        source.pixels +
+        static_cast<std::ptrdiff_t>(std::clamp(y + 1, 0, source.height - 1)) * source.stride;
+    const std::array<std::uint32_t, 4> p{upper[left], upper[right], lower[left], lower[right]};
+    if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+    std::array<int, 4> colour{};
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+      const auto at = [channel](std::uint32_t pixel) {
+        return static_cast<int>((pixel >> (8 * channel)) & 0xff);
+      };
+      int value = mix(mix(at(p[0]), at(p[2]), wy), mix(at(p[1]), at(p[3]), wy), wx);
+      if (opacity < 255) value = (value * (opacity + 1)) >> 8;
+      colour[channel] = value;
+    }
+    std::uint32_t& target = row.target[k];
+    const int rest = 255 - colour[3];
+    std::uint32_t result = 0;
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+      const int beneath = static_cast<int>((target >> (8 * channel)) & 0xff);
+      const int kept = ((beneath * rest + 128) * 257) >> 16;
+      result |= static_cast<std::uint32_t>(std::min(255, colour[channel] + kept)) << (8 * channel);
+    }
+    target = result;
+  }
 }
 
 #if defined(__SSE2__)
 
-// Blends the bilinear mix of `upper` (two pixels) and `lower` (the two below) over `target`.
-inline void blendPixel(__m128i upper, __m128i lower, const Cell& cell, int opacity,
-                       std::uint32_t& target) {
-  const __m128i zero = _mm_setzero_si128();
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(upper, lower), zero)) == 0xffff) {
-    return;  // wholly transparent here
+// Four neighbouring frame pixels' sample positions, one 32-bit lane each.
+struct Positions {
+  __m128i u;
+  __m128i v;
+};
+
+// The first `count` (1-4) frame pixels at `at`, and back.
+[[gnu::always_inline]] inline __m128i loadPixels(const std::uint32_t* at, int count) {
+  switch (count) {
+    case 4:
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    case 3:
+      return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)),
+                                _mm_cvtsi32_si128(static_cast<int>(at[2])));
+    case 2:
+      return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    default:
+      return _mm_cvtsi32_si128(static_cast<int>(at[0]));
   }
-  upper = _mm_unpacklo_epi8(upper, zero);
-  lower = _mm_unpacklo_epi8(lower, zero);
-  const auto wy = static_cast<short>(cell.weightY);
-  const auto wyRest = static_cast<short>((1 << kWeightBits) - cell.weightY);
-  const __m128i column = _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(wyRest)),
-                                       _mm_mullo_epi16(lower, _mm_set1_epi16(wy)));
-  const auto wx = static_cast<short>(cell.weightX);
-  const auto wxRest = static_cast<short>((1 << kWeightBits) - cell.weightX);
-  // Scaled down before the second weighting, so the sums stay inside 16 bits.
-  const __m128i weighted =
-      _mm_mullo_epi16(_mm_srli_epi16(column, kWeightBits),
-                      _mm_set_epi16(wx, wx, wx, wx, wxRest, wxRest, wxRest, wxRest));
-  __m128i colour =
-      _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), kWeightBits);
-  if (opacity < 255) {
-    colour =
-        _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<short>(opacity + 1))), 8);
-  }
-  const __m128i alpha = _mm_shufflelo_epi16(colour, 0xFF);
-  const __m128i under = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(target)), zero);
-  // under * (255 - alpha) / 255, rounded: (t + 128 + ((t + 128) >> 8)) >> 8.
-  __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
-                               _mm_set1_epi16(128));
-  kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
-  const __m128i result = _mm_packus_epi16(_mm_add_epi16(colour, kept), zero);
-  target = static_cast<std::uint32_t>(_mm_cvtsi128_si32(result));
 }
 
-inline __m128i pair(std::uint32_t first, std::uint32_t second) {
-  return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(first)),
-                            _mm_cvtsi32_si128(static_cast<int>(second)));
-}
-
-inline void blendAt(const SourcePixels& source, const Cell& cell, int opacity,
-                    std::uint32_t& target) {
-  if (static_cast<unsigned>(cell.x) < static_cast<unsigned>(source.width - 1) &&
-      static_cast<unsigned>(cell.y) < static_cast<unsigned>(source.height - 1)) {
-    const std::uint32_t* upper =
-        source.pixels + static_cast<std::ptrdiff_t>(cell.y) * source.stride + cell.x;
-    blendPixel(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper)),
-               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + source.stride)), cell,
-               opacity, target);
-    return;
+[[gnu::always_inline]] inline void storePixels(__m128i pixels, std::uint32_t* at, int count) {
+  switch (count) {
+    case 4:
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
+      return;
+    case 3:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(at), pixels);
+      at[2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(pixels, 8)));
+      return;
+    case 2:
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(at), pixels);
+      return;
+    default:
+      at[0] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixels));
   }
-  const auto p = clampedPixels(source, cell);
-  blendPixel(pair(p[0], p[1]), pair(p[2], p[3]), cell, opacity, target);
 }
 
-inline bool inside(const SourcePixels& source, const Cell& cell) {
-  return static_cast<unsigned>(cell.x) < static_cast<unsigned>(source.width - 1) &&
-         static_cast<unsigned>(cell.y) < static_cast<unsigned>(source.height - 1);
+[[gnu::always_inline]] inline __m128i twoPairs(const std::uint32_t* first,
+                                               const std::uint32_t* second) {
+  return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
 }
 
-// Two neighbouring frame pixels at once, both cells inside the picture: the vertical mixes one
-// pixel a register, the horizontal mix, the opacity and the blend both pixels in one.
-inline void blendTwo(const SourcePixels& source, const Cell& a, const Cell& b, int opacity,
-                     std::uint32_t* target) {
-  const std::uint32_t* atA = source.pixels + static_cast<std::ptrdiff_t>(a.y) * source.stride + a.x;
-  const std::uint32_t* atB = source.pixels + static_cast<std::ptrdiff_t>(b.y) * source.stride + b.x;
-  const __m128i upperA = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA));
-  const __m128i lowerA = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atA + source.stride));
-  const __m128i upperB = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB));
-  const __m128i lowerB = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(atB + source.stride));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i any = _mm_or_si128(_mm_or_si128(upperA, lowerA), _mm_or_si128(upperB, lowerB));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xffff) {
-    return;  // wholly transparent here
-  }
-  // upper + (lower - upper) * weight / 128, in signed 16 bits.
-  const auto mix = [](__m128i from, __m128i to, __m128i weight) {
-    return _mm_add_epi16(
-        from, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), weight), kWeightBits));
+[[gnu::always_inline]] inline __m128i mixLanes(__m128i from, __m128i to, __m128i weight) {
+  return _mm_add_epi16(
+      from, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(to, from), weight), kWeightBits));
+}
+
+// Blends four pixels' bilinear samples of a picture at least 2 x 2 over the frame. Each sample's
+// upper-left pixel is clamped to the picture's last but one column and row, its weight turned to
+// all-left (before the first) or all-right (past the last but one): the same colour as clamping
+// each of its four pixels, read straight from the picture with no test a pixel. `Faded` scales
+// by an opacity below 255; `Covers` (an opaque picture at full opacity) replaces what lies
+// beneath, which then is never read.
+template <bool Faded, bool Covers>
+class Blend {
+ public:
+  Blend(const SourcePixels& source, int opacity)
+      : pixels_(source.pixels),
+        stride_(source.stride),
+        strides_(_mm_set1_epi32(source.stride << 16 | 1)),
+        most_(_mm_set_epi16(
+            static_cast<short>(source.height - 2), static_cast<short>(source.height - 2),
+            static_cast<short>(source.height - 2), static_cast<short>(source.height - 2),
+            static_cast<short>(source.width - 2), static_cast<short>(source.width - 2),
+            static_cast<short>(source.width - 2), static_cast<short>(source.width - 2))),
+        opacity_(_mm_set1_epi16(static_cast<short>(opacity + 1))) {}
+
+  // Four samples: the source pixels under each and their weights.
+  struct Samples {
+    // Upper-left of samples 0 and 1, then their upper-right; the same for 2 and 3 and below.
+    __m128i upper01;
+    __m128i upper23;
+    __m128i lower01;
+    __m128i lower23;
+    __m128i weights;  // towards the right pixel, samples 0-3, then towards the lower one
   };
-  const __m128i upperA16 = _mm_unpacklo_epi8(upperA, zero);
-  const __m128i upperB16 = _mm_unpacklo_epi8(upperB, zero);
-  const __m128i columnA =
-      mix(upperA16, _mm_unpacklo_epi8(lowerA, zero), _mm_set1_epi16(static_cast<short>(a.weightY)));
-  const __m128i columnB =
-      mix(upperB16, _mm_unpacklo_epi8(lowerB, zero), _mm_set1_epi16(static_cast<short>(b.weightY)));
-  const auto wa = static_cast<short>(a.weightX);
-  const auto wb = static_cast<short>(b.weightX);
-  __m128i colour = mix(_mm_unpacklo_epi64(columnA, columnB), _mm_unpackhi_epi64(columnA, columnB),
-                       _mm_unpacklo_epi64(_mm_set1_epi16(wa), _mm_set1_epi16(wb)));
-  if (opacity < 255) {
-    colour =
-        _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<short>(opacity + 1))), 8);
-  }
-  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
-  const __m128i under =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target)), zero);
-  __m128i kept = _mm_add_epi16(_mm_mullo_epi16(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
-                               _mm_set1_epi16(128));
-  kept = _mm_srli_epi16(_mm_add_epi16(kept, _mm_srli_epi16(kept, 8)), 8);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(target),
-                   _mm_packus_epi16(_mm_add_epi16(colour, kept), zero));
-}
 
-// Blends the row's span [first, end), two pixels at a time where both lie inside the picture.
-inline void blendSpan(const SourcePixels& source, std::int32_t u, std::int32_t v,
-                      std::int32_t stepU, std::int32_t stepV, int opacity, std::uint32_t* row,
-                      int first, int end) {
-  int x = first;
-  while (x < end) {
-    const Cell a = cellOf(u, v);
-    if (x + 1 < end) {
-      const Cell b = cellOf(u + stepU, v + stepV);
-      if (inside(source, a) && inside(source, b)) {
-        blendTwo(source, a, b, opacity, row + x);
-        x += 2;
-        u += 2 * stepU;
-        v += 2 * stepV;
-        continue;
+  [[gnu::always_inline]] Samples samplesAt(const Positions& at) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi32(kWeightMask);
+    constexpr int kFraction = kFixedShift - kWeightBits;
+    // x0..x3 then y0..y3 in 16 bits (saturated: far outside is outside all the same), and the
+    // weights towards the right and lower pixels alike.
+    const __m128i whole =
+        _mm_packs_epi32(_mm_srai_epi32(at.u, kFixedShift), _mm_srai_epi32(at.v, kFixedShift));
+    __m128i weights = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(at.u, kFraction), mask),
+                                      _mm_and_si128(_mm_srli_epi32(at.v, kFraction), mask));
+    const __m128i before = _mm_cmplt_epi16(whole, zero);
+    const __m128i past = _mm_cmpgt_epi16(whole, most_);
+    weights = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(before, past), weights),
+                           _mm_and_si128(past, _mm_set1_epi16(1 << kWeightBits)));
+    const __m128i clamped = _mm_max_epi16(_mm_min_epi16(whole, most_), zero);
+    // x + y * stride in one multiply-add of (x, y) pairs: both and the stride fit 15 bits.
+    alignas(16) std::array<std::int32_t, 4> offset;
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(offset.data()),
+        _mm_madd_epi16(_mm_unpacklo_epi16(clamped, _mm_srli_si128(clamped, 8)), strides_));
+    const std::uint32_t* p0 = pixels_ + offset[0];
+    const std::uint32_t* p1 = pixels_ + offset[1];
+    const std::uint32_t* p2 = pixels_ + offset[2];
+    const std::uint32_t* p3 = pixels_ + offset[3];
+    return {twoPairs(p0, p1), twoPairs(p2, p3), twoPairs(p0 + stride_, p1 + stride_),
+            twoPairs(p2 + stride_, p3 + stride_), weights};
+  }
+
+  // The samples mixed and blended over `under`, four frame pixels.
+  [[gnu::always_inline]] __m128i operator()(const Samples& samples, __m128i under) const {
+    const __m128i zero = _mm_setzero_si128();
+    const auto& [upper01, upper23, lower01, lower23, weights] = samples;
+    if constexpr (!Covers) {
+      const __m128i any =
+          _mm_or_si128(_mm_or_si128(upper01, upper23), _mm_or_si128(lower01, lower23));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xffff) {
+        return under;  // wholly transparent here
       }
     }
-    blendAt(source, a, opacity, row[x]);
-    ++x;
-    u += stepU;
-    v += stepV;
+    // Each sample's weights over its four channels.
+    const __m128i across = _mm_unpacklo_epi16(weights, weights);
+    const __m128i down = _mm_unpackhi_epi16(weights, weights);
+    return _mm_packus_epi16(two(upper01, lower01, _mm_unpacklo_epi32(across, across),
+                                _mm_unpacklo_epi32(down, down), _mm_unpacklo_epi8(under, zero)),
+                            two(upper23, lower23, _mm_unpackhi_epi32(across, across),
+                                _mm_unpackhi_epi32(down, down), _mm_unpackhi_epi8(under, zero)));
+  }
+
+ private:
+  // Two samples' pixels (bytes) mixed with their weights and blended over `beneath` (16 bits).
+  [[gnu::always_inline]] __m128i two(__m128i upper, __m128i lower, __m128i wx, __m128i wy,
+                                     __m128i beneath) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left =
+        mixLanes(_mm_unpacklo_epi8(upper, zero), _mm_unpacklo_epi8(lower, zero), wy);
+    const __m128i right =
+        mixLanes(_mm_unpackhi_epi8(upper, zero), _mm_unpackhi_epi8(lower, zero), wy);
+    __m128i colour = mixLanes(left, right, wx);
+    if constexpr (Faded) colour = _mm_srli_epi16(_mm_mullo_epi16(colour, opacity_), 8);
+    if constexpr (Covers) {
+      return colour;
+    } else {
+      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
+      // beneath * (255 - alpha) / 255, rounded: (t + 128) * 257 >> 16.
+      const __m128i kept = _mm_mulhi_epu16(
+          _mm_add_epi16(_mm_mullo_epi16(beneath, _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                        _mm_set1_epi16(128)),
+          _mm_set1_epi16(257));
+      return _mm_add_epi16(colour, kept);
+    }
+  }
+
+  const std::uint32_t* pixels_;
+  int stride_;
+  __m128i strides_;  // (1, stride) in each lane's 16-bit halves
+  __m128i most_;     // the last but one column (four lanes), then row
+  __m128i opacity_;  // opacity + 1 in each 16-bit lane
+};
+
+template <bool Faded, bool Covers>
+void blendRowOf(const SourcePixels& source, const RowWalk& row, int opacity) {
+  const Blend<Faded, Covers> blend(source, opacity);
+  const auto lanes = [](std::int32_t start, std::int32_t step) {
+    return _mm_set_epi32(stepped(start, step, 3), stepped(start, step, 2), stepped(start, step, 1),
+                         start);
+  };
+  Positions at{lanes(row.u, row.stepU), lanes(row.v, row.stepV)};
+  const __m128i stepU = _mm_set1_epi32(stepped(0, row.stepU, 4));
+  const __m128i stepV = _mm_set1_epi32(stepped(0, row.stepV, 4));
+  // Each group's pixels are read one group ahead, while the one before is mixed: the reads wait
+  // on the positions, the mixing on the reads. Positions past the row read clamped, harmlessly.
+  auto next = blend.samplesAt(at);
+  int k = 0;
+  for (; row.count - k >= 4; k += 4) {
+    const auto samples = next;
+    at.u = _mm_add_epi32(at.u, stepU);
+    at.v = _mm_add_epi32(at.v, stepV);
+    next = blend.samplesAt(at);
+    std::uint32_t* target = row.target + k;
+    const __m128i under =
+        Covers ? _mm_setzero_si128() : _mm_loadu_si128(reinterpret_cast<__m128i*>(target));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), blend(samples, under));
+  }
+  if (k < row.count) {
+    // The last few: the lanes beyond are sampled but not written.
+    const int count = row.count - k;
+    std::uint32_t* target = row.target + k;
+    const __m128i under = Covers ? _mm_setzero_si128() : loadPixels(target, count);
+    storePixels(blend(next, under), target, count);
+  }
+}
+
+void blendRow(const SourcePixels& source, const RowWalk& row, int opacity) {
+  if (source.width < 2 || source.height < 2) {
+    blendRowClamped(source, row, opacity);
+  } else if (opacity < 255) {
+    blendRowOf<true, false>(source, row, opacity);
+  } else if (source.opaque) {
+    blendRowOf<false, true>(source, row, opacity);
+  } else {
+    blendRowOf<false, false>(source, row, opacity);
   }
 }
 
 #else
 
-inline void blendAt(const SourcePixels& source, const Cell& cell, int opacity,
-                    std::uint32_t& target) {
-  const auto p = clampedPixels(source, cell);
-  if ((p[0] | p[1] | p[2] | p[3]) == 0) return;
-  const int wyRest = (1 << kWeightBits) - cell.weightY;
-  const int wxRest = (1 << kWeightBits) - cell.weightX;
-  std::uint32_t colour[4];
-  for (int shift = 0, channel = 0; shift < 32; shift += 8, ++channel) {
-    const auto at = [shift](std::uint32_t pixel) {
-      return static_cast<int>((pixel >> shift) & 0xff);
-    };
-    const int left = (at(p[0]) * wyRest + at(p[2]) * cell.weightY) >> kWeightBits;
-    const int right = (at(p[1]) * wyRest + at(p[3]) * cell.weightY) >> kWeightBits;
-    int value = (left * wxRest + right * cell.weightX) >> kWeightBits;
-    if (opacity < 255) value = (value * (opacity + 1)) >> 8;
-    colour[channel] = static_cast<std::uint32_t>(value);
-  }
-  const std::uint32_t rest = 255 - colour[3];
-  std::uint32_t result = 0;
-  for (int shift = 0, channel = 0; shift < 32; shift += 8, ++channel) {
-    const std::uint32_t t = ((target >> shift) & 0xff) * rest + 128;
-    result |= std::min<std::uint32_t>(255, colour[channel] + ((t + (t >> 8)) >> 8)) << shift;
-  }
-  target = result;
-}
-
-inline void blendSpan(const SourcePixels& source, std::int32_t u, std::int32_t v,
-                      std::int32_t stepU, std::int32_t stepV, int opacity, std::uint32_t* row,
-                      int first, int end) {
-  for (int x = first; x < end; ++x, u += stepU, v += stepV) {
-    blendAt(source, cellOf(u, v), opacity, row[x]);
-  }
+void blendRow(const SourcePixels& source, const RowWalk& row, int opacity) {
+  blendRowClamped(source, row, opacity);
 }
 
 #endif
@@ -236,31 +349,42 @@ inline void blendSpan(const SourcePixels& source, std::int32_t u, std::int32_t v
 
 void blendAffine(const SourcePixels& source, const SourceMapping& m, int opacity,
                  std::uint32_t* frame, int pitch, int left, int top, int right, int bottom) {
-  if (source.width <= 0 || source.height <= 0 || opacity <= 0) {
+  if (source.width <= 0 || source.height <= 0 || opacity <= 0 || source.width > kMostAffineSide ||
+      source.height > kMostAffineSide || source.stride > kMostAffineSide) {
     return;
   }
-  // Inside a span positions stay within the picture, which fits 16.16 fixed point.
-  const auto toFixed = [](double value) {
-    return static_cast<std::int32_t>(std::lround(value * kFixedOne));
-  };
-  const std::int32_t stepU = toFixed(m[0]);
-  const std::int32_t stepV = toFixed(m[3]);
+  for (const double entry : m) {
+    if (!std::isfinite(entry)) return;
+  }
+  opacity = std::min(opacity, 255);
+  RowWalk row;
+  // Inside a row's span positions stay within the picture, which fits 16.16 fixed point.
+  row.stepU = static_cast<std::int32_t>(fixedOf(m[0]));
+  row.stepV = static_cast<std::int32_t>(fixedOf(m[3]));
+  const double inverseU = row.stepU != 0 ? 1.0 / row.stepU : 0;
+  const double inverseV = row.stepV != 0 ? 1.0 / row.stepV : 0;
+  // Positions (less half a pixel) of centres inside the picture.
+  const auto fixedSize = [](int size) { return static_cast<std::int64_t>(size) << kFixedShift; };
+  const std::int64_t lastU = fixedSize(source.width) - kHalf - 1;
+  const std::int64_t lastV = fixedSize(source.height) - kHalf - 1;
+  const double leftCentre = left + 0.5;
   for (int y = top; y < bottom; ++y) {
     const double centreY = y + 0.5;
-    // u and v along this row: slope times the column centre plus an offset.
-    const double offsetU = m[1] * centreY + m[2];
-    const double offsetV = m[4] * centreY + m[5];
-    int first = left;
-    int end = right;
-    narrow(m[0], offsetU, source.width, first, end);
-    narrow(m[3], offsetV, source.height, first, end);
+    // Where the row's first column samples; each column on is one step.
+    const std::int64_t u = fixedOf(m[0] * leftCentre + m[1] * centreY + m[2]) - kHalf;
+    const std::int64_t v = fixedOf(m[3] * leftCentre + m[4] * centreY + m[5]) - kHalf;
+    int first = 0;
+    int end = right - left;
+    keepWithin(u, row.stepU, inverseU, -kHalf, lastU, first, end);
+    keepWithin(v, row.stepV, inverseV, -kHalf, lastV, first, end);
     if (first >= end) continue;
-    const double firstCentre = first + 0.5;
-    std::int32_t u = toFixed(m[0] * firstCentre + offsetU);
-    std::int32_t v = toFixed(m[3] * firstCentre + offsetV);
-    auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(frame) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch);
-    blendSpan(source, u, v, stepU, stepV, opacity, row, first, end);
+    row.u = static_cast<std::int32_t>(u + static_cast<std::int64_t>(row.stepU) * first);
+    row.v = static_cast<std::int32_t>(v + static_cast<std::int64_t>(row.stepV) * first);
+    row.count = end - first;
+    row.target = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(frame) +
+                                                  static_cast<std::ptrdiff_t>(y) * pitch) +
+                 left + first;
+    blendRow(source, row, opacity);
   }
 }
 

@@ -86,7 +86,7 @@ struct SoftwarePicture {
     window->pixels = {pixels.data() +
                           static_cast<std::size_t>(area.top) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(area.left),
-                      area.right - area.left, area.bottom - area.top, width};
+                      area.right - area.left, area.bottom - area.top, width, opaque};
     // Opaque pictures are read as having no alpha, so that pixman copies where it would blend.
     const pixman_format_code_t format = opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
     for (ImageHandle& image : window->images) {

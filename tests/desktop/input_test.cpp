@@ -3,14 +3,18 @@
 // real dispatcher delivers over several frames, and the window's focus is the app's lifecycle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include <set>
 #include <vector>
 
+#include "engine/input/text_entry.h"
 #include "engine/input/touch_listener.h"
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
+#include "sdl/replay.h"
 #include "sdl/sdl_input.h"
 #include "sdl/session.h"
 #include "tests/support/headless_app.h"
@@ -362,3 +366,50 @@ TEST(WindowFocus, LosingItCancelsTheTouchThatIsDown) {
 }
 
 }  // namespace
+
+// While a field takes typed text, Backspace and Return edit it and Space is left to the text (it
+// comes again as typed text), so no key presses the focused widget by accident; text arrives as
+// it was composed, and none of it is ever recorded. Without a field the keys are as before.
+TEST(TextEntryInput, KeysEditTheTextOnlyWhileAFieldTakesIt) {
+  engine::View view{"test", {1024, 768}};
+  const sdl::WindowGeometry window{1024, 768, &view};
+  using Kind = sdl::TextInput::Kind;
+  const auto pressOf = [](std::vector<ScheduledInput> inputs) {
+    return inputs.size() == 1 && std::holds_alternative<sdl::KeyInput>(inputs[0].event) &&
+           std::get<sdl::KeyInput>(inputs[0].event).key == engine::NavigationKey::Press;
+  };
+  const auto textOf = [](std::vector<ScheduledInput> inputs) -> std::optional<sdl::TextInput> {
+    if (inputs.size() != 1 || !std::holds_alternative<sdl::TextInput>(inputs[0].event)) {
+      return std::nullopt;
+    }
+    return std::get<sdl::TextInput>(inputs[0].event);
+  };
+  const int owner = 0;
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "typing" : "not typing");
+    if (typing) engine::TextEntry::instance().begin(&owner, {});
+    InputTranslator translator;
+    for (const SDL_Keycode code : {SDLK_RETURN, SDLK_SPACE, SDLK_BACKSPACE}) {
+      const auto inputs = translator.translate(key(SDL_KEYDOWN, code), window);
+      translator.translate(key(SDL_KEYUP, code), window);
+      if (!typing) {
+        EXPECT_EQ(pressOf(inputs), code != SDLK_BACKSPACE) << code;
+      } else if (code == SDLK_SPACE) {
+        EXPECT_TRUE(inputs.empty());
+      } else {
+        ASSERT_TRUE(textOf(inputs).has_value()) << code;
+        EXPECT_EQ(textOf(inputs)->kind, code == SDLK_RETURN ? Kind::Confirm : Kind::Erase);
+      }
+    }
+    // Alt+Return stays the full-screen key.
+    EXPECT_EQ(translator.translate(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), window).size(), 1u);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ねこ");
+    const auto text = textOf(translator.translate(typed, window));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, (sdl::TextInput{Kind::Insert, "ねこ"}));
+    EXPECT_FALSE(sdl::isRecordable(sdl::InputEvent{*text}));
+    engine::TextEntry::instance().end(&owner);
+  }
+}

@@ -473,6 +473,15 @@ TEST_P(RankingPanelPicture, CoversTheScreenAndDrawsEachPage) {
   EXPECT_GT(changed(local, global), 0.05) << "the rows changed";
   EXPECT_LT(changed(local, global), 0.6) << "the box and title stayed";
 
+  // The name picker over the page, with a name being typed.
+  tapOn("btnRankingName");
+  type("Mi");
+  step(20);
+  const auto picker = draw("ranking-name");
+  EXPECT_GT(changed(global, picker), 0.2);
+  key(SDLK_ESCAPE);
+  step(20);
+
   // The other language draws other words in the same box.
   pawsprint::Common::getInstance()->mLanguageJp = !GetParam();
   pawsprint::openRankingPanel(host::localRanking(boards), &stub);

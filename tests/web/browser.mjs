@@ -54,10 +54,12 @@ export class Browser {
   /// A fresh Chromium with a profile of its own; `env` adds to its environment (TZ=UTC).
   static async launch({ env = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), "pawsprint-chromium-"));
+    // Sound waits for the page's first touch, as on phones (the older user-gesture-required
+    // policy lets Web Audio play from the start).
     const flags = [
       "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
       "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
-      "--no-default-browser-check", "--autoplay-policy=user-gesture-required",
+      "--no-default-browser-check", "--autoplay-policy=document-user-activation-required",
       `--window-size=${phone.width},${phone.height}`, "about:blank",
     ];
     // Chromium's sandbox refuses to run as root; everyone else keeps it.
@@ -181,6 +183,32 @@ export class Browser {
     });
   }
 
+  /// A key pressed and released, as a keyboard sends it: `key` is the KeyboardEvent's key
+  /// ("Enter", "Escape", "ArrowDown"...).
+  async keyPress(key) {
+    const code = keyCodes[key];
+    if (!code) throw new Error(`no key code for ${key}`);
+    for (const type of ["keyDown", "keyUp"]) {
+      await this.client.Input.dispatchKeyEvent({
+        type, key, code: key, windowsVirtualKeyCode: code, nativeVirtualKeyCode: code,
+      });
+    }
+    await sleep(80);
+  }
+
+  /// A finger down at `from`, moved to `to` in a few steps and lifted there.
+  async drag(from, to, id = 1) {
+    await this.touch("touchStart", [{ ...from, id }]);
+    for (let step = 1; step <= 4; step++) {
+      await sleep(40);
+      await this.touch("touchMove", [{ x: from.x + (to.x - from.x) * step / 4,
+        y: from.y + (to.y - from.y) * step / 4, id }]);
+    }
+    await sleep(40);
+    await this.touch("touchEnd", []);
+    await sleep(80);
+  }
+
   /// A finger down and up at one place.
   async tap({ x, y }, id = 1) {
     await this.touch("touchStart", [{ x, y, id }]);
@@ -202,6 +230,9 @@ export class Browser {
       hidden ? "the page hidden" : "the page shown", 5000);
   }
 }
+
+// The keys the tests press, with the key codes a keyboard sends for them.
+const keyCodes = { Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));

@@ -1,6 +1,6 @@
-// Runs the browser tests (page_test.mjs, pictures_test.mjs) when the web site is built,
-// installing their npm packages first (package-lock.json pins them); exits 77, which CTest counts
-// as skipped, when there is no site to test.
+// Runs the browser tests (page_test.mjs, first_touch_test.mjs, pictures_test.mjs) when the web
+// site is built, installing their npm packages first (package-lock.json pins them); exits 77,
+// which CTest counts as skipped, when there is no site to test.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
@@ -12,7 +12,8 @@ if (!existsSync(join(site, "pawsprint.wasm"))) {
   process.exit(77);
 }
 if (!ensurePackages()) process.exit(1);
-const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", join(here, "page_test.mjs"),
-  join(here, "pictures_test.mjs")],
+const tests = ["page_test.mjs", "first_touch_test.mjs", "pictures_test.mjs"].map((file) =>
+  join(here, file));
+const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", ...tests],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });
 process.exit(run.status ?? 1);

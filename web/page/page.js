@@ -45,8 +45,16 @@
     const root = document.documentElement;
     if (!document.fullscreenElement && root.requestFullscreen) {
       root.requestFullscreen({ navigationUI: "hide" })
-        .then(() => screen.orientation && screen.orientation.lock &&
-          screen.orientation.lock("landscape").catch(() => {}))
+        .then(() => {
+          if (screen.orientation && screen.orientation.lock) {
+            screen.orientation.lock("landscape").catch(() => {});
+          }
+          // Escape pauses the game: in full screen the browser would take it to leave full
+          // screen. Held down, it still leaves.
+          if (navigator.keyboard && navigator.keyboard.lock) {
+            navigator.keyboard.lock(["Escape"]).catch(() => {});
+          }
+        })
         .catch(() => {});
     }
     const audio = Module.SDL2 && Module.SDL2.audioContext;
