@@ -21,13 +21,14 @@ import sys
 
 PICTURES = (".png", ".jpg")
 SKIPPED = {".generated", ".manifest.json"}  # the generator's bookkeeping
+SITE_FOLDERS = ("web/",)  # the page's icons: files of the site, not of the game
 
 
 def files_under(root):
     for folder, _, names in os.walk(root):
         for name in names:
             path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-            if path not in SKIPPED:
+            if path not in SKIPPED and not path.startswith(SITE_FOLDERS):
                 yield path
 
 

@@ -364,6 +364,8 @@ TEST(ServiceFiles, ServesTheFolderAndNothingOutsideIt) {
   std::filesystem::create_directories(site / "pic");
   std::ofstream(site / "index.html") << "<p>PawSprint</p>";
   std::ofstream(site / "pic" / "cat.png") << "PNG";
+  std::ofstream(site / "sw.js") << "self.addEventListener('fetch', () => {});";
+  std::ofstream(site / "manifest.webmanifest") << "{}";
   std::ofstream(site / ".secret") << "hidden";
   std::ofstream(folder.path() / "outside.txt") << "outside";
   std::filesystem::create_symlink(folder.path() / "outside.txt", site / "link.txt");
@@ -380,6 +382,10 @@ TEST(ServiceFiles, ServesTheFolderAndNothingOutsideIt) {
   const Case cases[] = {
       {"/", 200, "text/html; charset=utf-8"},
       {"/pic/cat.png", 200, "image/png"},
+      // A service worker must come as JavaScript, the web app manifest as one, or the browser
+      // refuses them.
+      {"/sw.js", 200, "text/javascript; charset=utf-8"},
+      {"/manifest.webmanifest", 200, "application/manifest+json"},
       {"/../outside.txt", 404, nullptr},
       {"/%2e%2e/outside.txt", 404, nullptr},
       {"/pic/../../outside.txt", 404, nullptr},

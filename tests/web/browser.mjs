@@ -38,16 +38,33 @@ function waitForLine(stream, pattern, what, timeoutMs) {
   });
 }
 
-/// The site served by web/serve.py on a free loopback port.
-export async function startServer() {
-  if (!existsSync(join(site, "index.html"))) {
-    throw new Error(`no site in ${site}; build it with scripts/web --build-only`);
+/// The site (or `folder`) served by web/serve.py on loopback: a free port, or `port` (a server
+/// started again where the page was). `requests` collects the paths asked for ("GET /sw.js").
+export async function startServer({ folder = site, port = 0 } = {}) {
+  if (!existsSync(join(folder, "index.html"))) {
+    throw new Error(`no site in ${folder}; build it with scripts/web --build-only`);
   }
-  const server = spawn("python3", [join(root, "web", "serve.py"), "--site", site, "--port", "0"], {
-    stdio: ["ignore", "pipe", "pipe"],
+  const server = spawn("python3", [join(root, "web", "serve.py"), "--site", folder,
+    "--port", String(port)], {
+    stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, PAWSPRINT_SERVE_LOG: "1" },
+  });
+  const requests = [];
+  server.stderr.on("data", (chunk) => {
+    for (const match of chunk.toString().matchAll(/"(GET|HEAD|POST) (\S+)/g)) {
+      requests.push(`${match[1]} ${match[2]}`);
+    }
   });
   const [, address] = await waitForLine(server.stdout, /served at (\S+)/, "the server", 10000);
-  return { address, stop: () => server.kill() };
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  return {
+    address,
+    port: Number(new URL(address).port),
+    requests,
+    stop: () => {
+      server.kill();
+      return exited;
+    },
+  };
 }
 
 export class Browser {

@@ -1,6 +1,6 @@
 // The page around the game: the loader's progress bar, the portrait hint, full screen and sound
-// on the first touch, the data packages for this screen and language, and the Module object
-// through which the program (pawsprint.js) finds its canvas and reports back.
+// on the first touch, the choice of data packages for this screen and language, and the Module
+// object through which the program (pawsprint.js) finds its canvas and reports back.
 "use strict";
 
 (function () {
@@ -80,17 +80,6 @@
     return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
   }
 
-  // Loaders first, in order, then the program: each loader starts its download at once and holds
-  // the program's start until its files are in place.
-  function loadScripts(names) {
-    for (const name of names) {
-      const script = document.createElement("script");
-      script.src = name;
-      script.async = false;
-      document.body.appendChild(script);
-    }
-  }
-
   const started = performance.now();
   window.Module = {
     canvas,
@@ -115,8 +104,10 @@
       failure.style.display = "flex";
     },
   };
+  // What offline.js starts, in this order: the data packages' loaders (each starts its download
+  // at once and holds the program's start until its files are in place), then the program.
   Module.pictureSet = pictureSet();
   const pictures = "pawsprint-pictures-" + Module.pictureSet;
-  loadScripts(["pawsprint-shared.js", pictures + "-common.js",
-    pictures + (japanese ? "-ja.js" : "-en.js"), "pawsprint.js"]);
+  Module.programScripts = ["pawsprint-shared.js", pictures + "-common.js",
+    pictures + (japanese ? "-ja.js" : "-en.js"), "pawsprint.js"];
 })();
