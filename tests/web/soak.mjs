@@ -10,7 +10,7 @@
 // Environment: PAWSPRINT_SITE (default build/web/site), PAWSPRINT_SAVE_FIXTURE (the save_fixture
 // program). DIR keeps the trace, the samples and every save read back.
 import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { appendFileSync, mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Browser, startServer } from "./browser.mjs";
@@ -33,6 +33,18 @@ if (!fixtureTool || !(minutes > 0)) {
 mkdirSync(join(out, "saves"), { recursive: true });
 
 const sampleEveryMs = 30 * 1000;
+// A step (the longest drags a few seconds) or a sample that takes longer means the page hangs.
+const stepTimeoutMs = 60 * 1000;
+
+/// `promise`, or a failure naming `what` once it has taken longer than the step's limit.
+function withinLimit(promise, what) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`the page stopped answering during ${what}`)),
+      stepTimeoutMs);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
 const warmUpMs = Math.min(5 * 60 * 1000, minutes * 60 * 1000 / 5);
 // Memory that grows after the warm-up by more than this share fails the soak.
 const allowedGrowth = 0.1;
@@ -74,22 +86,28 @@ function growth(samples, key) {
 
 const server = await startServer();
 const browser = await Browser.launch();
-const trace = [];
+const tracePath = join(out, "trace.txt");
+writeFileSync(tracePath, "");
 const samples = [];
 const failures = [];
 let steps = 0;
 let savesChecked = 0;
 try {
   await browser.client.Performance.enable();
+  // A dialog would stop the page's scripts, and every call into it, until someone answers.
+  browser.client.Page.javascriptDialogOpening(({ type, message }) => {
+    failures.push(`the page opened a ${type} dialog: ${message}`);
+    browser.client.Page.handleJavaScriptDialog({ accept: false }).catch(() => {});
+  });
   await openGame(browser, server.address);
   const monkey = new Monkey(browser, seed);
   const start = Date.now();
   let nextSample = start;
   let previousSave = null;
-  while (Date.now() - start < minutes * 60 * 1000) {
-    const done = await monkey.step();
+  while (Date.now() - start < minutes * 60 * 1000 && !failures.length) {
+    const done = await withinLimit(monkey.step(), `step ${steps + 1}`);
     steps++;
-    trace.push(`${((Date.now() - start) / 1000).toFixed(1)} ${done}`);
+    appendFileSync(tracePath, `${((Date.now() - start) / 1000).toFixed(1)} ${done}\n`);
     // A file the game asks for and the page did not download is as bad as a crash.
     const exceptions = browser.console.filter((line) =>
       /^exception:|Aborted|RuntimeError|cannot load '/.test(line));
@@ -101,8 +119,8 @@ try {
     nextSample += sampleEveryMs;
 
     const at = Date.now() - start;
-    samples.push({ at, step: steps, ...(await sampleMemory(browser)) });
-    const bytes = await browser.evaluate(readStoredSave);
+    samples.push({ at, step: steps, ...(await withinLimit(sampleMemory(browser), "a sample")) });
+    const bytes = await withinLimit(browser.evaluate(readStoredSave), "reading the save back");
     if (!bytes) continue;  // nothing saved yet
     const file = join(out, "saves", `${String(samples.length).padStart(4, "0")}.dat`);
     writeFileSync(file, Buffer.from(bytes));
@@ -116,15 +134,17 @@ try {
     }
     previousSave = file;
   }
-  samples.push({ at: Date.now() - start, step: steps, ...(await sampleMemory(browser)) });
+  samples.push({ at: Date.now() - start, step: steps,
+    ...(await withinLimit(sampleMemory(browser), "the last sample")) });
   const pressed = [...monkey.presses].sort((a, b) => b[1] - a[1]).slice(0, 12)
     .map(([name, count]) => `${name} ${count}`).join(", ");
   console.log(`web soak: seed ${seed}, ${minutes} min, ${steps} steps, ${savesChecked} saves ` +
     `read back and checked, ${monkey.escapes} escapes; most pressed: ${pressed}`);
+} catch (error) {
+  failures.push(`${error.message} (after step ${steps}; the trace's last line is the step)`);
 } finally {
-  writeFileSync(join(out, "trace.txt"), trace.join("\n") + "\n");
   writeFileSync(join(out, "samples.json"), JSON.stringify(samples, null, 1));
-  await browser.close();
+  await withinLimit(browser.close(), "closing").catch(() => browser.process.kill());
   server.stop();
 }
 
