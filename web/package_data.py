@@ -15,6 +15,7 @@ data-packages.json lists every package and file, for whatever caches the site.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,12 +33,41 @@ def files_under(root):
                 yield path
 
 
-def language_of(path, pictures):
-    """'en' for an English twin, 'ja' for a picture that has one, 'common' for the rest."""
+PICTURE_NAME = re.compile(r"(?:data/)?(pic/[^\"'<>\s]+\.(?:png|jpg))")
+DESCRIPTIONS = (".json", ".ExportJson", ".plist")
+ENGLISH_TWIN = "_en.json"
+
+
+def named_pictures(data, files):
+    """Every picture the description files among `files` name (layouts, animations, particles)."""
+    named = set()
+    for path in files:
+        if path.endswith(DESCRIPTIONS):
+            with open(os.path.join(data, path), encoding="utf-8", errors="replace") as text:
+                named.update(PICTURE_NAME.findall(text.read()))
+    return named
+
+
+def described_in_each_language(data, files):
+    """The pictures the description files each language reads name: English reads a layout's
+    _en twin where there is one, Japanese never does."""
+    twins = {path[:-len(ENGLISH_TWIN)] + ".json" for path in files if path.endswith(ENGLISH_TWIN)}
+    english = named_pictures(data, [path for path in files if path not in twins])
+    japanese = named_pictures(data, [path for path in files if not path.endswith(ENGLISH_TWIN)])
+    return {"en": english, "ja": japanese}
+
+
+def language_of(path, pictures, described=None):
+    """'en' for an English twin, 'ja' for a picture that has one, 'common' for the rest and for a
+    twin that a description the other language reads names (a layout both languages share may
+    hold the Japanese picture until the game puts the player's in its place)."""
+    described = described or {"en": set(), "ja": set()}
     folder, name = os.path.split(path)
     if os.path.basename(folder) == "en":
-        return "en"
-    return "ja" if f"{folder}/en/{name}" in pictures else "common"
+        return "common" if path in described["ja"] else "en"
+    if f"{folder}/en/{name}" in pictures:
+        return "common" if path in described["en"] else "ja"
+    return "common"
 
 
 def stage(files, source, staging):
@@ -67,9 +97,10 @@ def main():
     if missing:
         sys.exit(f"package_data: {len(missing)} pictures have no half-resolution copy "
                  f"(e.g. {sorted(missing)[0]}); the half set is out of date")
+    described = described_in_each_language(options.data, everything - pictures)
     for picture_set, source in (("full", options.data), ("half", options.half)):
         for language in ("common", "en", "ja"):
-            chosen = sorted(p for p in pictures if language_of(p, pictures) == language)
+            chosen = sorted(p for p in pictures if language_of(p, pictures, described) == language)
             if picture_set == "half" and language == "common":
                 chosen += sorted(half_files - pictures)  # the table of design sizes
             groups[f"pawsprint-pictures-{picture_set}-{language}"] = (source, chosen)

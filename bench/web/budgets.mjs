@@ -1,6 +1,6 @@
 // A phone's budgets for the web build, in Debian's headless Chromium at a phone's landscape size
 // (844 x 390 CSS pixels, three device pixels each, touch) on a link throttled through the DevTools
-// protocol: bytes and times of a first and a second visit, the heaps over a run, a retry and a
+// protocol (the page's and its service worker's): bytes and times of a first and a second visit, the heaps over a run, a retry and a
 // visit to every screen, and the run screen's frames with the CPU time spent in the program's
 // frame and in WebGL calls. Run by scripts/bench --web, pinned to the benchmark's cores; prints
 // one tab-separated line per figure: "web", figure, value, unit, note.
@@ -26,18 +26,38 @@ function report(figure, value, unit, note = "") {
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(2);
 
-/// Counts what the network delivers: bytes on the wire per file, headers included.
-function countTransfers(client) {
-  const names = new Map();
+/// Counts what the network delivers to the page and to its service worker (whose downloads the
+/// page then gets from the worker, not counted twice): bytes on the wire per file, headers
+/// included. The worker's fetches get the same throttled link as the page.
+async function countTransfers(client) {
   const counted = { bytes: 0, files: new Map() };
-  client.Network.requestWillBeSent(({ requestId, request }) => {
-    names.set(requestId, request.url.replace(/^.*\//, "") || "index.html");
+  const names = new Map();
+  const fromWorker = new Set();
+  const key = (sessionId, requestId) => `${sessionId || "page"} ${requestId}`;
+  client.on("Network.requestWillBeSent", ({ requestId, request }, sessionId) => {
+    names.set(key(sessionId, requestId), request.url.replace(/^.*\//, "") || "index.html");
   });
-  client.Network.loadingFinished(({ requestId, encodedDataLength }) => {
-    const name = names.get(requestId) || requestId;
+  client.on("Network.responseReceived", ({ requestId, response }, sessionId) => {
+    if (!sessionId && response.fromServiceWorker) fromWorker.add(key(sessionId, requestId));
+  });
+  client.on("Network.loadingFinished", ({ requestId, encodedDataLength }, sessionId) => {
+    const id = key(sessionId, requestId);
+    if (fromWorker.has(id)) return;
+    const name = names.get(id) || requestId;
     counted.bytes += encodedDataLength;
     counted.files.set(name, (counted.files.get(name) || 0) + encodedDataLength);
   });
+  client.on("Target.attachedToTarget", ({ sessionId, targetInfo, waitingForDebugger }) => {
+    // Set up before the worker runs its first line, then let it go.
+    const ready = targetInfo.type === "service_worker" ? Promise.all([
+      client.send("Network.enable", {}, sessionId),
+      client.send("Network.emulateNetworkConditions", link, sessionId)]) : Promise.resolve();
+    if (waitingForDebugger) client.send("Runtime.runIfWaitingForDebugger", {}, sessionId).catch(() => {});
+    ready.catch(() => {});
+  });
+  await client.Network.enable();
+  await client.Network.emulateNetworkConditions(link);
+  await client.Target.setAutoAttach({ autoAttach: true, waitForDebuggerOnStart: true, flatten: true });
   return counted;
 }
 
@@ -196,9 +216,8 @@ const server = await startServer();
 const browser = await Browser.launch();
 try {
   const { client } = browser;
-  await Promise.all([client.Network.enable(), client.Performance.enable()]);
-  await client.Network.emulateNetworkConditions(link);
-  const transfers = countTransfers(client);
+  await client.Performance.enable();
+  const transfers = await countTransfers(client);
   const address = server.address + (pictures ? `?pictures=${pictures}` : "");
   const conditions = "844×390 CSS px at DPR 3, touch, 10 Mbit/s and 40 ms";
 

@@ -91,6 +91,30 @@ class LanguageSplitTest(unittest.TestCase):
             with self.subTest(path):
                 self.assertEqual(package_data.language_of(path, pictures), language)
 
+    def test_a_twin_that_a_layout_of_the_other_language_names_is_common(self):
+        folder = tempfile.mkdtemp(prefix="pawsprint-layouts-")
+        self.addCleanup(shutil.rmtree, folder)
+        layouts = {
+            # Both languages read this one: its Japanese placeholder goes to English players too.
+            "pic/UITrophyGet.json": '{"picture": "data/pic/picUITrophy/expTrophyMini01.png"}',
+            # Twins: each language reads its own.
+            "pic/UIResult.json": '{"picture": "data/pic/picUIResult/title.png"}',
+            "pic/UIResult_en.json": '{"picture": "data/pic/picUIResult/en/title.png"}',
+        }
+        for path, text in layouts.items():
+            os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+            with open(os.path.join(folder, path), "w", encoding="utf-8") as layout:
+                layout.write(text)
+        pictures = {"pic/picUITrophy/expTrophyMini01.png", "pic/picUITrophy/en/expTrophyMini01.png",
+                    "pic/picUIResult/title.png", "pic/picUIResult/en/title.png"}
+        described = package_data.described_in_each_language(folder, set(layouts))
+        cases = [("pic/picUITrophy/expTrophyMini01.png", "common"),
+                 ("pic/picUITrophy/en/expTrophyMini01.png", "en"),
+                 ("pic/picUIResult/title.png", "ja"), ("pic/picUIResult/en/title.png", "en")]
+        for path, language in cases:
+            with self.subTest(path):
+                self.assertEqual(package_data.language_of(path, pictures, described), language)
+
 
 if __name__ == "__main__":
     unittest.main()

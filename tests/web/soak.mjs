@@ -99,6 +99,20 @@ try {
     failures.push(`the page opened a ${type} dialog: ${message}`);
     browser.client.Page.handleJavaScriptDialog({ accept: false }).catch(() => {});
   });
+  // Pages the game opens (sharing, the creator's homepage) are closed at once and the game's tab
+  // brought back, as a player returns from them: a tab in the background takes no touches.
+  const { Target } = browser.client;
+  const { targetInfo: own } = await Target.getTargetInfo();
+  let pagesClosed = 0;
+  const closeOpened = ({ targetInfo }) => {
+    if (targetInfo.type !== "page" || targetInfo.targetId === own.targetId ||
+        !/^https?:/.test(targetInfo.url) || targetInfo.url.startsWith(server.address)) return;
+    pagesClosed++;
+    Target.closeTarget({ targetId: targetInfo.targetId })
+      .then(() => Target.activateTarget({ targetId: own.targetId })).catch(() => {});
+  };
+  Target.targetCreated(closeOpened);
+  Target.targetInfoChanged(closeOpened);
   await openGame(browser, server.address);
   const monkey = new Monkey(browser, seed);
   const start = Date.now();
@@ -139,7 +153,8 @@ try {
   const pressed = [...monkey.presses].sort((a, b) => b[1] - a[1]).slice(0, 12)
     .map(([name, count]) => `${name} ${count}`).join(", ");
   console.log(`web soak: seed ${seed}, ${minutes} min, ${steps} steps, ${savesChecked} saves ` +
-    `read back and checked, ${monkey.escapes} escapes; most pressed: ${pressed}`);
+    `read back and checked, ${monkey.escapes} escapes, ${pagesClosed} pages the game opened ` +
+    `closed; most pressed: ${pressed}`);
 } catch (error) {
   failures.push(`${error.message} (after step ${steps}; the trace's last line is the step)`);
 } finally {
