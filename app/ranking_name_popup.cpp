@@ -101,7 +101,7 @@ class NamePicker : public engine::Node {
   }
 
   void show() {
-    if (entry_) entry_->setString(atlasText(text_) + "_");
+    if (entry_) entry_->setString(nameText(text_) + "_");
     if (refused_) refused_->setVisible(false);
   }
 

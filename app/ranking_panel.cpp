@@ -111,7 +111,9 @@ void RankingPanel::fillGlobal() {
   }
   for (std::size_t at = 0; at < kGlobalRows; ++at) {
     const std::string name = numbered("dlabRankingGlobal", at);
-    setText(*layout_, name, at < top.size() ? globalRowText(top[at]) : "");
+    setText(*layout_, name, at < top.size() ? placeText(top[at]) : "");
+    setText(*layout_, numbered("dlabRankingGlobalValue", at),
+            at < top.size() ? valueText(top[at].value) : "");
     if (at < top.size() && top[at].you) {
       engine::Widget* mark = engine::findWidgetByName(*layout_, "imgRankingYouMark");
       const engine::Widget* label = engine::findWidgetByName(*layout_, name);
@@ -131,7 +133,7 @@ void RankingPanel::fillGlobal() {
 
 void RankingPanel::fillName() {
   const std::string name = online_->displayName();
-  setText(*layout_, "dlabRankingName", name.empty() ? "-" : atlasText(name));
+  setText(*layout_, "dlabRankingName", name.empty() ? "-" : nameText(name));
 }
 
 void RankingPanel::showPage(Page page) {

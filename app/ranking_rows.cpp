@@ -1,11 +1,11 @@
 #include "app/ranking_rows.h"
 
+#include "engine/ui/glyph_pages.h"
+
 namespace pawsprint {
 namespace {
 
 constexpr std::size_t kRankColumn = 6;
-constexpr std::size_t kNameColumn = 16;
-constexpr std::size_t kValueColumn = 11;
 
 std::string padLeft(std::string text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
@@ -83,14 +83,34 @@ std::size_t characterCount(std::string_view utf8) {
   return count;
 }
 
-std::string globalRowText(const RankingRow& row) {
-  std::string name = atlasText(row.name);
-  if (name.size() > kNameColumn) {
-    name.resize(kNameColumn);
+std::string nameText(std::string_view name) {
+  std::string shown;
+  for (const char32_t code : engine::decodeUtf8(name)) {
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      shown += '?';
+    } else if (code < 0x80) {
+      shown += static_cast<char>(code);
+    } else {
+      // Re-encoded from the decoded character: a broken sequence is U+FFFD, never its bytes.
+      const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+      if (code < 0x800) {
+        shown += byte(0xC0 | (code >> 6));
+      } else if (code < 0x10000) {
+        shown += byte(0xE0 | (code >> 12));
+        shown += byte(0x80 | ((code >> 6) & 0x3F));
+      } else {
+        shown += byte(0xF0 | (code >> 18));
+        shown += byte(0x80 | ((code >> 12) & 0x3F));
+        shown += byte(0x80 | ((code >> 6) & 0x3F));
+      }
+      shown += byte(0x80 | (code & 0x3F));
+    }
   }
-  name.append(kNameColumn - name.size(), ' ');
-  return padLeft(row.rank ? valueText(*row.rank) : "-", kRankColumn) + ". " + name + ' ' +
-         padLeft(valueText(row.value), kValueColumn);
+  return shown;
+}
+
+std::string placeText(const RankingRow& row) {
+  return padLeft(row.rank ? valueText(*row.rank) : "-", kRankColumn) + ". " + nameText(row.name);
 }
 
 std::string ownPlaceText(const GlobalRankingBoard& board) {

@@ -1,8 +1,8 @@
 // The rows of the ranking panel, one type for both kinds of board: a local board's best with the
 // day it was set and the best it beat, and a place on a global board (rank, name, value, whether
 // it is the player's). Both hosts fill them, from their local boards and from the standings their
-// online client fetched, so every host feeds the same panel. Also the texts the rows are drawn as,
-// in the panel's ASCII atlas.
+// online client fetched, so every host feeds the same panel. Also the texts the rows are drawn as:
+// numbers and dates in the panel's ASCII atlas, names also with the wide glyphs of its labels.
 #pragma once
 
 #include <array>
@@ -54,10 +54,14 @@ std::string valueText(std::optional<std::int64_t> value);
 /// byte of a broken sequence, any non-ASCII character) becomes one '?', so nothing a name holds
 /// can reach the screen as anything but plain cells.
 std::string atlasText(std::string_view utf8);
+/// `name` as a name label draws it: every control character (C0, DEL, C1) becomes '?'; the label
+/// itself draws any other character it has no glyph for as '?', so a name reaches the screen as
+/// plain cells only, never as markup or a terminal control.
+std::string nameText(std::string_view name);
 /// The characters of valid UTF-8 `utf8` (bytes that start a character).
 std::size_t characterCount(std::string_view utf8);
-/// "   12. Tama             12,345": rank, name and value in fixed columns.
-std::string globalRowText(const RankingRow& row);
+/// "    12. Tama": the place and the name of a global row (its value goes in a column of its own).
+std::string placeText(const RankingRow& row);
 /// "#12 / 340  12,345" (the player's place, the players, the value), "- / 340" without a place.
 std::string ownPlaceText(const GlobalRankingBoard& board);
 

@@ -78,6 +78,7 @@ struct RowWalk {
   std::int32_t stepV = 0;
   std::uint32_t* target = nullptr;
   int count = 0;
+  int room = 0;  // pixels from the first to the rectangle's right edge, the count and more
 };
 
 // The position of step `k`: wrapping is harmless, as only positions inside the row are mixed.
@@ -316,10 +317,19 @@ void blendRowOf(const SourcePixels& source, const RowWalk& row, int opacity) {
         Covers ? _mm_setzero_si128() : _mm_loadu_si128(reinterpret_cast<__m128i*>(target));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target), blend(samples, under));
   }
-  if (k < row.count) {
-    // The last few: the lanes beyond are sampled but not written.
-    const int count = row.count - k;
-    std::uint32_t* target = row.target + k;
+  if (k == row.count) return;
+  // The last few. With room in the rectangle, a whole group is read and written back, the pixels
+  // beyond the span as they were (a test less than storing each on its own, and the end of a
+  // row is where branches are missed); without, the lanes beyond are sampled but not written.
+  const int count = row.count - k;
+  std::uint32_t* target = row.target + k;
+  if (row.room - k >= 4) {
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<__m128i*>(target));
+    const __m128i kept = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_set_epi32(3, 2, 1, 0));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(target),
+        _mm_or_si128(_mm_and_si128(kept, blend(next, under)), _mm_andnot_si128(kept, under)));
+  } else {
     const __m128i under = Covers ? _mm_setzero_si128() : loadPixels(target, count);
     storePixels(blend(next, under), target, count);
   }
@@ -381,6 +391,7 @@ void blendAffine(const SourcePixels& source, const SourceMapping& m, int opacity
     row.u = static_cast<std::int32_t>(u + static_cast<std::int64_t>(row.stepU) * first);
     row.v = static_cast<std::int32_t>(v + static_cast<std::int64_t>(row.stepV) * first);
     row.count = end - first;
+    row.room = right - left - first;
     row.target = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(frame) +
                                                   static_cast<std::ptrdiff_t>(y) * pitch) +
                  left + first;

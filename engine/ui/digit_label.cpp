@@ -31,9 +31,41 @@ void DigitLabel::setString(std::string text) {
   resize();
 }
 
+void DigitLabel::setWideGlyphs(std::string_view indexPath) {
+  wide_ = GlyphPages::load(indexPath);
+  resize();
+}
+
+void DigitLabel::setMaxWidth(float width) {
+  maxWidth_ = std::max(width, 0.0f);
+  resize();
+}
+
 void DigitLabel::resize() {
-  setContentSize({static_cast<float>(cellWidth_) * static_cast<float>(text_.size()),
-                  static_cast<float>(cellHeight_)});
+  float width = static_cast<float>(cellWidth_) * static_cast<float>(text_.size());
+  if (wide_) {
+    codes_ = decodeUtf8(text_);
+    widePages_.assign(wide_->pageCount(), nullptr);
+    const float wideWidth =
+        wide_->cellWidth() * static_cast<float>(cellHeight_) / std::max(wide_->cellHeight(), 1.0f);
+    width = 0;
+    for (const char32_t code : codes_) {
+      const auto glyph = asciiCell(code) ? std::nullopt : wide_->find(code);
+      if (glyph && !widePages_[glyph->page]) {
+        widePages_[glyph->page] = loadWidgetPicture(wide_->pagePath(glyph->page));
+      }
+      width += glyph ? wideWidth : static_cast<float>(cellWidth_);
+    }
+  }
+  squeeze_ = maxWidth_ > 0 && width > maxWidth_ ? maxWidth_ / width : 1;
+  setContentSize({width * squeeze_, static_cast<float>(cellHeight_)});
+}
+
+std::optional<Rect> DigitLabel::asciiCell(char32_t code) const {
+  if (code >= 0x80) {
+    return std::nullopt;
+  }
+  return cellOf(static_cast<char>(code));
 }
 
 std::optional<Rect> DigitLabel::cellOf(char character) const {
@@ -55,11 +87,36 @@ void DigitLabel::draw(DrawList& list, const Transform& toWorld, float opacity) c
   if (!atlas_) {
     return;
   }
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (const auto cell = cellOf(text_[i])) {
-      const Rect area{static_cast<float>(i) * static_cast<float>(cellWidth_), 0,
-                      static_cast<float>(cellWidth_), static_cast<float>(cellHeight_)};
-      addPicture(list, *atlas_, *cell, area, toWorld, getColor(), opacity);
+  const auto cellWidth = static_cast<float>(cellWidth_);
+  const auto cellHeight = static_cast<float>(cellHeight_);
+  if (!wide_) {
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      if (const auto cell = cellOf(text_[i])) {
+        const Rect area{static_cast<float>(i) * cellWidth * squeeze_, 0, cellWidth * squeeze_,
+                        cellHeight};
+        addPicture(list, *atlas_, *cell, area, toWorld, getColor(), opacity);
+      }
+    }
+    return;
+  }
+  const float wideWidth =
+      wide_->cellWidth() * cellHeight / std::max(wide_->cellHeight(), 1.0f) * squeeze_;
+  float x = 0;
+  for (const char32_t code : codes_) {
+    if (const auto cell = asciiCell(code)) {
+      addPicture(list, *atlas_, *cell, {x, 0, cellWidth * squeeze_, cellHeight}, toWorld,
+                 getColor(), opacity);
+      x += cellWidth * squeeze_;
+    } else if (const auto glyph = wide_->find(code); glyph && widePages_[glyph->page]) {
+      addPicture(list, *widePages_[glyph->page], glyph->cell, {x, 0, wideWidth, cellHeight},
+                 toWorld, getColor(), opacity);
+      x += wideWidth;
+    } else {
+      if (const auto unknown = cellOf('?')) {
+        addPicture(list, *atlas_, *unknown, {x, 0, cellWidth * squeeze_, cellHeight}, toWorld,
+                   getColor(), opacity);
+      }
+      x += cellWidth * squeeze_;
     }
   }
 }

@@ -3,14 +3,20 @@
 // the cell width times the number of characters by the cell height, recomputed when the text
 // changes; the anchor stays, so an anchor x of 1 grows the text to the left. A character outside
 // the atlas takes an empty cell.
+//
+// With wide glyphs (setWideGlyphs) the text is UTF-8: what the atlas lacks comes from the glyph
+// pages (kana, kanji), scaled to the label's cell height, and a character neither holds is drawn
+// as '?'. A maximum width squeezes a longer text to fit.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/picture.h"
+#include "engine/ui/glyph_pages.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -24,8 +30,13 @@ class DigitLabel : public Widget {
 
   /// Takes another atlas and cell size (negative sizes count as 0) and resizes.
   void setAtlas(std::string_view atlasPath, int cellWidth, int cellHeight, char firstChar = '0');
-  /// Shows `text`, one cell per byte, and resizes.
+  /// Shows `text`, one cell per byte (per character with wide glyphs), and resizes.
   void setString(std::string text);
+  /// Draws what the atlas lacks from the glyph pages of the index at `indexPath` (see
+  /// glyph_pages.h); the text is read as UTF-8 from now on.
+  void setWideGlyphs(std::string_view indexPath);
+  /// Squeezes the text to `width` design units when it would be wider; 0 lets it grow.
+  void setMaxWidth(float width);
   const std::string& getString() const { return text_; }
   /// The atlas picture, or nullptr when it is missing.
   const Picture* getAtlas() const { return atlas_.get(); }
@@ -38,8 +49,15 @@ class DigitLabel : public Widget {
 
  private:
   void resize();
+  /// The atlas cell of `code`, if the atlas holds it.
+  std::optional<Rect> asciiCell(char32_t code) const;
 
   std::shared_ptr<const Picture> atlas_;
+  std::shared_ptr<const GlyphPages> wide_;
+  std::vector<std::shared_ptr<const Picture>> widePages_;  // those the text uses, by page
+  std::vector<char32_t> codes_;                            // the text's characters, with wide
+  float maxWidth_ = 0;
+  float squeeze_ = 1;  // horizontal factor that fits the text into maxWidth_
   std::string text_;
   int cellWidth_ = 0;
   int cellHeight_ = 0;

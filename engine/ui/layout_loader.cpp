@@ -243,6 +243,12 @@ std::shared_ptr<Widget> LayoutReader::makeDigitLabel(const Json& item, const std
   }
   auto label = DigitLabel::create(text(item, "text", where).value_or(""), atlas, cell[0], cell[1],
                                   firstChar);
+  if (const auto glyphs = text(item, "wideGlyphs", where)) {
+    label->setWideGlyphs(*glyphs);
+  }
+  if (const auto width = number(item, "maxWidth", where, 0, kMaxExtent)) {
+    label->setMaxWidth(static_cast<float>(*width));
+  }
   if (label->getAtlas() && cell[0] > 0 && cell[1] > 0 && !label->cellOf(firstChar)) {
     problem(where, "the atlas '" + atlas + "' holds no whole cell of " + std::to_string(cell[0]) +
                        " x " + std::to_string(cell[1]));

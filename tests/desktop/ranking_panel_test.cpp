@@ -28,6 +28,7 @@
 #include "engine/scene/director.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/glyph_pages.h"
 #include "engine/ui/pressable.h"
 #include "engine/ui/widget_search.h"
 #include "game/run_tables.h"
@@ -330,9 +331,12 @@ TEST_F(RankingPanelTest, ShowsTheGlobalRowsFromTheSourceAndFollowsNewStandings) 
   EXPECT_FALSE(shown("imgRankingWaiting"));
   EXPECT_TRUE(shown("layerRankingYou"));
   EXPECT_EQ(text("dlabRankingYou"), "#4 / 340  96,000");
-  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat1                  99,000");
-  EXPECT_EQ(text("dlabRankingGlobal3"), "     4. Tama                  96,000");
-  EXPECT_EQ(text("dlabRankingGlobal9"), "    10. Cat10                 90,000");
+  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat1");
+  EXPECT_EQ(text("dlabRankingGlobalValue0"), "99,000");
+  EXPECT_EQ(text("dlabRankingGlobal3"), "     4. Tama");
+  EXPECT_EQ(text("dlabRankingGlobalValue3"), "96,000");
+  EXPECT_EQ(text("dlabRankingGlobal9"), "    10. Cat10");
+  EXPECT_EQ(text("dlabRankingGlobalValue9"), "90,000");
   EXPECT_TRUE(shown("imgRankingYouMark"));
   EXPECT_EQ(engine::findWidgetByName(panel()->layout(), "imgRankingYouMark")->getPositionY(),
             engine::findWidgetByName(panel()->layout(), "dlabRankingGlobal3")->getPositionY());
@@ -340,12 +344,14 @@ TEST_F(RankingPanelTest, ShowsTheGlobalRowsFromTheSourceAndFollowsNewStandings) 
   // Another board: its own rows.
   tapOn("btnRankingBoard2");
   EXPECT_EQ(panel()->selectedBoard(), 2);
-  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat201                98,998");
+  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat201");
+  EXPECT_EQ(text("dlabRankingGlobalValue0"), "98,998");
 
   // A fetch with fewer players: the rows below are empty, the mark gone with the player's row.
   stub.arrive(standingsOf(2));
   step(2);
-  EXPECT_EQ(text("dlabRankingGlobal1"), "     2. Cat202                97,998");
+  EXPECT_EQ(text("dlabRankingGlobal1"), "     2. Cat202");
+  EXPECT_EQ(text("dlabRankingGlobalValue1"), "97,998");
   EXPECT_EQ(text("dlabRankingGlobal2"), "");
   EXPECT_FALSE(shown("imgRankingYouMark"));
   EXPECT_EQ(text("dlabRankingYou"), "- / 340");
@@ -355,7 +361,8 @@ TEST_F(RankingPanelTest, ShowsTheGlobalRowsFromTheSourceAndFollowsNewStandings) 
   step(2);
   EXPECT_TRUE(shown("imgRankingOffline"));
   EXPECT_FALSE(shown("layerRankingYou"));
-  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat201                98,998");
+  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. Cat201");
+  EXPECT_EQ(text("dlabRankingGlobalValue0"), "98,998");
 
   // The local page is one tab away.
   tapOn("btnRankingLocal");
@@ -365,15 +372,35 @@ TEST_F(RankingPanelTest, ShowsTheGlobalRowsFromTheSourceAndFollowsNewStandings) 
 
 TEST_F(RankingPanelTest, DrawsNamesOnlyAsPlainCells) {
   ranking::GlobalStandings standings = standingsOf(3);
-  standings[0].rows[0].name = "ねこ";                  // beyond the atlas: a cell each
-  standings[0].rows[1].name = "<b>\x1b[2J</b>";        // markup and a terminal control
-  standings[0].rows[2].name = "MMMMMMMMMMMMMMMMMMMM";  // longer than any name may be
+  standings[0].rows[0].name = "ねこ";                              // kana, from the wide glyphs
+  standings[0].rows[1].name = "<b>\x1b[2J</b>";                    // markup and a terminal control
+  standings[0].rows[2].name = "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM";  // longer than any name may be
   openWithStub();
   stub.arrive(standings);
   step(2);
-  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. ??                    99,000");
-  EXPECT_EQ(text("dlabRankingGlobal1"), "     2. <b>?[2J</b>           98,000");
-  EXPECT_EQ(text("dlabRankingGlobal2"), "     3. MMMMMMMMMMMMMMMM      97,000");
+  EXPECT_EQ(text("dlabRankingGlobal0"), "     1. ねこ");
+  EXPECT_EQ(text("dlabRankingGlobal1"), "     2. <b>?[2J</b>");
+  // Squeezed into its column rather than over the values.
+  const auto* longest =
+      engine::findWidgetByName<engine::DigitLabel>(panel()->layout(), "dlabRankingGlobal2");
+  ASSERT_NE(longest, nullptr);
+  EXPECT_LE(longest->getContentSize().width, 690.0f);
+  const auto* value =
+      engine::findWidgetByName<engine::DigitLabel>(panel()->layout(), "dlabRankingGlobalValue2");
+  ASSERT_NE(value, nullptr);
+  EXPECT_LE(longest->getWorldBoundingBox().maxX(), value->getWorldBoundingBox().minX());
+}
+
+TEST_F(RankingPanelTest, NamesOfKanaAndCommonKanjiHaveGlyphs) {
+  const auto glyphs = engine::GlyphPages::load("data/pic/picCommon/fontWide.txt");
+  ASSERT_NE(glyphs, nullptr);
+  for (const char32_t code : {U'ね', U'コ', U'ー', U'猫', U'田', U'Ｍ', U'９'}) {
+    EXPECT_TRUE(glyphs->find(code).has_value()) << static_cast<std::uint32_t>(code);
+  }
+  // Rarer kanji and anything else a name cannot hold are drawn as '?'.
+  for (const char32_t code : {U'𠮷', U'A', U'、', U'鶫'}) {
+    EXPECT_FALSE(glyphs->find(code).has_value()) << static_cast<std::uint32_t>(code);
+  }
 }
 
 // ---- The name picker
@@ -404,7 +431,7 @@ TEST_F(RankingPanelTest, TheNamePickerKeepsOnlyAllowedNames) {
     step(20);
     EXPECT_EQ(stub.displayName(), c.kept ? c.typed : "Tama");
     if (c.kept) {
-      EXPECT_EQ(text("dlabRankingName"), pawsprint::atlasText(c.typed));
+      EXPECT_EQ(text("dlabRankingName"), c.typed);
       EXPECT_FALSE(engine::TextEntry::instance().active());
     } else {
       // Refused: the picker stays with its reason; Escape leaves it with the old name.

@@ -8,6 +8,7 @@ from .. import layout
 from .. import palette as pal
 from ..ui_kit import ButtonSpec, PlateSpec, TextSpec, labels, text_labels
 from . import common
+from .name_glyphs import INDEX as WIDE_GLYPHS
 from .no_browser import ATLAS, FIRST
 from .popups import BOX
 
@@ -71,14 +72,19 @@ BOARD_Y = [880 - i * 94 for i in range(BOARD_COUNT)]
 GLOBAL_ROW_Y = [800 - i * 58 for i in range(GLOBAL_ROWS)]
 WIDEST_VALUE = "999,999,999"
 WIDEST_DATE = "2026-12-25"
-WIDEST_GLOBAL_ROW = "99,999. MMMMMMMMMMMMMMMM 999,999,999"
+WIDEST_PLACE = "99,999. MMMMMMMMMMMMMMMM"
 WIDEST_YOU = "#999,999 / 999,999  999,999,999"
 WIDEST_NAME = "MMMMMMMMMMMMMMMM"
 
 
-def _label(name, position, anchor, text):
+def _label(name, position, anchor, text, names_width=None):
+    """A label of the ASCII atlas; with names_width, also of players' names (wide characters from
+    the name glyphs), squeezed to that width when longer."""
     label = layout.digit_label(name, ATLAS, position, anchor=anchor, text=text)
     label["firstChar"] = chr(FIRST)
+    if names_width:
+        label["wideGlyphs"] = WIDE_GLYPHS
+        label["maxWidth"] = names_width
     return label
 
 
@@ -101,8 +107,9 @@ def _local_page(lang):
 def _global_page(lang):
     boards = [layout.button(f"btnRankingBoard{i}", BOARD_BUTTONS[i].pictures(lang), (280, y))
               for i, y in enumerate(BOARD_Y)]
-    rows = [_label(f"dlabRankingGlobal{i}", (600, y), (0, 0.5), WIDEST_GLOBAL_ROW)
-            for i, y in enumerate(GLOBAL_ROW_Y)]
+    rows = [label for i, y in enumerate(GLOBAL_ROW_Y) for label in (
+        _label(f"dlabRankingGlobal{i}", (600, y), (0, 0.5), WIDEST_PLACE, names_width=690),
+        _label(f"dlabRankingGlobalValue{i}", (1608, y), (1, 0.5), WIDEST_VALUE))]
     return layout.panel("layerRankingGlobal", size=(1880, 980), children=[
         layout.image("imgRankingBoardMark", BOARD_MARK.picture, (280, BOARD_Y[0])),
         *boards,
@@ -114,7 +121,7 @@ def _global_page(lang):
         layout.image("imgRankingYouMark", YOU_MARK.picture, (1120, GLOBAL_ROW_Y[0])),
         *rows,
         layout.image("imgRankingName", NAME_LABEL.picture(lang), (700, 110)),
-        _label("dlabRankingName", (820, 110), (0, 0.5), WIDEST_NAME),
+        _label("dlabRankingName", (820, 110), (0, 0.5), WIDEST_NAME, names_width=560),
         layout.button("btnRankingName", BUTTON_NAME.pictures(lang), (1620, 110))])
 
 
@@ -139,7 +146,8 @@ def name_root(lang):
                            layout.image("imgPopupBox", BOX.picture, (0, 0), anchor=(0, 0)),
                            layout.image("imgPopupTitle", NAME_TITLE.picture(lang), (600, 700)),
                            layout.image("imgExpName", NAME_HELP.picture(lang), (600, 540)),
-                           _label("dlabNameEntry", (600, 390), (0.5, 0.5), WIDEST_NAME + "_"),
+                           _label("dlabNameEntry", (600, 390), (0.5, 0.5), WIDEST_NAME + "_",
+                                  names_width=1000),
                            layout.image("imgExpNameRefused", NAME_REFUSED.picture(lang), (600, 300)),
                            layout.button("btnPopupYes", common.BUTTON_OK.pictures(lang), (330, 130)),
                            layout.button("btnPopupNo", BUTTON_CANCEL.pictures(lang), (870, 130))])
@@ -153,7 +161,8 @@ PANEL_WIDGETS = (["layerPopupBg", "btnRankingClose", "btnRankingLocal", "btnRank
                   "dlabRankingName", "btnRankingName"]
                  + [f"{kind}{i}" for kind in ("dlabRankingBest", "dlabRankingDate", "dlabRankingPrevious",
                                               "btnRankingBoard") for i in range(BOARD_COUNT)]
-                 + [f"dlabRankingGlobal{i}" for i in range(GLOBAL_ROWS)])
+                 + [f"{kind}{i}" for kind in ("dlabRankingGlobal", "dlabRankingGlobalValue")
+                    for i in range(GLOBAL_ROWS)])
 NAME_WIDGETS = ["layerPopupBg", "btnPopupYes", "btnPopupNo", "dlabNameEntry", "imgExpNameRefused"]
 
 
