@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -271,12 +272,24 @@ void setTransform(pixman_image_t* image, const SourceMapping& m) {
 
 }  // namespace
 
-// The frame being drawn and the bands that draw it: each band has its own image on its rows of
-// the target, its own masks and its own clip stack, so bands share nothing they write.
+// The frame being drawn and the threads that draw it. The frame is cut into horizontal stripes,
+// more than there are threads, and each thread draws the next stripe no thread has taken yet: a
+// thread held up (by a busy machine, or by rows dearer than the rest) leaves its share to the
+// other. Each thread (a band) has its own masks, clip stack and picture images, each stripe its
+// own image on its rows of the target, so threads share nothing they write.
 struct SoftwareRenderer::Frame {
-  struct Band {
+  // Stripes for each thread, when there are several.
+  static constexpr int kStripesPerBand = 4;
+
+  struct Stripe {
     ImageHandle target;
-    int top = 0;  // the band's first row in the whole frame
+    int top = 0;  // the stripe's first row in the whole frame
+    int bottom = 0;
+  };
+
+  struct Band {
+    pixman_image_t* target = nullptr;  // the stripe being drawn, and its rows
+    int top = 0;
     int bottom = 0;
     int index = 0;
     std::vector<PixelRect> clips;
@@ -317,7 +330,9 @@ struct SoftwareRenderer::Frame {
     const View* view = nullptr;
   };
 
-  explicit Frame(int bandCount) : bands(static_cast<std::size_t>(bandCount)) {
+  explicit Frame(int bandCount)
+      : bands(static_cast<std::size_t>(bandCount)),
+        stripes(static_cast<std::size_t>(bandCount > 1 ? bandCount * kStripesPerBand : 1)) {
     for (std::size_t i = 0; i < bands.size(); ++i) {
       bands[i].index = static_cast<int>(i);
     }
@@ -338,30 +353,43 @@ struct SoftwareRenderer::Frame {
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  // Band images on the rows of `buffer`, made again when the buffer changes.
+  // Stripe images on the rows of `buffer`, made again when the buffer changes.
   void target(const PixelBuffer& buffer) {
     if (buffer.pixels == current.pixels && buffer.width == current.width &&
         buffer.height == current.height && buffer.pitch == current.pitch) {
       return;
     }
     current = buffer;
-    const int count = static_cast<int>(bands.size());
+    const int count = static_cast<int>(stripes.size());
     for (int i = 0; i < count; ++i) {
-      Band& band = bands[static_cast<std::size_t>(i)];
-      band.top = buffer.height * i / count;
-      band.bottom = buffer.height * (i + 1) / count;
+      Stripe& stripe = stripes[static_cast<std::size_t>(i)];
+      stripe.top = buffer.height * i / count;
+      stripe.bottom = buffer.height * (i + 1) / count;
       auto* firstRow =
           reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(buffer.pixels) +
-                                           static_cast<std::ptrdiff_t>(band.top) * buffer.pitch);
-      band.target.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, buffer.width,
-                                                 band.bottom - band.top, firstRow, buffer.pitch));
+                                           static_cast<std::ptrdiff_t>(stripe.top) * buffer.pitch);
+      stripe.target.reset(pixman_image_create_bits(
+          PIXMAN_a8r8g8b8, buffer.width, stripe.bottom - stripe.top, firstRow, buffer.pitch));
     }
   }
 
-  // Draws the job on every band: the worker takes the second, this thread the first.
+  // Draws stripes on `band` until none is left.
+  void drawStripes(Band& band, const Job& next) {
+    for (int i = nextStripe.fetch_add(1); i < static_cast<int>(stripes.size());
+         i = nextStripe.fetch_add(1)) {
+      const Stripe& stripe = stripes[static_cast<std::size_t>(i)];
+      band.target = stripe.target.get();
+      band.top = stripe.top;
+      band.bottom = stripe.bottom;
+      drawBand(band, next);
+    }
+  }
+
+  // Draws the job on every stripe: the worker and this thread take them in turn.
   void run(const Job& next) {
+    nextStripe = 0;
     if (!worker.joinable()) {
-      drawBand(bands[0], next);
+      drawStripes(bands[0], next);
       return;
     }
     {
@@ -370,7 +398,7 @@ struct SoftwareRenderer::Frame {
       ++generation;
     }
     wake.notify_all();
-    drawBand(bands[0], next);
+    drawStripes(bands[0], next);
     std::unique_lock lock(mutex);
     finished.wait(lock, [this] { return done == generation; });
   }
@@ -386,7 +414,7 @@ struct SoftwareRenderer::Frame {
         seen = generation;
         next = job;
       }
-      drawBand(bands[1], next);
+      drawStripes(bands[1], next);
       {
         const std::lock_guard lock(mutex);
         done = seen;
@@ -403,6 +431,8 @@ struct SoftwareRenderer::Frame {
 
   // Made once and never moved: the tint images point into their bands.
   std::vector<Band> bands;
+  std::vector<Stripe> stripes;
+  std::atomic<int> nextStripe{0};
   PixelBuffer current;
   // The window each command draws from (nullptr for all but pictures that can be drawn).
   std::vector<const PictureWindow*> windows;
@@ -494,7 +524,7 @@ void SoftwareRenderer::Frame::drawPicture(Band& band, const DrawCommand& command
     setTransform(source, mapping);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   }
-  pixman_image_t* target = band.target.get();
+  pixman_image_t* target = band.target;
   const int targetY = drawn.top - band.top;
   const int drawnWidth = drawn.right - drawn.left;
   const int drawnHeight = drawn.bottom - drawn.top;
@@ -529,7 +559,7 @@ void SoftwareRenderer::Frame::drawFill(Band& band, const DrawCommand& command,
     if (drawn.empty()) return;
     const pixman_box32_t box{drawn.left, drawn.top - band.top, drawn.right,
                              drawn.bottom - band.top};
-    pixman_image_fill_boxes(op, band.target.get(), &colour, 1, &box);
+    pixman_image_fill_boxes(op, band.target, &colour, 1, &box);
     return;
   }
   // A turned or sheared rectangle: two triangles, inside this band's clip.
@@ -546,11 +576,10 @@ void SoftwareRenderer::Frame::drawFill(Band& band, const DrawCommand& command,
   pixman_region32_init_rect(&region, clip.left, clip.top - band.top,
                             static_cast<unsigned>(clip.right - clip.left),
                             static_cast<unsigned>(clip.bottom - clip.top));
-  pixman_image_set_clip_region32(band.target.get(), &region);
+  pixman_image_set_clip_region32(band.target, &region);
   const ImageHandle solid{pixman_image_create_solid_fill(&colour)};
-  pixman_composite_triangles(op, solid.get(), band.target.get(), PIXMAN_a8, 0, 0, 0, 0, 2,
-                             triangles);
-  pixman_image_set_clip_region32(band.target.get(), nullptr);
+  pixman_composite_triangles(op, solid.get(), band.target, PIXMAN_a8, 0, 0, 0, 0, 2, triangles);
+  pixman_image_set_clip_region32(band.target, nullptr);
   pixman_region32_fini(&region);
 }
 

@@ -1,9 +1,11 @@
 // The web build offline and installable, in Debian's headless Chromium: the first visit keeps the
-// program and its data in the service worker's cache; with the network cut (the server stopped
-// and DevTools' offline emulation) a second visit starts and a touch reaches a run; a new build
-// (one changed file) installs beside the old one, takes over at the start of a later visit, and
-// leaves one cache holding exactly the new build's bytes, the unchanged files not downloaded
-// again. Runs on a copy of the site, so the changed build never touches build/web/site.
+// page, the program and its data in the service worker's cache of that build; the manifest and
+// the worker come with their types and the browser can install the page; with the network cut
+// (the server stopped and DevTools' offline emulation) a second visit starts and a touch reaches
+// a run; a new build (one changed file) installs beside the old one and takes over while the open
+// page keeps getting the old build's files, the next visit is the new build whole, and one cache
+// is left holding exactly the new build's bytes, the unchanged files not downloaded again. Runs on
+// a copy of the site, so the changed build never touches build/web/site.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -20,8 +22,13 @@ let browser;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), "pawsprint-site-"));
   cpSync(site, folder, { recursive: true });
+  // A file of the site that the page fetches before the worker serves it (as a loader might):
+  // it must be kept as well.
+  writeFileSync(join(folder, "early.json"), '{ "early": true }\n');
+  rewriteWorker(buildOf(folder).page);
   server = await startServer({ folder });
   browser = await Browser.launch();
+  await browser.beforeEveryPage("fetch('early.json')");
 });
 after(async () => {
   await browser?.close();
@@ -33,6 +40,14 @@ after(async () => {
 function buildOf(siteFolder) {
   const worker = readFileSync(join(siteFolder, "sw.js"), "utf8");
   return JSON.parse(/^const BUILD = (.*);$/m.exec(worker)[1]);
+}
+
+/// Writes the site's worker anew, as the build does, after a change of its files.
+function rewriteWorker(page) {
+  const written = spawnSync("python3", [join(root, "web", "site_files.py"), "--site", folder,
+    "--template", join(root, "web", "page", "sw.js"), "--page", ...page], { encoding: "utf8" });
+  assert.equal(written.status, 0, written.stderr);
+  writeFileSync(join(folder, "sw.js.gz"), gzipSync(readFileSync(join(folder, "sw.js"))));
 }
 
 /// The builds' caches: { name: { path: sha256 of the cached bytes } }, paths below the site
@@ -96,7 +111,8 @@ test("the first visit keeps the page, the program and its data in the build's ca
   await until(() => browser.evaluate("Boolean(navigator.serviceWorker.controller)"),
     "the service worker serving the page");
   const loaded = await loadedFiles(build);
-  for (const file of ["index.html", "pawsprint.js", "pawsprint.wasm", "pawsprint.data"]) {
+  for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
+    "pawsprint.data"]) {
     assert.ok(loaded.includes(file), `the page loaded ${file} (${loaded})`);
   }
   const name = `pawsprint-build-${build.version}`;
@@ -111,8 +127,8 @@ test("the first visit keeps the page, the program and its data in the build's ca
   }
 });
 
-test("the manifest and the worker are served with their types, the icons at their sizes",
-  async () => {
+test("the manifest and the worker are served with their types, the icons at their sizes, and " +
+  "the browser can install the page", async () => {
     const served = await browser.evaluate(`Promise.all(["manifest.webmanifest", "sw.js"].map(
       (path) => fetch(path, { cache: "no-store" }).then((response) =>
         [path, response.headers.get("Content-Type")])))`);
@@ -132,6 +148,10 @@ test("the manifest and the worker are served with their types, the icons at thei
     const linked = await browser.evaluate(
       "document.querySelector('link[rel=manifest]').getAttribute('href')");
     assert.equal(linked, "manifest.webmanifest");
+    const { errors } = await browser.client.Page.getAppManifest();
+    assert.deepEqual(errors, [], "the browser reads the manifest without complaint");
+    const { installabilityErrors } = await browser.client.Page.getInstallabilityErrors();
+    assert.deepEqual(installabilityErrors, [], "nothing keeps the page from being installed");
   });
 
 test("with the network cut a second visit starts and a touch reaches a run", async () => {
@@ -155,12 +175,8 @@ test("a new build takes over, each page keeps its own build, and the old cache g
   const changed = join(folder, "page.js");
   writeFileSync(changed, readFileSync(changed, "utf8") +
     '\nwindow.pawsprintSiteMark = "next build";\n');
-  const written = spawnSync("python3", [join(root, "web", "site_files.py"), "--site", folder,
-    "--template", join(root, "web", "page", "sw.js"), "--page", ...old.page], { encoding: "utf8" });
-  assert.equal(written.status, 0, written.stderr);
-  for (const file of ["page.js", "sw.js"]) {
-    writeFileSync(join(folder, `${file}.gz`), gzipSync(readFileSync(join(folder, file))));
-  }
+  writeFileSync(`${changed}.gz`, gzipSync(readFileSync(changed)));
+  rewriteWorker(old.page);
   const next = buildOf(folder);
   assert.notEqual(next.version, old.version);
   server = await startServer({ folder, port: server.port });

@@ -25,8 +25,13 @@
   if (workers.controller) {
     startProgram();
   } else {
-    // The first visit: the worker takes the page once it has kept the page's own files.
-    workers.addEventListener("controllerchange", startProgram, { once: true });
+    // The first visit: the worker takes the page once it has kept the page's own files, and
+    // keeps what the page loaded before that as well.
+    workers.addEventListener("controllerchange", () => {
+      const loaded = performance.getEntriesByType("resource").map((entry) => entry.name);
+      workers.controller.postMessage({ type: "keep", addresses: [location.href, ...loaded] });
+      startProgram();
+    }, { once: true });
     setTimeout(startProgram, longestWaitMs);
   }
   // Also the check for a newer build (the browser compares sw.js with the one it has).

@@ -19,9 +19,10 @@ const LIST = ".build-files.json";
 
 const at = (path) => new URL(path, self.registration.scope).href;
 
-// The path of a request below the worker's scope ("index.html" for the page itself), or null.
-function pathOf(request) {
-  const url = new URL(request.url);
+// The path of a request's address below the worker's scope ("index.html" for the page itself),
+// or null.
+function pathOf(address) {
+  const url = new URL(address);
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   const path = url.pathname.slice(scope.pathname.length);
@@ -49,6 +50,13 @@ async function filesOf(version) {
   return list ? list.json() : null;
 }
 
+// This build's bytes of `path` from the network; fails when the site holds other bytes.
+async function download(path) {
+  const response = await fetch(at(path), { cache: "no-store", integrity: "sha256-" + BUILD.files[path] });
+  if (!response.ok) throw new Error(`${path}: ${response.status}`);
+  return response;
+}
+
 // Older builds' caches, each with its list of files and hashes.
 async function olderBuilds() {
   const older = [];
@@ -69,19 +77,15 @@ async function install() {
   const wanted = new Set(BUILD.page);
   for (const { cache: old } of older) {
     for (const request of await old.keys()) {
-      const path = pathOf(request);
+      const path = pathOf(request.url);
       if (path && path in BUILD.files) wanted.add(path);
     }
   }
   for (const path of wanted) {
     if (await cache.match(at(path))) continue;
     const same = older.find(({ files }) => files[path] === BUILD.files[path]);
-    let response = same && (await same.cache.match(at(path)));
-    if (!response) {
-      response = await fetch(at(path), { cache: "no-store", integrity: "sha256-" + BUILD.files[path] });
-      if (!response.ok) throw new Error(`${path}: ${response.status}`);
-    }
-    await cache.put(at(path), response);
+    const kept = same && (await same.cache.match(at(path)));
+    await cache.put(at(path), kept || (await download(path)));
   }
   await cache.put(at(LIST), new Response(JSON.stringify(BUILD.files),
     { headers: { "Content-Type": "application/json" } }));
@@ -161,8 +165,29 @@ self.addEventListener("activate", (event) => event.waitUntil(activate()));
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
-  const path = pathOf(request);
+  const path = pathOf(request.url);
   // Not one of the site's files (the ranking service, a replay): the network, as without us.
   if (path === null || !(path in BUILD.files)) return;
   event.respondWith(answer(event, path));
+});
+
+// What the page of the first visit loaded before the worker served it: kept too, so that the
+// next visit finds everything (the page's loader may fetch more than the program asks for).
+async function keepLoaded(addresses) {
+  const cache = await caches.open(CACHE);
+  for (const address of addresses) {
+    const path = pathOf(address);
+    if (path === null || !(path in BUILD.files) || (await cache.match(at(path)))) continue;
+    try {
+      await cache.put(at(path), await download(path));
+    } catch (error) {
+      console.warn(`sw: cannot keep ${path} (${error})`);
+    }
+  }
+}
+
+self.addEventListener("message", (event) => {
+  if (event.data && event.data.type === "keep" && Array.isArray(event.data.addresses)) {
+    event.waitUntil(keepLoaded(event.data.addresses.filter((item) => typeof item === "string")));
+  }
 });
