@@ -1,5 +1,8 @@
-// The cat's step in every frame of a run or the tutorial: its vertical motion, its hit boxes
-// against every object of the course, and the jump and action requests the gestures left.
+// The cat's step in every frame of a run or the tutorial, in the scene: its hit boxes against
+// every object of the course, and the poses and sounds of what the motion's rules
+// (game/cat_motion.h) say happened.
+#include <optional>
+
 #include "core/sound_bgm.h"
 #include "engine/action/actions.h"
 #include "engine/armature/armature.h"
@@ -8,6 +11,7 @@
 #include "engine/scene/layer_color.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
+#include "game/cat_motion.h"
 #include "game/run_stage.h"
 #include "game/run_tables.h"
 
@@ -37,7 +41,7 @@ void RunStage::updateCharactor(float dt) {
     takeHit();  // a hit ends the step
     return;
   }
-  if (!contact.supported && mJumpState == run::JumpState::OnGround) {
+  if (!contact.supported) {
     runOffEdge();
   }
   advanceAction(dt);
@@ -45,16 +49,12 @@ void RunStage::updateCharactor(float dt) {
 }
 
 void RunStage::moveVertically(float dt) {
-  if (mJumpState == run::JumpState::Jumping) {
-    if (mJumpTime == 0) {
-      mSoundManager->playSoundGameJump(mSoundType);
-    }
-    mJumpTime += dt;
-    mCharaNode->setPositionY(mJumpBaseY + mJumpSpeed * mJumpTime -
-                             0.5f * mJumpGravity * mJumpTime * mJumpTime);
-  } else if (mJumpState == run::JumpState::Falling) {
-    mJumpTime += dt;
-    mCharaNode->setPositionY(mJumpBaseY - mFallGravity * mJumpTime * mJumpTime);
+  const run::VerticalStep step = run::moveVertically(state(), dt);
+  if (step.jumpBegins) {
+    mSoundManager->playSoundGameJump(mSoundType);
+  }
+  if (step.height) {
+    mCharaNode->setPositionY(*step.height);
   }
 }
 
@@ -141,8 +141,8 @@ void RunStage::standOn(const engine::Node* main, const engine::Node* damage,
   if (main != nullptr) {
     const engine::Rect surface = hitBoxInLayerGame(*main);
     if (surface.intersectsRect(body)) {
-      if (mJumpState == run::JumpState::Jumping || mJumpState == run::JumpState::Falling) {
-        land(surface.maxY());
+      if (const std::optional<float> height = run::land(state(), surface.maxY())) {
+        land(*height);
       }
       contact.supported = true;
     }
@@ -174,7 +174,7 @@ void RunStage::collectFish(engine::Node& fish, engine::Node& box) {
 }
 
 void RunStage::takeHit() {
-  mActionState = run::ActionState::Hit;
+  run::takeHit(state());
   mCharaArmature->play("Damage");
   mSoundManager->playSoundGameAttack(mSoundType, false);
   mSoundManager->playSoundGameDamage(mSoundType);
@@ -183,62 +183,41 @@ void RunStage::takeHit() {
 }
 
 void RunStage::runOffEdge() {
-  // Running off an edge counts as one jump used.
-  mJumpCount = 1;
-  mJumpState = run::JumpState::Falling;
-  if (mStage.jumpPoseOffEdge && mActionState == run::ActionState::Running) {
+  if (run::runOffEdge(state(), mCharaNode->getPositionY()) && mStage.jumpPoseOffEdge &&
+      mActionState == run::ActionState::Running) {
     mCharaArmature->play("Jump");
   }
-  mJumpBaseY = mCharaNode->getPositionY();
-  mJumpTime = 0;
 }
 
 void RunStage::advanceAction(float dt) {
-  // A requested action starts at once, replacing the one running; else the running one ages.
-  if (run::isAction(mActionRequest)) {
-    startAction(run::actionOf(mActionRequest));
-    return;
-  }
-  if (mActionState == run::ActionState::Running) {
-    return;
-  }
-  mActionTimer += dt;
-  if (mActionTimer >= mActionTime) {
-    mSoundManager->playSoundGameAttack(mSoundType, false);
-    if (mJumpState == run::JumpState::Jumping) {
-      mCharaArmature->play("Jump");
-    } else if (mJumpState == run::JumpState::OnGround) {
-      mCharaArmature->play("Run");
-    }
-    mActionState = run::ActionState::Running;
+  switch (run::advanceAction(state(), dt)) {
+    case run::ActionChange::Started:
+      startAction(mActionState);
+      break;
+    case run::ActionChange::Ended:
+      mSoundManager->playSoundGameAttack(mSoundType, false);
+      if (mJumpState == run::JumpState::Jumping) {
+        mCharaArmature->play("Jump");
+      } else if (mJumpState == run::JumpState::OnGround) {
+        mCharaArmature->play("Run");
+      }
+      break;
+    case run::ActionChange::None:
+      break;
   }
 }
 
 void RunStage::serveJumpRequest(float dt) {
-  // A jump request waits up to 0.2 s for a free jump.
-  if (mJumpRequest != run::JumpRequest::Requested) {
-    return;
-  }
-  mJumpRequestTime += dt;
-  if (mJumpCount < mJumpMax) {
-    mJumpBaseY = mCharaNode->getPositionY();
-    mJumpTime = 0;
-    ++mJumpCount;
+  if (run::serveJumpRequest(state(), dt, mCharaNode->getPositionY())) {
     onJumpStarted();
     if (mActionState == run::ActionState::Running) {
       mCharaArmature->play("Jump");
     }
-    mJumpState = run::JumpState::Jumping;
-    mJumpRequest = run::JumpRequest::None;
-  } else if (mJumpRequestTime > run::kJumpRequestSeconds) {
-    mJumpRequest = run::JumpRequest::None;
   }
 }
 
-void RunStage::land(float top) {
-  mJumpState = run::JumpState::OnGround;
-  mJumpCount = 0;
-  mCharaNode->setPositionY(top);
+void RunStage::land(float height) {
+  mCharaNode->setPositionY(height);
   if (mActionState == run::ActionState::Running) {
     mCharaArmature->play("Run");
   }
@@ -246,9 +225,6 @@ void RunStage::land(float top) {
 }
 
 void RunStage::startAction(run::ActionState action) {
-  mActionState = action;
-  mActionRequest = run::ActionRequest::None;
-  mActionTimer = 0;
   switch (action) {
     case run::ActionState::Sliding:
       mCharaArmature->play("Sliding");

@@ -207,7 +207,8 @@ class RunStage : public run::RunState {
     bool hit = false;        // something hurt it
   };
 
-  // The phases of updateCharactor, in their order (character_motion.cpp).
+  // The phases of updateCharactor, in their order (character_motion.cpp): each applies a rule of
+  // game/cat_motion.h to the state, then shows what it did.
   void moveVertically(float dt);
   CharaRects charaRects() const;
   Contact collideWithCourse(const CharaRects& chara);
@@ -220,7 +221,7 @@ class RunStage : public run::RunState {
   void runOffEdge();
   void advanceAction(float dt);
   void serveJumpRequest(float dt);
-  void land(float top);
+  void land(float height);
   void startAction(run::ActionState action);
 
   CharaHitBoxes mCharaHitBoxes;
