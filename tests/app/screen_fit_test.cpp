@@ -187,6 +187,7 @@ TEST_P(ScreenFit, EveryButtonOfTheScreensIsWholeOnScreen) {
        {"btnItemBuy", "btnPopView", "btnChara", "btnSound"}},
       {pawsprint::Screen::Option, "options", nullptr, {}},
       {pawsprint::Screen::Story, "story", nullptr, {}},
+      {pawsprint::Screen::Tutorial, "tutorial", nullptr, {}},
   };
   for (const Opened& opened : screens) {
     SCOPED_TRACE(opened.name);

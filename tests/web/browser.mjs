@@ -248,6 +248,16 @@ export class Browser {
   }
 }
 
+/// Runs `body` with a fresh browser, closed afterwards however `body` ends.
+export async function withBrowser(body) {
+  const browser = await Browser.launch();
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // The keys the tests press, with the key codes a keyboard sends for them.
 const keyCodes = { Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
 

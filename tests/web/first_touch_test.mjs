@@ -4,7 +4,7 @@
 // keyboard drives the game as on the desktop, Escape included while in full screen.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { Browser, startServer, sleep } from "./browser.mjs";
+import { startServer, sleep, withBrowser } from "./browser.mjs";
 import { frameLoopRunning, openGame, pointOf, press, toTitle, until, waitForScreen } from "./game.mjs";
 
 let server;
@@ -12,15 +12,6 @@ before(async () => {
   server = await startServer();
 });
 after(() => server?.stop());
-
-async function withBrowser(body) {
-  const browser = await Browser.launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
 
 const audioState = (browser) => browser.evaluate("Module.SDL2.audioContext.state");
 const mixedFrames = (browser) => browser.evaluate("Module._pawsprint_mixed_frames()");

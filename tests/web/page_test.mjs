@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Browser, startServer, sleep, variety } from "./browser.mjs";
+import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
 import { frameLoopRunning, openGame, pointOf, press, screen, toTitle, touchesDown, until,
   waitForScreen } from "./game.mjs";
 
@@ -21,15 +21,6 @@ before(async () => {
   server = await startServer();
 });
 after(() => server?.stop());
-
-async function withBrowser(body) {
-  const browser = await Browser.launch();
-  try {
-    await body(browser);
-  } finally {
-    await browser.close();
-  }
-}
 
 async function savesWritten(browser) {
   return browser.evaluate("Module.savesWritten");
