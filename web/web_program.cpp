@@ -230,14 +230,13 @@ void WebProgram::frame() {
   }
 }
 
-}  // namespace web
-
-namespace web {
-
 void WebProgram::replayFrame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     // The player's touches and keys are not the record's.
+  }
+  if (replay_->finished() && drawnOnce_) {
+    return;  // the end stays on the canvas
   }
   if (!replay_->finished() && replay_->run(session_, kReplayMillisecondsPerFrame)) {
     replay_->finish(session_);

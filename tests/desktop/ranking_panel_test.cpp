@@ -243,6 +243,12 @@ TEST_F(RankingPanelTest, OpensFromTheTitleAndTheResultWithTheRowsOfTheFile) {
     EXPECT_TRUE(shown("layerRankingLocal"));
     EXPECT_FALSE(shown("layerRankingGlobal"));
     EXPECT_FALSE(shown("btnRankingGlobal"));
+    // The way back closes the panel first, not the screen under it (the result's is the title).
+    const std::string screenName(screen().getName());
+    key(SDLK_ESCAPE);
+    step(30);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(screen().getName(), screenName);
   }
 }
 
