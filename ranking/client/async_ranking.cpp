@@ -73,15 +73,8 @@ void AsyncRanking::setDisplayName(std::string name) {
     return;
   }
   name_ = std::move(name);
-  if (settings_.identityPath.empty()) {
-    return;
-  }
-  PlayerIdentity identity = settings_.identity;
-  identity.name = name_;
-  if (const auto problem = saveIdentity(settings_.identityPath, identity)) {
-    engine::log(engine::LogLevel::Warning, kTag,
-                "cannot keep the display name: " + *problem + "; it holds for this session");
-  } else if (settings_.filesWritten) {
+  if (keepDisplayName(settings_.identityPath, settings_.identity, name_) &&
+      settings_.filesWritten) {
     settings_.filesWritten();
   }
 }

@@ -83,15 +83,7 @@ void OnlineRanking::setDisplayName(std::string name) {
 }
 
 void OnlineRanking::saveName(const std::string& name) const {
-  if (settings_.identityPath.empty()) {
-    return;
-  }
-  PlayerIdentity identity = settings_.identity;
-  identity.name = name;
-  if (const auto problem = saveIdentity(settings_.identityPath, identity)) {
-    engine::log(engine::LogLevel::Warning, kTag,
-                "cannot keep the display name: " + *problem + "; it holds for this session");
-  }
+  keepDisplayName(settings_.identityPath, settings_.identity, name);
 }
 
 bool OnlineRanking::settled() const {

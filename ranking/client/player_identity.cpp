@@ -48,6 +48,19 @@ std::optional<std::string> saveIdentity(const std::string& path, const PlayerIde
   return engine::replaceFile(path, content);
 }
 
+bool keepDisplayName(const std::string& path, PlayerIdentity identity, const std::string& name) {
+  if (path.empty()) {
+    return false;
+  }
+  identity.name = name;
+  if (const auto problem = saveIdentity(path, identity)) {
+    engine::log(engine::LogLevel::Warning, kTag,
+                "cannot keep the display name: " + *problem + "; it holds for this session");
+    return false;
+  }
+  return true;
+}
+
 std::optional<PlayerIdentity> loadOrCreateIdentity(const std::string& path) {
   if (const auto content = engine::readFile(path)) {
     if (auto identity = parse(*content)) {

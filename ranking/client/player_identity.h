@@ -24,4 +24,8 @@ std::optional<PlayerIdentity> loadOrCreateIdentity(const std::string& path);
 /// Writes `identity` to `path`; the reason when it failed.
 std::optional<std::string> saveIdentity(const std::string& path, const PlayerIdentity& identity);
 
+/// Writes `identity` with the display name `name` to `path` (nothing when `path` is empty); a
+/// failure is logged, and the name then holds for the session only. True when written.
+bool keepDisplayName(const std::string& path, PlayerIdentity identity, const std::string& name);
+
 }  // namespace ranking
