@@ -19,6 +19,9 @@ namespace {
 struct AttachedTexture {
   SDL_Texture* texture = nullptr;  // nullptr when the file could not be decoded
   std::weak_ptr<SdlRenderer::Life> owner;
+  // Texture pixels per design unit: 1 but in a reduced picture set (picture_sizes.h).
+  float texelsPerUnitX = 1;
+  float texelsPerUnitY = 1;
 
   AttachedTexture() = default;
   AttachedTexture(const AttachedTexture&) = delete;
@@ -81,6 +84,11 @@ void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
   if (SurfaceHandle loaded{IMG_Load(path.c_str())}) {
     // The decoded surface goes as soon as the texture holds its pixels.
     attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), loaded.get());
+    const engine::Size design = picture.size();
+    if (design.width > 0 && design.height > 0) {
+      attached->texelsPerUnitX = static_cast<float>(loaded->w) / design.width;
+      attached->texelsPerUnitY = static_cast<float>(loaded->h) / design.height;
+    }
   }
   if (attached->texture) {
     ++decodedPictures_;
@@ -167,15 +175,28 @@ void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTra
     return;
   }
   SDL_SetTextureBlendMode(texture, blendOf(command));
+  // The source in texture pixels; in a reduced set a part of a sheet may start between two,
+  // which only the triangles' texture coordinates can say. The full set rounds as it always has.
   const engine::Rect& source = command.source;
-  const SDL_Rect sourceRect{static_cast<int>(std::lround(source.minX())),
-                            static_cast<int>(std::lround(source.minY())),
-                            static_cast<int>(std::lround(source.size.width)),
-                            static_cast<int>(std::lround(source.size.height))};
+  const float left = source.minX() * attached.texelsPerUnitX;
+  const float top = source.minY() * attached.texelsPerUnitY;
+  const float width = source.size.width * attached.texelsPerUnitX;
+  const float height = source.size.height * attached.texelsPerUnitY;
+  const SDL_Rect sourceRect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                            static_cast<int>(std::lround(width)),
+                            static_cast<int>(std::lround(height))};
+  const auto whole = [](float texels, int rounded) {
+    return std::abs(texels - static_cast<float>(rounded)) < 1e-3f;
+  };
+  const bool reduced = attached.texelsPerUnitX != 1 || attached.texelsPerUnitY != 1;
+  const bool inWholeTexels = whole(left, sourceRect.x) && whole(top, sourceRect.y) &&
+                             whole(width, sourceRect.w) && whole(height, sourceRect.h);
   const bool aligned =
       std::abs(pixel.c * command.size.height) + std::abs(pixel.b * command.size.width) <
       kAlignedTolerancePixels;
-  if (aligned) {
+  if (reduced && !inWholeTexels) {
+    drawSheared(texture, command, pixel);
+  } else if (aligned) {
     drawAligned(texture, command, pixel, sourceRect);
   } else if (!drawTurned(texture, command, pixel, sourceRect)) {
     drawSheared(texture, command, pixel);
@@ -242,18 +263,17 @@ bool SdlRenderer::drawTurned(SDL_Texture* texture, const engine::DrawCommand& co
 
 void SdlRenderer::drawSheared(SDL_Texture* texture, const engine::DrawCommand& command,
                               const PixelTransform& pixel) {
-  int textureWidth = 0;
-  int textureHeight = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-  if (textureWidth <= 0 || textureHeight <= 0) {
+  // In design units, which the texture spans whatever its pixel size.
+  const engine::Size design = command.picture->size();
+  if (design.width <= 0 || design.height <= 0) {
     return;
   }
   // Local y grows upwards, texture rows downwards: local y = 0 is the source's bottom row.
   const engine::Rect& source = command.source;
-  float u0 = source.minX() / static_cast<float>(textureWidth);
-  float u1 = source.maxX() / static_cast<float>(textureWidth);
-  float v0 = source.maxY() / static_cast<float>(textureHeight);
-  float v1 = source.minY() / static_cast<float>(textureHeight);
+  float u0 = source.minX() / design.width;
+  float u1 = source.maxX() / design.width;
+  float v0 = source.maxY() / design.height;
+  float v1 = source.minY() / design.height;
   if (command.flipX) std::swap(u0, u1);
   if (command.flipY) std::swap(v0, v1);
   SDL_SetTextureColorMod(texture, 255, 255, 255);  // the vertices carry tint and opacity

@@ -1,11 +1,12 @@
 // What the page's own tests (tests/web) read of the running game, from the page's console or the
-// DevTools protocol: which screen is up, where a button a finger could press is now, how many
-// touches the engine holds, where the keyboard focus is, and what the mixer plays. Nothing here
-// changes the game.
+// DevTools protocol: which screen is up, where a button a finger could press is now, every widget
+// a finger could press, how many touches the engine holds, where the keyboard focus is, what the
+// mixer plays and the heap in use. Nothing here changes the game.
 #include "web/page_probe.h"
 
 #include <SDL_mixer.h>
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -113,6 +114,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_pressable_at(const char* n
   return answer().c_str();
 }
 
+// One line "NAME X Y" per widget a finger could press now (the canvas's pixels from its top
+// left), in drawing order; empty when there is none or no screen yet.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_pressables() {
+  answer().clear();
+  engine::Director& director = engine::Director::instance();
+  engine::Scene* scene = director.getRunningScene();
+  if (!scene || !director.getView()) {
+    return answer().c_str();
+  }
+  for (const engine::Widget* widget : engine::pressableWidgets(*scene)) {
+    const engine::Rect box = widget->getWorldBoundingBox();
+    const engine::Vec2 pixel = director.getView()->designToWindow({box.midX(), box.midY()});
+    char place[64];
+    std::snprintf(place, sizeof place, " %.1f %.1f\n", static_cast<double>(pixel.x),
+                  static_cast<double>(pixel.y));
+    answer() += widget->getName();
+    answer() += place;
+  }
+  return answer().c_str();
+}
+
 // Touches the engine's dispatcher holds down now.
 extern "C" EMSCRIPTEN_KEEPALIVE int pawsprint_touches_down() {
   return static_cast<int>(engine::Director::instance().touchDispatcher().activeTouchCount());
@@ -156,4 +178,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_mixer() {
     answer() = text;
   }
   return answer().c_str();
+}
+
+// Bytes of the WebAssembly heap the program's allocations hold now (the heap itself only grows).
+extern "C" EMSCRIPTEN_KEEPALIVE double pawsprint_heap_in_use() {
+  return static_cast<double>(mallinfo().uordblks);
 }

@@ -42,6 +42,13 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404, "not found")
             return None
         stat = os.fstat(handle.fileno())
+        if self.unchanged_since_asked(stat.st_mtime):
+            handle.close()
+            self.send_response(304)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
         if send is compressed:
@@ -53,6 +60,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         return handle
+
+    def unchanged_since_asked(self, modified):
+        """Whether the browser's copy (If-Modified-Since) is as new as the file: a second visit
+        then costs a header per file rather than the download again."""
+        asked = self.headers.get("If-Modified-Since")
+        if not asked:
+            return False
+        try:
+            since = email.utils.parsedate_to_datetime(asked).timestamp()
+        except (TypeError, ValueError):
+            return False
+        return int(modified) <= since
 
     def log_message(self, format, *args):
         if os.environ.get("PAWSPRINT_SERVE_LOG"):

@@ -26,7 +26,8 @@ std::shared_ptr<const Picture> PictureCache::load(std::string_view assetPath) {
     return nullptr;
   }
   ++loadCount_;
-  auto picture = std::make_shared<const Picture>(std::string(assetPath), *size);
+  auto picture = std::make_shared<const Picture>(std::string(assetPath),
+                                                 designSize(assetPath).value_or(*size));
   pictures_.emplace(std::string(assetPath), picture);
   return picture;
 }
@@ -49,6 +50,23 @@ void PictureCache::remove(std::string_view assetPath) {
 void PictureCache::clear() {
   pictures_.clear();
   loadCount_ = 0;
+  designSizes_.clear();
+  designSizesFolder_.reset();
+}
+
+std::optional<Size> PictureCache::designSize(std::string_view assetPath) {
+  if (designSizesFolder_ != dataDirectory()) {
+    // A full set has no table: its files' sizes are the design sizes.
+    const auto table = readAssetFile(kPictureSizesFile);
+    designSizes_ = table ? readPictureSizes(*table) : PictureSizes{};
+    designSizesFolder_ = dataDirectory();
+  }
+  constexpr std::string_view prefix = "data/";
+  if (assetPath.starts_with(prefix)) {
+    assetPath.remove_prefix(prefix.size());
+  }
+  const auto entry = designSizes_.find(assetPath);
+  return entry == designSizes_.end() ? std::nullopt : std::optional<Size>(entry->second);
 }
 
 }  // namespace engine

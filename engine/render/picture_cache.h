@@ -1,14 +1,17 @@
 // The process-wide cache of pictures by asset path. Loading a path twice gives the same picture;
-// purging drops the pictures no node holds any more.
+// purging drops the pictures no node holds any more. A picture's size is its file's, or the
+// design size the data folder's picture-sizes.tsv gives for a reduced set (picture_sizes.h).
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/render/picture.h"
+#include "engine/render/picture_sizes.h"
 
 namespace engine {
 
@@ -37,8 +40,13 @@ class PictureCache {
   std::size_t loadCount() const { return loadCount_; }
 
  private:
+  /// The design size of `assetPath` in a reduced set, read once per data folder.
+  std::optional<Size> designSize(std::string_view assetPath);
+
   std::map<std::string, std::shared_ptr<const Picture>, std::less<>> pictures_;
   std::size_t loadCount_ = 0;
+  PictureSizes designSizes_;
+  std::optional<std::string> designSizesFolder_;  // the data folder they were read from
 };
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 // Finding a button as a finger would: the widget of a name that is on show and enabled now, the
-// topmost where several are. For the autopilot's planners, recorders and the page's tests, which
-// press buttons where they are.
+// topmost where several are, and every widget a finger could press now. For the autopilot's
+// planners, recorders, the monkey soak and the page's tests, which press buttons where they are.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/node.h"
 #include "engine/ui/widget.h"
@@ -32,5 +33,10 @@ inline const engine::Widget* pressable(const engine::Node& root, std::string_vie
   }
   return found;
 }
+
+/// Widgets below `root` a finger could press now at their centre: shown, enabled, touch-enabled,
+/// hit at the centre, with the centre on the design screen and no widget drawn later taking the
+/// touch there. In drawing order.
+std::vector<Widget*> pressableWidgets(Node& root);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/scene/director.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/widget.h"
 
 namespace soak {
@@ -36,25 +37,6 @@ std::string describe(engine::Vec2 point) {
   return std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y));
 }
 
-bool onScreen(engine::Vec2 point) {
-  return point.x >= 0 && point.y >= 0 && point.x <= kScreen.width && point.y <= kScreen.height;
-}
-
-// Every touch-enabled widget below `node`, in drawing order (the dispatcher asks the last first).
-void collectInDrawingOrder(engine::Node& node, std::vector<engine::Widget*>& found) {
-  const auto& children = node.getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-    collectInDrawingOrder(*children[i], found);
-  }
-  if (auto* widget = dynamic_cast<engine::Widget*>(&node)) {
-    if (widget->isTouchEnabled()) found.push_back(widget);
-  }
-  for (; i < children.size(); ++i) {
-    collectInDrawingOrder(*children[i], found);
-  }
-}
-
 // What the monkey sees of the screen: its name and the names of the widgets it could press.
 std::string look(const std::vector<engine::Widget*>& widgets) {
   std::string seen = screenName();
@@ -75,7 +57,7 @@ std::string screenName() {
   const engine::Node& screen = *scene->getChildren().front();
   std::string name = screen.getName();
   if (name == "SCENEGame") {
-    const std::vector<engine::Widget*> widgets = pressableWidgets(*scene);
+    const std::vector<engine::Widget*> widgets = engine::pressableWidgets(*scene);
     const auto has = [&widgets](std::string_view button) {
       return std::ranges::any_of(widgets,
                                  [button](const auto* w) { return w->getName() == button; });
@@ -87,25 +69,6 @@ std::string screenName() {
     }
   }
   return name;
-}
-
-std::vector<engine::Widget*> pressableWidgets(engine::Node& root) {
-  std::vector<engine::Widget*> all;
-  collectInDrawingOrder(root, all);
-  std::vector<engine::Widget*> found;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const engine::Rect box = all[i]->getWorldBoundingBox();
-    const engine::Vec2 centre{box.midX(), box.midY()};
-    if (!onScreen(centre) || !all[i]->canTakeTouchAt(centre)) {
-      continue;
-    }
-    // A widget drawn later that takes the touch there would get it first.
-    const bool covered = std::any_of(
-        all.begin() + static_cast<std::ptrdiff_t>(i) + 1, all.end(),
-        [centre](const engine::Widget* above) { return above->canTakeTouchAt(centre); });
-    if (!covered) found.push_back(all[i]);
-  }
-  return found;
 }
 
 Monkey::Monkey(std::uint64_t seed, engine::Application& application, FrameRunner runFrames)
@@ -157,7 +120,7 @@ Monkey::Action Monkey::pickAction(bool inRun) {
 std::string Monkey::step() {
   engine::Scene* scene = engine::Director::instance().getRunningScene();
   const std::vector<engine::Widget*> widgets =
-      scene ? pressableWidgets(*scene) : std::vector<engine::Widget*>{};
+      scene ? engine::pressableWidgets(*scene) : std::vector<engine::Widget*>{};
   const std::string seen = look(widgets);
   const bool inRun = seen.starts_with("SCENEGame ") || seen == "SCENEGame";
 

@@ -27,10 +27,6 @@ namespace soak {
 /// "/pause" or "/result" for the run's panels; "-" while there is none.
 std::string screenName();
 
-/// Widgets of `root` a finger could press now at their centre: shown, enabled, touch-enabled,
-/// hit at the centre and with the centre on the screen.
-std::vector<engine::Widget*> pressableWidgets(engine::Node& root);
-
 class Monkey {
  public:
   /// Runs `frames` frames of 1/60 s; returns how many really ran (none in the background).

@@ -36,6 +36,10 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
+// The data a phone in English loads: the shared package and the half-resolution pictures.
+const dataPackages = ["pawsprint-shared.data", "pawsprint-pictures-half-common.data",
+  "pawsprint-pictures-half-en.data"];
+
 /// The BUILD list written into a site's sw.js: { version, page, files: { path: sha256 } }.
 function buildOf(siteFolder) {
   const worker = readFileSync(join(siteFolder, "sw.js"), "utf8");
@@ -112,7 +116,7 @@ test("the first visit keeps the page, the program and its data in the build's ca
     "the service worker serving the page");
   const loaded = await loadedFiles(build);
   for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
-    "pawsprint.data"]) {
+    ...dataPackages]) {
     assert.ok(loaded.includes(file), `the page loaded ${file} (${loaded})`);
   }
   const name = `pawsprint-build-${build.version}`;
@@ -208,10 +212,10 @@ test("a new build takes over, each page keeps its own build, and the old cache g
   assert.deepEqual(Object.keys(caches), [name]);
   const kept = Object.entries(caches[name]);
   for (const [path, hash] of kept) assert.equal(hash, next.files[path], `${path} is the new build's`);
-  for (const file of ["index.html", "page.js", "pawsprint.js", "pawsprint.wasm", "pawsprint.data"]) {
+  for (const file of ["index.html", "page.js", "pawsprint.js", "pawsprint.wasm", ...dataPackages]) {
     assert.ok(kept.some(([path]) => path === file), `${file} is in the new cache`);
   }
   assert.ok(server.requests.includes("GET /page.js"), "the changed file was downloaded");
-  assert.ok(!server.requests.some((request) => /pawsprint\.(data|wasm)/.test(request)),
+  assert.ok(!server.requests.some((request) => /pawsprint[-a-z]*\.(data|wasm)/.test(request)),
     `the unchanged program and data came from the old cache (${server.requests})`);
 });

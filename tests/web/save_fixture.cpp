@@ -1,6 +1,9 @@
 // Saves made and read by the game's own code, for the browser tests:
 //   save_fixture write FILE FISH   a first-run player holding FISH fish, saved to FILE
 //   save_fixture show FILE         "fish N" and "cats I J ..." (the cats owned) of the save in FILE
+//   save_fixture check FILE...     the player-data rules of the monkey soak over saves taken one
+//                                  after another: each must open cleanly and keep every rule
+//                                  alone and against the one before; one line per breach, exit 1
 #include <charconv>
 #include <iostream>
 #include <string_view>
@@ -8,14 +11,36 @@
 #include "core/custom_user_default.h"
 #include "engine/store/file_store.h"
 #include "engine/store/settings_store.h"
+#include "tests/soak/player_invariants.h"
+#include "tests/soak/save_check.h"
 
 namespace {
 
 constexpr int kCatCount = 9;
 
 int usage() {
-  std::cerr << "usage: save_fixture write FILE FISH | save_fixture show FILE\n";
+  std::cerr << "usage: save_fixture write FILE FISH | save_fixture show FILE | "
+               "save_fixture check FILE...\n";
   return 2;
+}
+
+// Each save read as the next launch would, its record checked against the one before.
+int check(int count, char** files) {
+  soak::PlayerInvariants invariants;
+  int breaches = 0;
+  for (int i = 0; i < count; ++i) {
+    engine::FileStore store(files[i]);
+    if (!store.setAsidePath().empty()) {
+      std::cout << files[i] << ": damaged, set aside as " << store.setAsidePath() << '\n';
+      ++breaches;
+      continue;
+    }
+    for (const std::string& breach : invariants.check(soak::loadRecord(store))) {
+      std::cout << files[i] << ": " << breach << '\n';
+      ++breaches;
+    }
+  }
+  return breaches == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -23,6 +48,9 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string_view mode = argv[1];
+  if (mode == "check") {
+    return check(argc - 2, argv + 2);
+  }
   engine::FileStore store(argv[2]);
   engine::setSettingsStore(&store);
   pawsprint::CustomUserDefault& data = *pawsprint::CustomUserDefault::getInstance();

@@ -1,6 +1,6 @@
 // The page around the game: the loader's progress bar, the portrait hint, full screen and sound
-// on the first touch, and the Module object through which the program (pawsprint.js) finds its
-// canvas and reports back.
+// on the first touch, the choice of data packages for this screen and language, and the Module
+// object through which the program (pawsprint.js) finds its canvas and reports back.
 "use strict";
 
 (function () {
@@ -68,6 +68,18 @@
     document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
   }
 
+  // The half-resolution pictures where they still give every CSS pixel a picture pixel of its
+  // own: the view shows the 2048 x 1536 design area without borders, so that holds while it is
+  // drawn at half a CSS pixel per design unit or less (a phone; not a desktop window or a
+  // large tablet). ?pictures=full or ?pictures=half decides instead.
+  function pictureSet() {
+    const asked = new URLSearchParams(location.search).get("pictures");
+    if (asked === "full" || asked === "half") return asked;
+    const long = Math.max(innerWidth, innerHeight);
+    const short = Math.min(innerWidth, innerHeight);
+    return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
+  }
+
   const started = performance.now();
   window.Module = {
     canvas,
@@ -80,7 +92,9 @@
     firstFrameDrawn() {
       showProgress(1);
       loader.classList.add("done");
-      // Read by the browser tests and shown in the console for whoever measures.
+      // Read by the browser tests and shown in the console for whoever measures; the mark is
+      // timed from the navigation's start, as the browser's own paint timings are.
+      performance.mark("pawsprint-first-frame");
       window.pawsprintFirstFrameMs = performance.now() - started;
       console.log("pawsprint: first frame drawn after " +
         Math.round(window.pawsprintFirstFrameMs) + " ms");
@@ -90,4 +104,10 @@
       failure.style.display = "flex";
     },
   };
+  // What offline.js starts, in this order: the data packages' loaders (each starts its download
+  // at once and holds the program's start until its files are in place), then the program.
+  Module.pictureSet = pictureSet();
+  const pictures = "pawsprint-pictures-" + Module.pictureSet;
+  Module.programScripts = ["pawsprint-shared.js", pictures + "-common.js",
+    pictures + (japanese ? "-ja.js" : "-en.js"), "pawsprint.js"];
 })();

@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/render/image_size.h"
 #include "engine/render/picture_cache.h"
+#include "engine/render/picture_sizes.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/png_header.h"
@@ -53,6 +54,23 @@ TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsTheRest) {
   }
 }
 
+TEST(PictureSizes, ReadsPathsAndSizesAndLeavesOutWhatIsNotOne) {
+  const engine::PictureSizes sizes = engine::readPictureSizes(
+      "pic/a.png\t2048\t1152\n"
+      "pic/en/b.png\t101\t7\r\n"
+      "\n"
+      "pic/no-height.png\t20\n"
+      "pic/zero.png\t0\t5\n"
+      "pic/negative.png\t-4\t5\n"
+      "pic/words.png\twide\t5\n"
+      "pic/trailing.png\t4\t5x\n"
+      "\t4\t5\n"
+      "pic/last.jpg\t3\t9");
+  const engine::PictureSizes expected{
+      {"pic/a.png", {2048, 1152}}, {"pic/en/b.png", {101, 7}}, {"pic/last.jpg", {3, 9}}};
+  EXPECT_EQ(sizes, expected);
+}
+
 class PictureCacheTest : public testing_support::HeadlessApp {
  protected:
   void SetUp() override {
@@ -81,6 +99,24 @@ TEST_F(PictureCacheTest, SpritesTakeTheirPicturesSizeHeadlessAndShareOneLoad) {
   EXPECT_EQ(cache.purgeUnused(), 1u);
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_NE(cache.find("data/pic/field.png"), nullptr);
+}
+
+TEST_F(PictureCacheTest, AReducedSetTakesItsDesignSizesFromTheTableAndTheRestFromTheirFiles) {
+  // field.png as a reduced set holds it, at half its size; sky.jpg is not in the table.
+  std::ofstream(temp.path() / "pic" / "field.png", std::ios::binary) << pngHeader(370, 576);
+  std::ofstream(temp.path() / "picture-sizes.tsv") << "pic/field.png\t740\t1152\n";
+  auto field = engine::Sprite::create("data/pic/field.png");
+  auto sky = engine::Sprite::create("data/pic/sky.jpg");
+  EXPECT_EQ(field->getContentSize(), (engine::Size{740, 1152}));
+  EXPECT_EQ(sky->getContentSize(), (engine::Size{2047, 1152}));
+
+  // Another data folder is another set: its own files' sizes, without a table.
+  testing_support::TempFolder full{"pawsprint-full-pictures"};
+  std::filesystem::create_directories(full.path() / "pic");
+  std::ofstream(full.path() / "pic" / "other.png", std::ios::binary) << pngHeader(370, 576);
+  engine::setDataDirectory(full.path().string());
+  EXPECT_EQ(engine::Sprite::create("data/pic/other.png")->getContentSize(),
+            (engine::Size{370, 576}));
 }
 
 TEST_F(PictureCacheTest, AMissingPictureGivesAnEmptySpriteAndADiagnostic) {

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Packs the generated data for the page into the packages it chooses among, each an Emscripten
+data package (NAME.data) with its loader (NAME.js), mounted under /data:
+
+    pawsprint-shared                 everything but the pictures (layouts, animations, sounds, music)
+    pawsprint-pictures-SET-common    the pictures of SET (full or half) that do not depend on language
+    pawsprint-pictures-SET-en        their English twins (the pictures in an en/ folder)
+    pawsprint-pictures-SET-ja        the Japanese pictures those twins stand in for
+
+The page loads the shared package and the three-of-six pictures it needs: one set, one language.
+data-packages.json lists every package and file, for whatever caches the site.
+
+    package_data.py --data DATA --half HALF --staging DIR --site SITE --packager FILE_PACKAGER
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+PICTURES = (".png", ".jpg")
+SKIPPED = {".generated", ".manifest.json"}  # the generator's bookkeeping
+SITE_FOLDERS = ("web/",)  # the page's icons: files of the site, not of the game
+
+
+def files_under(root):
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+            if path not in SKIPPED and not path.startswith(SITE_FOLDERS):
+                yield path
+
+
+PICTURE_NAME = re.compile(r"(?:data/)?(pic/[^\"'<>\s]+\.(?:png|jpg))")
+DESCRIPTIONS = (".json", ".ExportJson", ".plist")
+ENGLISH_TWIN = "_en.json"
+
+
+def named_pictures(data, files):
+    """Every picture the description files among `files` name (layouts, animations, particles)."""
+    named = set()
+    for path in files:
+        if path.endswith(DESCRIPTIONS):
+            with open(os.path.join(data, path), encoding="utf-8", errors="replace") as text:
+                named.update(PICTURE_NAME.findall(text.read()))
+    return named
+
+
+def described_in_each_language(data, files):
+    """The pictures the description files each language reads name: English reads a layout's
+    _en twin where there is one, Japanese never does."""
+    twins = {path[:-len(ENGLISH_TWIN)] + ".json" for path in files if path.endswith(ENGLISH_TWIN)}
+    english = named_pictures(data, [path for path in files if path not in twins])
+    japanese = named_pictures(data, [path for path in files if not path.endswith(ENGLISH_TWIN)])
+    return {"en": english, "ja": japanese}
+
+
+def language_of(path, pictures, described=None):
+    """'en' for an English twin, 'ja' for a picture that has one, 'common' for the rest and for a
+    twin that a description the other language reads names (a layout both languages share may
+    hold the Japanese picture until the game puts the player's in its place)."""
+    described = described or {"en": set(), "ja": set()}
+    folder, name = os.path.split(path)
+    if os.path.basename(folder) == "en":
+        return "common" if path in described["ja"] else "en"
+    if f"{folder}/en/{name}" in pictures:
+        return "common" if path in described["en"] else "ja"
+    return "common"
+
+
+def stage(files, source, staging):
+    """A folder holding `files` of `source` (hard links where the file system allows)."""
+    if os.path.isdir(staging):
+        shutil.rmtree(staging)
+    for path in files:
+        dest = os.path.join(staging, path)
+        os.makedirs(os.path.dirname(dest), exist_ok=True)
+        try:
+            os.link(os.path.join(source, path), dest)
+        except OSError:
+            shutil.copy2(os.path.join(source, path), dest)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("--data", "--half", "--staging", "--site", "--packager"):
+        parser.add_argument(name, required=True)
+    options = parser.parse_args()
+
+    everything = set(files_under(options.data))
+    pictures = {path for path in everything if path.startswith("pic/") and path.endswith(PICTURES)}
+    groups = {"pawsprint-shared": (options.data, sorted(everything - pictures))}
+    half_files = set(files_under(options.half))
+    missing = pictures - half_files
+    if missing:
+        sys.exit(f"package_data: {len(missing)} pictures have no half-resolution copy "
+                 f"(e.g. {sorted(missing)[0]}); the half set is out of date")
+    described = described_in_each_language(options.data, everything - pictures)
+    for picture_set, source in (("full", options.data), ("half", options.half)):
+        for language in ("common", "en", "ja"):
+            chosen = sorted(p for p in pictures if language_of(p, pictures, described) == language)
+            if picture_set == "half" and language == "common":
+                chosen += sorted(half_files - pictures)  # the table of design sizes
+            groups[f"pawsprint-pictures-{picture_set}-{language}"] = (source, chosen)
+
+    listing = {"packages": {}, "files": []}
+    for name, (source, files) in groups.items():
+        staging = os.path.join(options.staging, name)
+        stage(files, source, staging)
+        data = os.path.join(options.site, name + ".data")
+        loader = os.path.join(options.site, name + ".js")
+        # The packager reminds on every run that the program needs its file system; it has it.
+        packed = subprocess.run([options.packager, data, "--preload", f"{staging}@/data",
+                                 f"--js-output={loader}"], capture_output=True, text=True)
+        if packed.returncode != 0:
+            sys.exit(f"package_data: the packager failed on {name}:\n{packed.stdout}{packed.stderr}")
+        listing["packages"][name] = {"files": len(files), "bytes": os.path.getsize(data)}
+        listing["files"] += [name + ".data", name + ".js"]
+    with open(os.path.join(options.site, "data-packages.json"), "w", encoding="utf-8") as out:
+        json.dump(listing, out, indent=1)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    main()
