@@ -2,9 +2,11 @@
 
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "app/ranking_panel.h"
+#include "app/ranking_standings_source.h"
 #include "core/host_activity.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
@@ -54,7 +56,12 @@ void share(const std::string& message, const std::string& servicePage) {
 }  // namespace
 
 void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards,
-                         pawsprint::StandingsSource* standings) {
+                         ranking::AsyncRanking* online) {
+  // Shared by the method below and kept with the bridge, which goes before `online` does.
+  std::shared_ptr<pawsprint::StandingsSource> standings;
+  if (online != nullptr) {
+    standings = std::make_shared<pawsprint::StandingsSourceOf<ranking::AsyncRanking>>(*online);
+  }
   bridge.registerStaticMethod(activity::kClassName, activity::kOpenTweetDialog,
                               activity::kTextSignature, [](const engine::HostArguments& arguments) {
                                 share(text(arguments), host::tweetAddress(text(arguments)));
@@ -77,17 +84,25 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
   bridge.registerStaticMethod(activity::kClassName, activity::kInitLobi,
                               activity::kNoArgumentSignature,
                               [&boards](const engine::HostArguments&) { boards.load(); });
-  bridge.registerStaticMethod(
-      activity::kClassName, activity::kSendRankingLobi, activity::kTwoIntegerSignature,
-      [&boards](const engine::HostArguments& arguments) {
-        boards.submit(std::get<int>(arguments.at(0)), std::get<int>(arguments.at(1)));
-        persistSaveFolder();
-      });
-  bridge.registerStaticMethod(activity::kClassName, activity::kShowRankingLobi,
-                              activity::kNoArgumentSignature,
-                              [&boards, standings](const engine::HostArguments&) {
-                                pawsprint::openRankingPanel(host::localRanking(boards), standings);
+  bridge.registerStaticMethod(activity::kClassName, activity::kSendRankingLobi,
+                              activity::kTwoIntegerSignature,
+                              [&boards, online](const engine::HostArguments& arguments) {
+                                const int board = std::get<int>(arguments.at(0));
+                                const int value = std::get<int>(arguments.at(1));
+                                boards.submit(board, value);
+                                persistSaveFolder();
+                                if (online != nullptr) {
+                                  online->send(board, value);
+                                }
                               });
+  bridge.registerStaticMethod(
+      activity::kClassName, activity::kShowRankingLobi, activity::kNoArgumentSignature,
+      [&boards, online, standings](const engine::HostArguments&) {
+        pawsprint::openRankingPanel(host::localRanking(boards), standings.get());
+        if (online != nullptr) {
+          online->requestStandings();
+        }
+      });
 }
 
 }  // namespace web

@@ -17,6 +17,7 @@
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
+#include "web/page_transport.h"
 
 namespace web {
 namespace {
@@ -48,6 +49,27 @@ bool isLifecycleEvent(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+// The online ranking of the page's own origin: the player's id and the queue of unsent values
+// live in the save folder beside the save, and go to IndexedDB with it.
+std::unique_ptr<ranking::AsyncRanking> startOnlineRanking() {
+  const std::string identityPath = std::string(kSaveFolder) + "/ranking-player";
+  const bool known = engine::readFile(identityPath).has_value();
+  auto identity = ranking::loadOrCreateIdentity(identityPath);
+  if (!identity) {
+    return nullptr;
+  }
+  if (!known) {
+    persistSaveFolder();
+  }
+  ranking::AsyncRankingSettings settings;
+  settings.identity = std::move(*identity);
+  settings.identityPath = identityPath;
+  settings.queuePath = std::string(kSaveFolder) + "/ranking-queue";
+  settings.filesWritten = [] { persistSaveFolder(); };
+  return std::make_unique<ranking::AsyncRanking>(std::move(settings),
+                                                 std::make_unique<PageTransport>());
 }
 
 }  // namespace
@@ -129,7 +151,8 @@ void WebProgram::installPlayerServices() {
   // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
   audio_ = sdl::openAudio();
   engine::setAudioEngine(audio_.get());
-  registerHostMethods(bridge_, boards_);
+  online_ = startOnlineRanking();
+  registerHostMethods(bridge_, boards_, online_.get());
   engine::setHostBridge(&bridge_);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/host/host_bridge.h"
 #include "engine/platform/application.h"
 #include "host/ranking_boards.h"
+#include "ranking/client/async_ranking.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
@@ -58,6 +59,8 @@ class WebProgram {
   std::unique_ptr<engine::AudioEngine> audio_;
   engine::HostBridge bridge_;
   host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
+  // The online ranking at the page's own origin; null when no player id can be kept.
+  std::unique_ptr<ranking::AsyncRanking> online_;
   sdl::WindowHandle window_;
   std::unique_ptr<sdl::SdlRenderer> renderer_;
   sdl::InputTranslator translator_;

@@ -193,22 +193,30 @@ async function backToTitle(browser) {
   throw new Error(`cannot get back to the title from ${await screen(browser)}`);
 }
 
-/// Every screen and panel the title leads to, each left again.
+/// Every screen and panel the title leads to, each left again; one that cannot be reached is
+/// noted and the tour goes on.
 async function visitEveryScreen(browser) {
   const seen = [];
-  for (const name of ["btnShop", "btnOption", "btnTrophy", "btnRanking", "btnStory"]) {
-    await until(() => pointOf(browser, name), `the button ${name}`);
-    await press(browser, name);
-    await sleep(3000);
-    seen.push(`${name.slice(3)} (${await screen(browser)})`);
+  const visit = async (name, enter) => {
+    try {
+      await enter();
+      await sleep(3000);
+      seen.push(`${name} (${await screen(browser)})`);
+    } catch (error) {
+      seen.push(`${name} not reached (${error.message})`);
+    }
     await backToTitle(browser);
+  };
+  for (const name of ["btnShop", "btnOption", "btnTrophy", "btnRanking", "btnStory"]) {
+    await visit(name.slice(3), () => press(browser, name));
   }
   // The tutorial is behind the equipment panel.
-  await press(browser, "btnGameStart");
-  await press(browser, "btnTutorial");
-  await waitForScreen(browser, "SCENETutorial");
-  await sleep(5000);
-  seen.push("Tutorial (SCENETutorial)");
+  await visit("Tutorial", async () => {
+    await press(browser, "btnGameStart");
+    await press(browser, "btnTutorial");
+    await waitForScreen(browser, "SCENETutorial");
+    await sleep(2000);
+  });
   return seen;
 }
 

@@ -1,18 +1,14 @@
-// The game's side of the ranking service's HTTP interface (docs/ranking.md): deliver the values of
-// the nine boards, read the global standings. Calls block; the game makes them from a worker thread
-// of the host, never from a frame.
+// The desktop's transport to the ranking service: the requests of ranking_protocol.h over
+// cpp-httplib. Calls block; the game makes them from a worker thread of the host, never from a
+// frame.
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "ranking/client/global_standings.h"
-#include "ranking/client/submission_queue.h"
+#include "ranking/client/ranking_protocol.h"
 
 namespace httplib {
 class Client;
@@ -28,26 +24,6 @@ struct ServiceAddress {
 
 /// The address of `url`, or nothing when it is not an http or https URL.
 std::optional<ServiceAddress> parseServiceAddress(std::string_view url);
-
-enum class Delivery {
-  Delivered,
-  /// The service will never take these values (out of range, a total that shrank): drop them.
-  Refused,
-  /// Unreachable, busy or limited: keep them and try again later.
-  RetryLater,
-};
-
-struct SendResult {
-  Delivery delivery = Delivery::RetryLater;
-  /// What the service or the network said, for the log.
-  std::string message;
-  /// The service's Retry-After, when it gave one.
-  std::optional<std::chrono::seconds> retryAfter;
-};
-
-/// The standings in a /v1/standings answer, or nothing when it is not one. Names that are not
-/// allowed display names come out as "?", so nothing a service sends can break a panel.
-std::optional<GlobalStandings> parseStandings(std::string_view body);
 
 class RankingClient {
  public:

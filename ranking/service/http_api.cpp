@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ranking/player_key.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
 #include "ranking/service/database.h"
@@ -104,6 +105,12 @@ bool limited(RateLimiter& limiter, std::string_view key, httplib::Response& resp
            std::to_string(wait->count()) + " s");
   response.set_header("Retry-After", std::to_string(std::max<long long>(1, wait->count())));
   return true;
+}
+
+// The content types cpp-httplib compresses on its own when the client takes gzip or brotli.
+bool compressedByTheLibrary(std::string_view type) {
+  return type.starts_with("text/") || type == "image/svg+xml" || type == "application/json" ||
+         type == "application/javascript" || type == "application/xml";
 }
 
 }  // namespace
@@ -321,13 +328,29 @@ void HttpApi::serveFile(const httplib::Request& request, httplib::Response& resp
     fail(response, 404, "no such file");
     return;
   }
-  std::ifstream in(*file, std::ios::binary);
+  // The web build keeps a gzipped twin of every file it downloads. The library compresses text
+  // answers itself; the others (the program, the data package) go as their twin to a browser
+  // that takes gzip.
+  const std::string_view type = StaticFiles::contentType(*file);
+  const bool takesGzip =
+      request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+  const auto twin =
+      takesGzip && !compressedByTheLibrary(type)
+          ? files_->resolve(file->string().substr(files_->root().string().size()) + ".gz")
+          : std::nullopt;
+  std::ifstream in(twin.value_or(*file), std::ios::binary);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {
     fail(response, 500, "the file cannot be read");
     return;
   }
-  response.set_content(std::move(content), std::string(StaticFiles::contentType(*file)));
+  response.set_content(std::move(content), std::string(type));
+  if (twin) {
+    response.set_header("Content-Encoding", "gzip");
+  }
+  response.set_header("Vary", "Accept-Encoding");
+  // The page checks for a newer build on every load; unchanged files come from the cache.
+  response.set_header("Cache-Control", "no-cache");
   response.set_header("X-Content-Type-Options", "nosniff");
 }
 

@@ -15,6 +15,8 @@ class StaticFiles {
   /// Serves `folder`; valid() is false when it is no folder.
   explicit StaticFiles(const std::string& folder);
   bool valid() const { return !root_.empty(); }
+  /// The folder served, resolved (no links in it).
+  const std::filesystem::path& root() const { return root_; }
 
   /// The file that answers the decoded request path `path` ("/" is "/index.html"), or nothing.
   std::optional<std::filesystem::path> resolve(std::string_view path) const;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ranking/boards.h"
+#include "ranking/player_key.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
 #include "ranking/service/rate_limiter.h"

@@ -406,6 +406,54 @@ TEST(ServiceFiles, ServesTheFolderAndNothingOutsideIt) {
   EXPECT_EQ(client.Get("/v1/health")->status, 200);
 }
 
+TEST(ServiceFiles, SendsTheGzippedTwinOfTheProgramToABrowserThatTakesGzip) {
+  testing_support::TempFolder folder("pawsprint-ranking-files");
+  const std::filesystem::path site = folder.path() / "site";
+  std::filesystem::create_directories(site);
+  std::ofstream(site / "game.wasm") << "plain";
+  std::ofstream(site / "game.wasm.gz") << "zipped";
+  std::ofstream(site / "alone.data") << "no twin";
+  std::ofstream(folder.path() / "outside.gz") << "outside";
+  // A twin that leads outside the folder is no twin.
+  std::filesystem::create_symlink(folder.path() / "outside.gz", site / "alone.data.gz");
+  std::ofstream(site / "page.js") << std::string(2000, 'x');
+  std::ofstream(site / "page.js.gz") << "never sent";
+  ServiceProcess service({"--db", folder.file("r.sqlite3"), "--static", site.string()},
+                         folder.file("service.log"));
+  ASSERT_TRUE(service.started());
+  httplib::Client client("127.0.0.1", service.port());
+  client.set_decompress(false);  // the bytes as they travel
+
+  struct Case {
+    const char* path;
+    const char* acceptEncoding;
+    const char* body;
+    const char* contentEncoding;
+  };
+  const Case cases[] = {
+      {"/game.wasm", "gzip, deflate, br", "zipped", "gzip"},
+      {"/game.wasm", "", "plain", ""},
+      {"/game.wasm", "deflate", "plain", ""},
+      {"/alone.data", "gzip", "no twin", ""},
+      // Text is compressed by the service itself, never from its twin.
+      {"/page.js", "gzip", nullptr, "gzip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " with '" + c.acceptEncoding + "'");
+    httplib::Headers headers{{"Accept-Encoding", c.acceptEncoding}};
+    const auto result = client.Get(c.path, headers);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    if (c.body != nullptr) {
+      EXPECT_EQ(result->body, c.body);
+    } else {
+      EXPECT_NE(result->body, "never sent");
+    }
+    EXPECT_EQ(result->get_header_value("Content-Encoding"), c.contentEncoding);
+  }
+  EXPECT_EQ(client.Get("/game.wasm")->get_header_value("Content-Type"), "application/wasm");
+}
+
 TEST(ServiceLog, NeverShowsThePlayerId) {
   testing_support::TempFolder folder("pawsprint-ranking-log");
   const std::string token = newToken();

@@ -23,7 +23,7 @@ function chromiumPath() {
   throw new Error("no Chromium found; scripts/setup-deps --web installs Debian's");
 }
 
-function waitForLine(stream, pattern, what, timeoutMs) {
+export function waitForLine(stream, pattern, what, timeoutMs) {
   return new Promise((resolve, reject) => {
     let seen = "";
     const timer = setTimeout(() => reject(new Error(`${what} did not start:\n${seen}`)), timeoutMs);

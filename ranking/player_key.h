@@ -1,0 +1,16 @@
+// What the service keeps of a player's secret id: its SHA-256, so a copy of the database or its
+// log never lets anyone submit as the player.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ranking {
+
+/// The key the service stores a player under: the SHA-256 of the token, in hex (64 digits).
+std::string playerKey(std::string_view token);
+
+/// What log lines may show of a player: the first 8 digits of their key.
+std::string logTag(std::string_view playerKey);
+
+}  // namespace ranking
