@@ -25,6 +25,23 @@ void View::setKeptSize(Size kept) {
   recompute();
 }
 
+float View::noBorderScale(float byWidth, float byHeight) const {
+  const float filling = std::max(byWidth, byHeight);
+  if (keptSize_.width <= 0 || keptSize_.height <= 0) {
+    return filling;
+  }
+  // Less than a pixel of the kept area cut (a 1366 x 768 screen is a hair wider than 16:9) is
+  // no reason for bands a fraction of a pixel wide.
+  const float cutPixels = std::max(keptSize_.width * filling - frameSize_.width,
+                                   keptSize_.height * filling - frameSize_.height);
+  if (cutPixels < 1) {
+    return filling;
+  }
+  // Screens wider than the kept area fit its height, taller ones its width.
+  return std::min(
+      {filling, frameSize_.width / keptSize_.width, frameSize_.height / keptSize_.height});
+}
+
 void View::recompute() {
   if (designSize_.width <= 0 || designSize_.height <= 0) {
     scaleX_ = scaleY_ = 1;
@@ -39,12 +56,7 @@ void View::recompute() {
       scaleY_ = byHeight;
       break;
     case ResolutionPolicy::NoBorder:
-      scaleX_ = scaleY_ = std::max(byWidth, byHeight);
-      if (keptSize_.width > 0 && keptSize_.height > 0) {
-        // Screens wider than the kept area fit its height, taller ones its width.
-        scaleX_ = scaleY_ = std::min(
-            {scaleX_, frameSize_.width / keptSize_.width, frameSize_.height / keptSize_.height});
-      }
+      scaleX_ = scaleY_ = noBorderScale(byWidth, byHeight);
       break;
     case ResolutionPolicy::ShowAll:
       scaleX_ = scaleY_ = std::min(byWidth, byHeight);

@@ -31,8 +31,8 @@ class View {
   ResolutionPolicy policy() const { return policy_; }
 
   /// The centred part of the design area the no-border fit keeps whole on every screen shape
-  /// (none by default). Where filling the screen would cut into it, the fit takes the scale at
-  /// which it just fits instead, and the screen shows beyond the design area there.
+  /// (none by default). Where filling the screen would cut a pixel or more of it, the fit takes
+  /// the scale at which it just fits instead, and the screen shows beyond the design area there.
   void setKeptSize(Size kept);
   Size keptSize() const { return keptSize_; }
 
@@ -52,6 +52,7 @@ class View {
 
  private:
   void recompute();
+  float noBorderScale(float byWidth, float byHeight) const;
 
   std::string title_;
   Size frameSize_;

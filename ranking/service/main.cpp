@@ -17,9 +17,16 @@
 
 namespace {
 
-// Seconds a connection may stay silent before it is closed, so idle or slow clients cannot hold
-// the request threads.
-constexpr int kIdleSeconds = 5;
+// Each connection holds a request thread from its first byte to its last, so a thread goes back
+// as soon as its client stalls: a request must keep arriving (no pause of kReadSeconds), an
+// answer keep leaving (kWriteSeconds), and a connection kept open between requests is closed
+// after kKeepAliveSeconds idle (browsers keep them open after a page load) or kKeepAliveRequests.
+// A client that dribbles its request byte by byte still holds its thread: the pool is large
+// (--threads), so it takes many such clients, not a handful, to keep a quick one waiting.
+constexpr int kReadSeconds = 3;
+constexpr int kWriteSeconds = 5;
+constexpr int kKeepAliveSeconds = 1;
+constexpr std::size_t kKeepAliveRequests = 20;
 // Connections the kernel holds while every thread is busy. The library listens with a backlog of
 // 5, so a burst of clients saw refused connections and one-second retries; a second listen() on
 // the bound socket raises it.
@@ -49,16 +56,17 @@ int run(const ranking::ServiceOptions& options) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    ranking::ConnectionPool pool(*database, options.threads);
+    ranking::ConnectionPool pool(*database, options.databaseConnections);
     ranking::ScoreStore store(pool);
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {
       return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
-    server.set_read_timeout(kIdleSeconds, 0);
-    server.set_write_timeout(kIdleSeconds, 0);
-    server.set_keep_alive_timeout(kIdleSeconds);
+    server.set_read_timeout(kReadSeconds, 0);
+    server.set_write_timeout(kWriteSeconds, 0);
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_keep_alive_max_count(kKeepAliveRequests);
     int listening = -1;
     server.set_socket_options([&listening](int socket) {
       httplib::default_socket_options(socket);

@@ -46,7 +46,8 @@ std::string serviceHelpText() {
          "  --player-rate N/SECS   submissions per player (default 10/60)\n"
          "  --address-rate N/SECS  submissions per address (default 120/60)\n"
          "  --read-rate N/SECS     board reads per address (default 600/60)\n"
-         "  --threads N            request threads and database connections (default 16)\n"
+         "  --threads N            request threads: connections served at once (default 128)\n"
+         "  --db-connections N     database connections behind them (default 16)\n"
          "  --quiet                no log line per request\n"
          "  --help                 this text\n";
 }
@@ -121,8 +122,14 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
     } else if (name == "--threads") {
       const auto text = value();
       if (!text || !parseInteger(*text, options.threads) || options.threads < 1 ||
-          options.threads > 256) {
-        return "--threads takes a number from 1 to 256";
+          options.threads > 1024) {
+        return "--threads takes a number from 1 to 1024";
+      }
+    } else if (name == "--db-connections") {
+      const auto text = value();
+      if (!text || !parseInteger(*text, options.databaseConnections) ||
+          options.databaseConnections < 1 || options.databaseConnections > 256) {
+        return "--db-connections takes a number from 1 to 256";
       }
     } else {
       return "unknown option " + std::string(name) + " (see --help)";

@@ -24,8 +24,12 @@ struct ServiceOptions {
   Rate playerRate{10, std::chrono::seconds(60)};
   Rate addressRate{120, std::chrono::seconds(60)};
   Rate readRate{600, std::chrono::seconds(60)};
-  /// Threads answering requests, and database connections behind them.
-  int threads = 16;
+  /// Threads answering requests, one per connection served at once. A thread spends most of a
+  /// connection waiting on its client, so there are many: a few slow clients must not hold them
+  /// all.
+  int threads = 128;
+  /// Database connections behind the request threads; a request waits for a free one.
+  int databaseConnections = 16;
   /// No line per request.
   bool quiet = false;
 };

@@ -39,6 +39,7 @@ const Shape kShapes[] = {
     {"4:3 tablet", 2048, 1536},
     {"16:10 laptop", 1280, 800},
     {"16:9 desktop", 1280, 720},
+    {"a hair over 16:9", 1366, 768},
     {"19.5:9 phone", 2532, 1170},
     {"21:9 phone", 2880, 1236},
     {"5:4 window", 1280, 1024},
@@ -50,9 +51,10 @@ constexpr float kTolerance = 0.01f;
 constexpr Rect kContentBand{0, pawsprint::kFrameBandHeight, pawsprint::kContentBandSize.width,
                             pawsprint::kContentBandSize.height};
 
-bool inside(const Rect& inner, const Rect& outer) {
-  return inner.minX() >= outer.minX() - kTolerance && inner.maxX() <= outer.maxX() + kTolerance &&
-         inner.minY() >= outer.minY() - kTolerance && inner.maxY() <= outer.maxY() + kTolerance;
+/// Whether `inner` lies in `outer`, or sticks out by no more than `margin`.
+bool inside(const Rect& inner, const Rect& outer, float margin = kTolerance) {
+  return inner.minX() >= outer.minX() - margin && inner.maxX() <= outer.maxX() + margin &&
+         inner.minY() >= outer.minY() - margin && inner.maxY() <= outer.maxY() + margin;
 }
 
 std::string describe(const Rect& rect) {
@@ -112,7 +114,9 @@ TEST_P(ScreenFit, ShowsTheContentBandWhole) {
   fitTo(shape);
   const Rect& band = kContentBand;
   const Rect screen = view().screenDesignRect();
-  EXPECT_TRUE(inside(band, screen)) << "the screen shows " << describe(screen);
+  // Whole to the eye: cut by less than a pixel at most.
+  const float pixel = 1 / view().scaleX();
+  EXPECT_TRUE(inside(band, screen, pixel)) << "the screen shows " << describe(screen);
 
   const float aspect = shape.width / shape.height;
   const Rect design{0, 0, engine::kDesignSize.width, engine::kDesignSize.height};
@@ -206,7 +210,7 @@ TEST_P(ScreenFit, EveryButtonOfTheScreensIsWholeOnScreen) {
       }
     }
     for (const auto& [name, box] : buttons) {
-      EXPECT_TRUE(inside(box, screen))
+      EXPECT_TRUE(inside(box, screen, 1 / view().scaleX()))
           << name << " at " << describe(box) << " is cut by the screen " << describe(screen);
     }
   }

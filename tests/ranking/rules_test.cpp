@@ -119,7 +119,7 @@ TEST(RateLimiter, KeepsABoundedNumberOfKeys) {
 TEST(ServiceOptions, ReadsTheCommandLine) {
   const auto parsed = parseServiceOptions({"--listen", "0.0.0.0:9000", "--db=x.db", "--postgres",
                                            "dbname=r", "--static", "web", "--player-rate", "2/10",
-                                           "--threads", "4", "--quiet"});
+                                           "--threads", "4", "--db-connections", "3", "--quiet"});
   ASSERT_TRUE(std::holds_alternative<ServiceOptions>(parsed)) << std::get<std::string>(parsed);
   const auto& options = std::get<ServiceOptions>(parsed);
   EXPECT_EQ(options.host, "0.0.0.0");
@@ -129,11 +129,13 @@ TEST(ServiceOptions, ReadsTheCommandLine) {
   EXPECT_EQ(options.staticDirectory, "web");
   EXPECT_EQ(options.playerRate.burst, 2);
   EXPECT_EQ(options.threads, 4);
+  EXPECT_EQ(options.databaseConnections, 3);
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(std::get<ServiceOptions>(parseServiceOptions({})).host, "127.0.0.1");
   for (const auto& bad : std::vector<std::vector<std::string_view>>{{"--listen", "nowhere"},
                                                                     {"--listen", "a:70000"},
                                                                     {"--threads", "0"},
+                                                                    {"--db-connections", "0"},
                                                                     {"--address-rate", "x"},
                                                                     {"--frobnicate"},
                                                                     {"--db"}}) {
