@@ -143,6 +143,12 @@ void RankingPanel::showPage(Page page) {
   setShown(*layout_, "layerRankingGlobal", page_ == Page::Global);
   setShown(*layout_, "btnRankingLocal", online_ != nullptr);
   setShown(*layout_, "btnRankingGlobal", online_ != nullptr);
+  // Alone on the bar the title sits in its middle; beside the tabs it leaves them room.
+  engine::Widget* title = engine::findWidgetByName(*layout_, "imgRankingTitle");
+  const engine::Widget* box = engine::findWidgetByName(*layout_, "layerPopupBg");
+  if (title && box && online_ == nullptr) {
+    title->setPositionX(box->getContentSize().width / 2);
+  }
   if (engine::Widget* mark = engine::findWidgetByName(*layout_, "imgRankingTabMark")) {
     mark->setVisible(online_ != nullptr);
     if (const engine::Widget* tab = engine::findWidgetByName(

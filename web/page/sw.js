@@ -104,7 +104,8 @@ async function note(clientId) {
   await (await caches.open(PAGES)).put(at(".pages/" + clientId), new Response(BUILD.version));
 }
 
-// Deletes the caches of builds no open page uses, and the notes of pages that are gone.
+// Deletes the caches of builds no open page uses, and the notes of pages that are gone. True
+// while an older build is still in use.
 async function prune() {
   const open = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id));
   const pages = await caches.open(PAGES);
@@ -116,6 +117,16 @@ async function prune() {
   }
   for (const name of await caches.keys()) {
     if (name.startsWith(BUILDS) && !used.has(name)) await caches.delete(name);
+  }
+  return used.size > 1;
+}
+
+// A page just replaced by its successor may still count as open for a moment after the
+// successor's first request, and a loaded page asks for nothing more: so while an older build
+// is in use, look again a little later, for a while.
+async function pruneUntilSettled() {
+  for (let round = 0; round < 20 && (await prune()); ++round) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
   }
 }
 
@@ -134,7 +145,7 @@ async function keep(version, files, path, response) {
   await (await caches.open(BUILDS + version)).put(at(path), response);
 }
 
-let lastPruned = 0;
+let pruning = null;
 
 async function answer(event, path) {
   const navigation = event.request.mode === "navigate";
@@ -147,10 +158,12 @@ async function answer(event, path) {
   if (!(path in files)) return fetch(event.request);
   if (navigation) {
     event.waitUntil(note(event.resultingClientId));
-  } else if (Date.now() - lastPruned > 1000) {
+  } else if (!pruning) {
     // The page that came before is gone once this one asks for its own files.
-    lastPruned = Date.now();
-    event.waitUntil(prune());
+    pruning = pruneUntilSettled().finally(() => {
+      pruning = null;
+    });
+    event.waitUntil(pruning);
   }
   const cached = await (await caches.open(BUILDS + version)).match(at(path));
   if (cached) return cached;
