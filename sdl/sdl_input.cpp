@@ -1,5 +1,6 @@
 #include "sdl/sdl_input.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/input/text_entry.h"
@@ -98,6 +99,27 @@ bool typingKey(SDL_Keycode code, bool alt, std::vector<ScheduledInput>& out) {
   }
 }
 
+/// What each gamepad button stands for: the keyboard's meanings, on the pad (B and Start are
+/// both the way back).
+struct PadButton {
+  int button = SDL_CONTROLLER_BUTTON_INVALID;
+  KeyInput input;
+};
+constexpr std::array kPadButtons{
+    PadButton{SDL_CONTROLLER_BUTTON_DPAD_UP, {engine::NavigationKey::Up, KeyGesture::FlickUp}},
+    PadButton{SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+              {engine::NavigationKey::Down, KeyGesture::FlickDown}},
+    PadButton{SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+              {engine::NavigationKey::Left, KeyGesture::FlickLeft}},
+    PadButton{SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+              {engine::NavigationKey::Right, KeyGesture::FlickRight}},
+    PadButton{SDL_CONTROLLER_BUTTON_A, {engine::NavigationKey::Press, KeyGesture::Tap}},
+    PadButton{SDL_CONTROLLER_BUTTON_B, {engine::NavigationKey::Back}},
+    PadButton{SDL_CONTROLLER_BUTTON_START, {engine::NavigationKey::Back}},
+    PadButton{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {engine::NavigationKey::Previous}},
+    PadButton{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {engine::NavigationKey::Next}},
+};
+
 }  // namespace
 
 void InputTranslator::key(const SDL_KeyboardEvent& event, std::vector<ScheduledInput>& out) {
@@ -154,35 +176,11 @@ void InputTranslator::key(const SDL_KeyboardEvent& event, std::vector<ScheduledI
 
 void InputTranslator::padButton(const SDL_ControllerButtonEvent& event,
                                 std::vector<ScheduledInput>& out) {
-  using engine::NavigationKey;
-  switch (event.button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      out.push_back({0, KeyInput{NavigationKey::Up, KeyGesture::FlickUp}});
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      out.push_back({0, KeyInput{NavigationKey::Down, KeyGesture::FlickDown}});
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      out.push_back({0, KeyInput{NavigationKey::Left, KeyGesture::FlickLeft}});
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      out.push_back({0, KeyInput{NavigationKey::Right, KeyGesture::FlickRight}});
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      out.push_back({0, KeyInput{NavigationKey::Press, KeyGesture::Tap}});
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START:
-      out.push_back({0, KeyInput{NavigationKey::Back}});
-      break;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      out.push_back({0, KeyInput{NavigationKey::Previous}});
-      break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      out.push_back({0, KeyInput{NavigationKey::Next}});
-      break;
-    default:
-      break;
+  for (const PadButton& pad : kPadButtons) {
+    if (pad.button == event.button) {
+      out.push_back({0, pad.input});
+      return;
+    }
   }
 }
 
