@@ -8,6 +8,7 @@
 #include "core/sound_bgm.h"
 #include "engine/action/actions.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/core/files.h"
 #include "engine/input/touch_listener.h"
 #include "engine/scene/sprite.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr double kBandFadeSeconds = 0.5;
 constexpr double kSplashWaitSeconds = 0.4;
 constexpr double kSplashFadeSeconds = 1.5;
+constexpr const char* kWaitForData = "waitForData";
 
 }  // namespace
 
@@ -86,6 +88,18 @@ void SCENEFirst::onTouchEnded(const engine::Touch&) {
     return;  // a second finger claimed during the fade-in's last frame
   }
   touchEnabled = false;
+  leaveOnceDataIsIn();
+}
+
+void SCENEFirst::leaveOnceDataIsIn() {
+  if (engine::dataStillArriving()) {
+    // The page is still downloading what the title shows: the touch counts once it is in.
+    if (!isScheduled(kWaitForData)) {
+      schedule([this](float) { leaveOnceDataIsIn(); }, kWaitForData);
+    }
+    return;
+  }
+  unschedule(kWaitForData);
   getChildByTag(kTagSplash)
       ->runAction(engine::sequence(engine::fadeOut(kSplashFadeSeconds),
                                    engine::call([this] { pushViewSceneGame(); })));

@@ -1,5 +1,6 @@
 // The splash screen: the frame bands and the splash picture fade in, the first touch after that
-// fades the picture out and opens the title. It uses none of the curtains.
+// fades the picture out and opens the title (once the host has every asset in: the web page
+// downloads the rest while the splash shows). It uses none of the curtains.
 #pragma once
 
 #include <memory>
@@ -26,10 +27,12 @@ class SCENEFirst : public ScreenLayer<SCENEFirst, Screen::First> {
   bool onTouchBegan(const engine::Touch& touch);
   void onTouchMoved(const engine::Touch& touch);
   void onTouchEnded(const engine::Touch& touch);
+  /// Fades the splash out and opens the title, as soon as the host has every asset in.
+  void leaveOnceDataIsIn();
   /// Stops the music and opens the title at once (despite its name it opens the title).
   void pushViewSceneGame();
 
-  /// False while fading in or out; true while waiting for the first touch.
+  /// False while fading in or out and after the first touch; true while waiting for it.
   bool touchEnabled = false;
 };
 

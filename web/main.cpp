@@ -1,12 +1,13 @@
-// pawsprint in the browser: the page (page/index.html) loads this program with the data package
-// and the save folder read from IndexedDB, then the game runs one step per animation frame. With
-// "--replay RECORD --replay-save FILE" (page/replay_files.js passes them for ?replay=...) it
-// plays a golden replay instead.
+// pawsprint in the browser: the page (page/index.html) loads this program with the splash's data
+// and the save folder read from IndexedDB, then the game runs one step per animation frame while
+// the page downloads the rest of the data. With "--replay RECORD --replay-save FILE"
+// (page/replay_files.js passes them for ?replay=...) it plays a golden replay instead.
 #include <emscripten.h>
 
 #include <memory>
 #include <string_view>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "web/page_probe.h"
 #include "web/web_program.h"
@@ -36,6 +37,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_set_portrait(int portrait) {
   if (program()) {
     program()->setPortrait(portrait != 0);
   }
+}
+
+// Called by the page once the data it downloads behind the splash is in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_data_arrived() {
+  engine::setDataStillArriving(false);
 }
 
 int main(int argc, char** argv) {

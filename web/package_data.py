@@ -2,13 +2,17 @@
 """Packs the generated data for the page into the packages it chooses among, each an Emscripten
 data package (NAME.data) with its loader (NAME.js), mounted under /data:
 
+    pawsprint-splash-SET-LANGUAGE    the few files the splash screen reads, for one picture set
+                                     (full or half) and one language (en or ja)
     pawsprint-shared                 everything but the pictures (layouts, animations, sounds, music)
-    pawsprint-pictures-SET-common    the pictures of SET (full or half) that do not depend on language
+    pawsprint-pictures-SET-common    the pictures of SET that do not depend on language
     pawsprint-pictures-SET-en        their English twins (the pictures in an en/ folder)
     pawsprint-pictures-SET-ja        the Japanese pictures those twins stand in for
 
-The page loads the shared package and the three-of-six pictures it needs: one set, one language.
-data-packages.json lists every package and file, for whatever caches the site.
+The page loads its splash package before the program, and the shared package and two of the
+picture packages (its set: the common pictures and its language's) while the splash shows; no
+file is in two of the packages one page loads. data-packages.json lists every package with its
+size and every file, for the page's progress bar and whatever caches the site.
 
     package_data.py --data DATA --half HALF --staging DIR --site SITE --packager FILE_PACKAGER
 """
@@ -31,6 +35,14 @@ def files_under(root):
             path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
             if path not in SKIPPED and not path.startswith(SITE_FOLDERS):
                 yield path
+
+
+# What the splash screen reads (app/scene_first.cpp: the frame bands, its picture in either
+# language, its music and the sound of the first touch). The half set's table of design sizes
+# goes with them: the picture cache reads it before its first picture.
+SPLASH_FILES = ("pic/picCommon/Frame.png", "pic/picUIFirst/Default.png",
+                "pic/picUIFirst/en/Default.png", "bgm/BgmDefault.mp3", "sound/SeKettei.wav")
+LANGUAGES = ("en", "ja")
 
 
 PICTURE_NAME = re.compile(r"(?:data/)?(pic/[^\"'<>\s]+\.(?:png|jpg))")
@@ -70,11 +82,12 @@ def language_of(path, pictures, described=None):
     return "common"
 
 
-def stage(files, source, staging):
-    """A folder holding `files` of `source` (hard links where the file system allows)."""
+def stage(files, staging):
+    """A folder holding `files`, pairs of a source folder and a path under it (hard links where
+    the file system allows)."""
     if os.path.isdir(staging):
         shutil.rmtree(staging)
-    for path in files:
+    for source, path in files:
         dest = os.path.join(staging, path)
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         try:
@@ -91,24 +104,41 @@ def main():
 
     everything = set(files_under(options.data))
     pictures = {path for path in everything if path.startswith("pic/") and path.endswith(PICTURES)}
-    groups = {"pawsprint-shared": (options.data, sorted(everything - pictures))}
     half_files = set(files_under(options.half))
     missing = pictures - half_files
     if missing:
         sys.exit(f"package_data: {len(missing)} pictures have no half-resolution copy "
                  f"(e.g. {sorted(missing)[0]}); the half set is out of date")
+    missing = set(SPLASH_FILES) - everything
+    if missing:
+        sys.exit(f"package_data: the splash's {sorted(missing)[0]} is not in {options.data}; "
+                 "SPLASH_FILES is out of date")
+    splash = set(SPLASH_FILES) | (half_files - pictures)
     described = described_in_each_language(options.data, everything - pictures)
-    for picture_set, source in (("full", options.data), ("half", options.half)):
-        for language in ("common", "en", "ja"):
-            chosen = sorted(p for p in pictures if language_of(p, pictures, described) == language)
-            if picture_set == "half" and language == "common":
-                chosen += sorted(half_files - pictures)  # the table of design sizes
-            groups[f"pawsprint-pictures-{picture_set}-{language}"] = (source, chosen)
+    sources = {"full": options.data, "half": options.half}
+
+    def picture_files(picture_set, language):
+        chosen = sorted(p for p in pictures if language_of(p, pictures, described) == language)
+        if picture_set == "half" and language == "common":
+            chosen += sorted(half_files - pictures)  # the table of design sizes
+        return [(sources[picture_set], path) for path in chosen]
+
+    shared = [(options.data, path) for path in sorted(everything - pictures)]
+    groups = {}  # package name: (source folder, path) of each of its files
+    for picture_set in sources:
+        for language in LANGUAGES:
+            files = shared + picture_files(picture_set, "common") + picture_files(picture_set, language)
+            groups[f"pawsprint-splash-{picture_set}-{language}"] = [f for f in files if f[1] in splash]
+    groups["pawsprint-shared"] = [f for f in shared if f[1] not in splash]
+    for picture_set in sources:
+        for language in ("common",) + LANGUAGES:
+            groups[f"pawsprint-pictures-{picture_set}-{language}"] = [
+                f for f in picture_files(picture_set, language) if f[1] not in splash]
 
     listing = {"packages": {}, "files": []}
-    for name, (source, files) in groups.items():
+    for name, files in groups.items():
         staging = os.path.join(options.staging, name)
-        stage(files, source, staging)
+        stage(files, staging)
         data = os.path.join(options.site, name + ".data")
         loader = os.path.join(options.site, name + ".js")
         # The packager reminds on every run that the program needs its file system; it has it.

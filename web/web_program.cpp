@@ -34,6 +34,9 @@ EM_JS(void, tellPageFirstFrameDrawn, (), {
   if (Module.firstFrameDrawn) Module.firstFrameDrawn();
 });
 
+// Whether the page is still downloading the data the splash does not need (page/rest_of_data.js).
+EM_JS(int, pageStillDownloadsData, (), { return Module.dataStillArriving ? 1 : 0; });
+
 bool isLifecycleEvent(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) {
     return false;
@@ -87,6 +90,8 @@ WebProgram::~WebProgram() {
 
 bool WebProgram::start() {
   engine::setDataDirectory(kDataFolder);
+  // A replay has everything from the start: its touches must find the screens where they were.
+  engine::setDataStillArriving(!replay_ && pageStillDownloadsData() != 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::log(engine::LogLevel::Error, "page",
                 std::string("cannot start SDL: ") + SDL_GetError());

@@ -5,6 +5,7 @@
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
+#include "engine/core/files.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/game_harness.h"
@@ -25,6 +26,11 @@ class SceneFirstTest : public testing_support::GameHarness {
     splashScene = scene.get();
     splash = static_cast<SCENEFirst*>(scene->getChildren().front().get());
     engine::Director::instance().runWithScene(std::move(scene));
+  }
+
+  void TearDown() override {
+    engine::setDataStillArriving(false);
+    GameHarness::TearDown();
   }
 
   bool stillOnSplash() const {
@@ -76,6 +82,36 @@ TEST_F(SceneFirstTest, TheFirstTouchAfterTheFadeInLeadsToTheTitleAfterTheFadeOut
   EXPECT_TRUE(pawsprint::Common::getInstance()->mTitleOpening);
   frames(1);
   EXPECT_FALSE(stillOnSplash());
+}
+
+TEST_F(SceneFirstTest, ATouchWhileTheDataIsStillArrivingLeavesOnceItIsIn) {
+  engine::setDataStillArriving(true);
+  advance(1.9);
+  ASSERT_TRUE(splash->touchEnabled);
+  tap({1024, 768});
+  advance(5.0);
+  tap({500, 500});  // a second touch while waiting changes nothing
+  EXPECT_TRUE(stillOnSplash());
+  EXPECT_EQ(splash->getChildByTag(SCENEFirst::kTagSplash)->getOpacity(), 255);
+  EXPECT_TRUE(audio.isMusicPlaying());
+
+  engine::setDataStillArriving(false);
+  advance(1.45);
+  EXPECT_EQ(titlesMade, 0);  // the usual fade-out first
+  advance(0.1);
+  EXPECT_EQ(titlesMade, 1);
+  frames(1);
+  EXPECT_FALSE(stillOnSplash());
+}
+
+TEST_F(SceneFirstTest, DataArrivingDuringTheFadeInChangesNothing) {
+  engine::setDataStillArriving(true);
+  advance(1.0);
+  engine::setDataStillArriving(false);
+  advance(0.9);
+  tap({1024, 768});
+  advance(1.55);
+  EXPECT_EQ(titlesMade, 1);
 }
 
 using SplashLanguage = testing_support::GameHarness;

@@ -36,9 +36,10 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-// The data a phone in English loads: the shared package and the half-resolution pictures.
-const dataPackages = ["pawsprint-shared.data", "pawsprint-pictures-half-common.data",
-  "pawsprint-pictures-half-en.data"];
+// The data a phone in English loads: the splash's, the shared package and the half-resolution
+// pictures.
+const dataPackages = ["pawsprint-splash-half-en.data", "pawsprint-shared.data",
+  "pawsprint-pictures-half-common.data", "pawsprint-pictures-half-en.data"];
 
 /// The BUILD list written into a site's sw.js: { version, page, files: { path: sha256 } }.
 function buildOf(siteFolder) {
@@ -114,6 +115,7 @@ test("the first visit keeps the page, the program and its data in the build's ca
   await openGame(browser, server.address);
   await until(() => browser.evaluate("Boolean(navigator.serviceWorker.controller)"),
     "the service worker serving the page");
+  await browser.waitFor("window.pawsprintAllDataMs", "the data behind the splash");
   const loaded = await loadedFiles(build);
   for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
     ...dataPackages]) {

@@ -51,9 +51,14 @@ function describeSave(bytes) {
 test("the page loads with its progress bar and draws the splash with WebGL", async () => {
   await withBrowser(async (browser) => {
     await openGame(browser, server.address);
-    const loader = await browser.evaluate(
-      "getComputedStyle(document.getElementById('loader')).display");
-    assert.equal(loader, "none", "the loader goes once the game draws");
+    const loader = () => browser.evaluate(
+      "[document.getElementById('loader').className, " +
+      "getComputedStyle(document.getElementById('loader')).display]");
+    const [classes, shown] = await loader();
+    assert.ok(shown === "none" || /\bbehind\b/.test(classes),
+      `the loader goes or steps aside once the game draws (${classes}: ${shown})`);
+    await browser.waitFor("window.pawsprintAllDataMs", "all data in place");
+    assert.equal((await loader())[1], "none", "the loader goes once all data is in");
     const webgl = await browser.evaluate(
       "Boolean(Module.canvas.getContext('webgl2') || Module.canvas.getContext('webgl'))");
     assert.ok(webgl, "the canvas draws with WebGL");

@@ -1,6 +1,7 @@
 // The page downloads one picture set and one language: on a phone's screen the half-resolution
 // pictures, in a desktop-sized window the full ones, and only the pictures of the browser's
-// language; the game draws its splash from each.
+// language (and the splash's own few files of that set and language); the game draws its
+// splash from each.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { Browser, sleep, startServer, variety } from "./browser.mjs";
@@ -36,10 +37,11 @@ for (const c of cases) {
         await browser.setScreen(c.screen);
         await openGame(browser, server.address + (c.query || ""));
         assert.equal(await browser.evaluate("Module.pictureSet"), c.set);
+        await browser.waitFor("window.pawsprintAllDataMs", "all data in place");
         const packages = fetched.filter((name) => name.endsWith(".data")).sort();
         assert.deepEqual(packages,
           ["pawsprint-pictures-" + c.pictures[0] + ".data", "pawsprint-pictures-" + c.pictures[1] + ".data",
-            "pawsprint-shared.data"].sort());
+            "pawsprint-shared.data", "pawsprint-splash-" + c.pictures[1] + ".data"].sort());
         await sleep(1500);  // the splash fades in
         const { distinctColours, notTheCommonest } = variety(await browser.screenshot());
         assert.ok(distinctColours >= 12 && notTheCommonest >= 0.1, "the splash looks blank");

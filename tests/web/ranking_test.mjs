@@ -177,7 +177,7 @@ test("values queued while the service is away survive a reload and go once it is
       const plain = await startPlainServer(port);
       try {
         await browser.reload();
-        await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
+        await browser.waitFor("window.pawsprintAllDataMs", "all data in place after the reload");
         await until(() => browser.console.some((line) => line.includes("no ranking service")),
           "the page noticing there is no ranking");
         const logged = browser.console.length;

@@ -1,6 +1,6 @@
-// Runs browser tests (the files named; page_test.mjs, first_touch_test.mjs and pictures_test.mjs
-// by default) when the web site is built, installing their npm packages first (package-lock.json
-// pins them); exits 77, which CTest counts as skipped, when there is no site to test.
+// Runs browser tests (the files named; page_test.mjs, first_touch_test.mjs, pictures_test.mjs and
+// loading_test.mjs by default) when the web site is built, installing their npm packages first
+// (package-lock.json pins them); exits 77, which CTest counts as skipped, when there is no site.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
@@ -13,7 +13,8 @@ if (!existsSync(join(site, "pawsprint.wasm"))) {
 }
 if (!ensurePackages()) process.exit(1);
 const named = process.argv.slice(2);
-const tests = (named.length ? named : ["page_test.mjs", "first_touch_test.mjs", "pictures_test.mjs"])
+const tests = (named.length ? named
+  : ["page_test.mjs", "first_touch_test.mjs", "pictures_test.mjs", "loading_test.mjs"])
   .map((file) => join(here, file));
 const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", ...tests],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });

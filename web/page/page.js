@@ -1,6 +1,7 @@
 // The page around the game: the loader's progress bar, the portrait hint, full screen and sound
-// on the first touch, the choice of data packages for this screen and language, and the Module
-// object through which the program (pawsprint.js) finds its canvas and reports back.
+// on the first touch, the choice of data packages for this screen and language (the splash's
+// first, the rest behind it), and the Module object through which the program (pawsprint.js)
+// finds its canvas and reports back.
 "use strict";
 
 (function () {
@@ -8,8 +9,12 @@
   const firstLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || "";
   const japanese = /^ja([-_]|$)/.test(firstLanguage);
   const texts = japanese
-    ? { turn: "スマホを横にしてください", loading: "読み込み中…", failed: "このブラウザでは遊べません（WebGL が使えません）" }
-    : { turn: "Turn your phone", loading: "Loading…", failed: "This browser cannot run the game (no WebGL)." };
+    ? { turn: "スマホを横にしてください", loading: "読み込み中…", waiting: "通信を待っています…",
+        failed: "このブラウザでは遊べません（WebGL が使えません）",
+        broken: "データを読み込めませんでした。ページを再読み込みしてください。" }
+    : { turn: "Turn your phone", loading: "Loading…", waiting: "Waiting for the network…",
+        failed: "This browser cannot run the game (no WebGL).",
+        broken: "The game's data could not be read. Reload the page to try again." };
 
   const canvas = document.getElementById("canvas");
   const loader = document.getElementById("loader");
@@ -80,34 +85,75 @@
     return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
   }
 
+  // Read by the browser tests and shown in the console for whoever measures; the marks are timed
+  // from the navigation's start, as the browser's own paint timings are.
   const started = performance.now();
+  function note(mark, property, what) {
+    performance.mark(mark);
+    window[property] = performance.now() - started;
+    console.log(`pawsprint: ${what} after ${Math.round(window[property])} ms`);
+  }
+
+  // The packages of this screen's picture set and language: the splash's few files before the
+  // program, the rest (rest_of_data.js) while the splash shows. A golden replay takes them all
+  // before it starts: its touches must find the screens where they were recorded.
+  const set = pictureSet();
+  const language = japanese ? "ja" : "en";
+  const splashPackage = `pawsprint-splash-${set}-${language}`;
+  const restPackages = ["pawsprint-shared", `pawsprint-pictures-${set}-common`,
+    `pawsprint-pictures-${set}-${language}`];
+  const replay = new URLSearchParams(location.search).has("replay");
+
+  function showFailure(text) {
+    failure.textContent = text;
+    failure.style.display = "flex";
+  }
+
+  function loadRestOfData() {
+    Module.loadRestOfData(restPackages, {
+      progress: showProgress,
+      stalled(waiting) {
+        status.textContent = waiting ? texts.waiting : "";
+      },
+      arrived() {
+        Module.dataStillArriving = false;
+        loader.classList.add("done");
+        note("pawsprint-all-data", "pawsprintAllDataMs", "all data in place");
+      },
+    }).catch((error) => {
+      console.error("pawsprint: the rest of the data cannot be put in place: " + error);
+      showFailure(texts.broken);
+    });
+  }
+
   window.Module = {
     canvas,
     setStatus,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    pictureSet: set,
+    dataStillArriving: !replay,  // read by the program when it starts
+    // What offline.js starts, in this order: the packages' loaders (each starts its download at
+    // once and holds the program's start until its files are in place), then the program.
+    programScripts: [splashPackage, ...(replay ? restPackages : [])]
+      .map((name) => name + ".js").concat("pawsprint.js"),
     started() {
       tellOrientation();
+      if (Module.dataStillArriving) loadRestOfData();
     },
     firstFrameDrawn() {
-      showProgress(1);
-      loader.classList.add("done");
-      // Read by the browser tests and shown in the console for whoever measures; the mark is
-      // timed from the navigation's start, as the browser's own paint timings are.
-      performance.mark("pawsprint-first-frame");
-      window.pawsprintFirstFrameMs = performance.now() - started;
-      console.log("pawsprint: first frame drawn after " +
-        Math.round(window.pawsprintFirstFrameMs) + " ms");
+      if (Module.dataStillArriving) {
+        loader.classList.add("behind");  // a slim bar over the splash until the rest is in
+        showProgress(0);
+        status.textContent = "";
+      } else {
+        showProgress(1);
+        loader.classList.add("done");
+      }
+      note("pawsprint-first-frame", "pawsprintFirstFrameMs", "first frame drawn");
     },
     failed() {
-      failure.textContent = texts.failed;
-      failure.style.display = "flex";
+      showFailure(texts.failed);
     },
   };
-  // What offline.js starts, in this order: the data packages' loaders (each starts its download
-  // at once and holds the program's start until its files are in place), then the program.
-  Module.pictureSet = pictureSet();
-  const pictures = "pawsprint-pictures-" + Module.pictureSet;
-  Module.programScripts = ["pawsprint-shared.js", pictures + "-common.js",
-    pictures + (japanese ? "-ja.js" : "-en.js"), "pawsprint.js"];
 })();
