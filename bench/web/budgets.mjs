@@ -223,11 +223,14 @@ async function runScreenFrames(browser, tour) {
   for (;;) {
     await sleep(2000);  // past the run's opening
     await browser.evaluate("pawsprintFrames.measuring = true");
-    // A run left to itself ends at its first obstacle or gap; a revival adds a few seconds.
-    await until(async () => {
+    // A run left to itself ends at its first obstacle or gap; a revival adds a few seconds. Looked
+    // at four times a second, to disturb the frames little.
+    const runEnd = Date.now() + 120000;
+    while (!(await resultShown(browser))) {
+      if (Date.now() > runEnd) throw new Error("the run did not end within 120 s");
       if ((await count()) >= target) await browser.evaluate("pawsprintFrames.measuring = false");
-      return resultShown(browser);
-    }, "the run's result", 120000);
+      await sleep(250);
+    }
     await browser.evaluate("pawsprintFrames.measuring = false");
     results++;
     if (results === 1) tour.note("its result (SCENEGame btnSkip or btnRetry)");

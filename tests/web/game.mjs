@@ -86,7 +86,6 @@ export async function toTitle(browser) {
   await until(async () => !(await pointOf(browser, "btnPopupOk")), "the bonus popup closed");
 }
 
-
 /// Runs the save_fixture program that PAWSPRINT_SAVE_FIXTURE names; its output.
 export function saveFixture(...args) {
   const tool = process.env.PAWSPRINT_SAVE_FIXTURE;
