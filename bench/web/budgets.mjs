@@ -1,16 +1,21 @@
 // A phone's budgets for the web build, in Debian's headless Chromium at a phone's landscape size
 // (844 x 390 CSS pixels, three device pixels each, touch) on a link throttled through the DevTools
-// protocol (the page's and its service worker's): bytes and times of a first and a second visit, the heaps over a run, a retry and a
-// visit to every screen, and the run screen's frames with the CPU time spent in the program's
-// frame and in WebGL calls. Run by scripts/bench --web, pinned to the benchmark's cores; prints
-// one tab-separated line per figure: "web", figure, value, unit, note.
+// protocol (the page's and its service worker's): bytes and times of a first and a second visit
+// (to the splash's first frame and until all the data is in place), the heaps over a tour of
+// every screen and panel (runs, their results and retries, the shop's tabs and a purchase, the
+// options, trophies, ranking, a story chapter read through, the tutorial played through), and the
+// run screen's frames with the CPU time spent in the program's frame and in WebGL calls. Run by
+// scripts/bench --web, pinned to the benchmark's cores; prints one tab-separated line per figure:
+// "web", figure, value, unit, note.
 //   node bench/web/budgets.mjs [--pictures full|half]   (the page's choice when not given)
 // Environment: PAWSPRINT_SITE (default build/web/site), RUN_SECONDS (run-screen frames to
-// measure, default 20).
+// measure, default 20), PAWSPRINT_SAVE_FIXTURE (tests/web's save_fixture: the tour then starts
+// from a save with fish to buy with and the first story chapter open; without it from a fresh
+// save, which has neither).
 import { Browser, startServer, sleep } from "../../tests/web/browser.mjs";
 import { pressKey } from "../../tests/web/monkey.mjs";
-import { openGame, pointOf, press, screen, toTitle, until, waitForScreen }
-  from "../../tests/web/game.mjs";
+import { madeSave, pointOf, press, pressables, savesWritten, screen, storeAndReload, toTitle,
+  until, waitForScreen } from "../../tests/web/game.mjs";
 
 // The link of the goals: 10 Mbit/s down and up, 40 ms each way.
 const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
@@ -61,9 +66,24 @@ async function countTransfers(client) {
   return counted;
 }
 
-/// One visit of the page: bytes on the wire, the loader's first paint and the splash's first
-/// frame, in ms from the navigation's start.
-async function visit(browser, transfers, address) {
+/// When all the data is in place (the title can open), in ms from the navigation's start, as the
+/// page tells by its mark or window.pawsprintAllDataMs; undefined when it has not told within
+/// `timeoutMs` (a page that loads everything before the splash does not tell).
+async function allDataInPlace(browser, timeoutMs) {
+  const told = `(performance.getEntriesByName("pawsprint-all-data")[0] || {}).startTime ??
+    window.pawsprintAllDataMs`;
+  return browser.waitFor(`(${told}) !== undefined`, "all the data in place", timeoutMs)
+    .then(() => browser.evaluate(told), () => undefined);
+}
+
+// How long a visit waits for all its data after the splash's first frame: the first visit's full
+// pictures take some 20 s on the link alone, the page's and the service worker's downloads share it.
+const allDataWaitMs = { first: 120000, second: 30000 };
+
+/// One visit of the page: bytes on the wire until all the data is in place (or the splash's
+/// first frame, on a page that does not tell), the loader's first paint, the splash's first frame
+/// and all the data in place, in ms from the navigation's start.
+async function visit(browser, transfers, address, which) {
   await browser.goto("about:blank");
   transfers.bytes = 0;
   transfers.files.clear();
@@ -71,12 +91,13 @@ async function visit(browser, transfers, address) {
   await browser.waitFor("performance.getEntriesByName('pawsprint-first-frame').length",
     "the splash's first frame", 180000);
   await waitForScreen(browser, "SCENEFirst");
-  await sleep(500);  // anything the page fetches just after its first frame counts too
+  const allData = await allDataInPlace(browser, allDataWaitMs[which]);
+  await sleep(500);  // anything the page fetches just after counts too
   const [loader, splash] = await browser.evaluate(`[
     (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
     performance.getEntriesByName("pawsprint-first-frame")[0].startTime]`);
   const files = [...transfers.files].map(([name, bytes]) => `${name} ${megabytes(bytes)}`);
-  return { bytes: transfers.bytes, loader, splash, files: files.join(", ") };
+  return { bytes: transfers.bytes, loader, splash, allData, files: files.join(", ") };
 }
 
 /// Samples both heaps every half second until stopped; keeps the peaks.
@@ -130,37 +151,102 @@ function quantile(values, q) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : NaN;
 }
 
-/// The run screen's frames on easy: measured while the cat runs, a retry after each fall.
-async function runScreenFrames(browser) {
+/// What the tour reached, each with what showed it, and what it did not reach and why.
+class Tour {
+  constructor() {
+    this.reached = [];
+    this.missed = [];
+  }
+
+  /// One place: `enter` goes there and returns what showed it was reached; a failure is noted
+  /// with its reason and the tour goes on. True when reached.
+  async place(name, enter) {
+    try {
+      this.note(`${name} (${await enter()})`);
+      return true;
+    } catch (error) {
+      this.miss(name, error.message.split("\n")[0]);
+      return false;
+    }
+  }
+
+  /// A place reached and what showed it.
+  note(reached) {
+    this.reached.push(reached);
+    console.error(`tour: ${reached}`);
+  }
+
+  /// A place not reached, with the reason.
+  miss(name, reason) {
+    this.missed.push(`${name}: ${reason}`);
+    console.error(`tour: not reached: ${this.missed.at(-1)}`);
+  }
+}
+
+/// The screen `name` up and, on it, the widgets `buttons` a finger could press; what was seen.
+async function showing(browser, name, ...buttons) {
+  await waitForScreen(browser, name);
+  for (const button of buttons) {
+    await until(() => pointOf(browser, button), `${button} on ${name}`);
+  }
+  return [name, ...buttons].join(" ");
+}
+
+/// The button `name` pressed, then `buttons` shown on the screen `screenName`.
+async function pressFor(browser, name, screenName, ...buttons) {
+  await press(browser, name);
+  return showing(browser, screenName, ...buttons);
+}
+
+const resultShown = async (browser) =>
+  (await pointOf(browser, "btnSkip")) || (await pointOf(browser, "btnRetry"));
+
+/// The run screen's frames on easy, measured while the cat runs, each run left to fall and its
+/// result seen before the retry, until enough frames and at least one retry's result.
+async function runScreenFrames(browser, tour) {
   await browser.evaluate(frameTimer);
-  await press(browser, "btnGameStart");
-  await press(browser, "btnGameModeOn");
+  const into = [
+    ["the game-mode and equipment panel", "btnGameStart", "btnGameModeOn", "btnCharaRight"],
+    ["the difficulty panel", "btnGameModeOn", "btnEasy", "btnTutorial"],
+  ];
+  for (const [name, button, ...shown] of into) {
+    if (!(await tour.place(name, () => pressFor(browser, button, "SCENEMain", ...shown)))) {
+      throw new Error(`the run cannot start: ${tour.missed.at(-1)}`);
+    }
+  }
   await press(browser, "btnEasy");
-  await waitForScreen(browser, "SCENEGame");
-  let retries = 0;
-  const until = Date.now() + Math.max(90, 4 * runSeconds) * 1000;
-  await sleep(2000);  // past the run's opening
+  await tour.place("a run on easy", () => showing(browser, "SCENEGame"));
+  const target = runSeconds * 60;
+  const deadline = Date.now() + Math.max(90, 4 * runSeconds) * 1000;
+  const count = () => browser.evaluate("pawsprintFrames.frames.length");
+  let results = 0;
   for (;;) {
+    await sleep(2000);  // past the run's opening
     await browser.evaluate("pawsprintFrames.measuring = true");
-    while (!(await pointOf(browser, "btnRetry")) && !(await pointOf(browser, "btnSkip"))) {
+    // A run left to itself ends at its first obstacle or gap; a revival adds a few seconds. Looked
+    // at four times a second, to disturb the frames little.
+    const runEnd = Date.now() + 120000;
+    while (!(await resultShown(browser))) {
+      if (Date.now() > runEnd) throw new Error("the run did not end within 120 s");
+      if ((await count()) >= target) await browser.evaluate("pawsprintFrames.measuring = false");
       await sleep(250);
-      const count = await browser.evaluate("pawsprintFrames.frames.length");
-      if (count >= runSeconds * 60 || Date.now() > until) break;
     }
     await browser.evaluate("pawsprintFrames.measuring = false");
-    const count = await browser.evaluate("pawsprintFrames.frames.length");
-    if ((count >= runSeconds * 60 || Date.now() > until) && retries > 0) break;
-    // The result: past a revival offer, then a retry.
+    results++;
+    if (results === 1) tour.note("its result (SCENEGame btnSkip or btnRetry)");
+    if (results > 1 && ((await count()) >= target || Date.now() > deadline)) break;
+    // The skip button counts the result out at once; the retry button comes with the last figure.
     if (await pointOf(browser, "btnSkip")) await press(browser, "btnSkip");
     await press(browser, "btnRetry", 30000);
-    retries++;
+    await until(async () => !(await pointOf(browser, "btnRetry")), "the retry's curtain");
     await waitForScreen(browser, "SCENEGame");
-    await sleep(2000);
   }
+  tour.note(`${results - 1} ${results === 2 ? "retry" : "retries"}, each to its result ` +
+    "(SCENEGame btnSkip or btnRetry)");
   const frames = await browser.evaluate("pawsprintFrames.frames");
   const intervals = frames.slice(1).map(([start], i) => start - frames[i][0]).filter((ms) => ms < 250);
   return {
-    retries,
+    retries: results - 1,
     count: frames.length,
     interval: intervals,
     work: frames.map(([, work]) => work),
@@ -169,20 +255,30 @@ async function runScreenFrames(browser) {
   };
 }
 
+const titleButtons = new Set(["btnGameStart", "btnStory", "btnShop", "btnOption", "btnTwitter",
+  "btnFacebook", "btnRanking", "btnTrophy"]);
+
 /// Back to the title from any screen or panel, by the buttons that close or leave things, or the
 /// back key where none is within the canvas.
 async function backToTitle(browser) {
   const wayOut = ["btnBack", "btnPopView", "btnSkip", "btnPopupNo", "btnPopupOk",
-    "btnGameOverBackMain", "btnPauseBackMain"];
+    "btnRankingClose", "btnGameOverBackMain", "btnPauseBackMain", "btnPause"];
   const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
   const within = (point) => point && point.x >= 0 && point.y >= 0 && point.x < width &&
     point.y < height;
+  // The title's own buttons and nothing over them (a popup, a panel), twice a second apart.
+  const onTitle = async () => (await screen(browser)) === "SCENEMain" &&
+    (await pressables(browser)).every((name) => titleButtons.has(name));
   for (let tries = 0; tries < 30; tries++) {
-    if ((await screen(browser)) === "SCENEMain" && (await pointOf(browser, "btnShop"))) return;
+    if (await onTitle()) {
+      await sleep(1000);
+      if (await onTitle()) return;
+    }
     let pressed = false;
     for (const name of wayOut) {
       if (within(await pointOf(browser, name))) {
-        await press(browser, name);
+        // A popup's button may fold away while it settles: then look again.
+        await press(browser, name, 2000).catch(() => {});
         pressed = true;
         break;
       }
@@ -193,31 +289,150 @@ async function backToTitle(browser) {
   throw new Error(`cannot get back to the title from ${await screen(browser)}`);
 }
 
-/// Every screen and panel the title leads to, each left again; one that cannot be reached is
-/// noted and the tour goes on.
-async function visitEveryScreen(browser) {
-  const seen = [];
-  const visit = async (name, enter) => {
-    try {
-      await enter();
-      await sleep(3000);
-      seen.push(`${name} (${await screen(browser)})`);
-    } catch (error) {
-      seen.push(`${name} not reached (${error.message})`);
-    }
-    await backToTitle(browser);
-  };
-  for (const name of ["btnShop", "btnOption", "btnTrophy", "btnRanking", "btnStory"]) {
-    await visit(name.slice(3), () => press(browser, name));
+/// The shop's four lists, each by its tab and an item only that list shows; the cats' second page.
+const shopLists = [["Ride", "btnSkate"], ["Bgm", "btnBgm02"], ["Sound", "btnSound8bit"],
+  ["Chara", "btnAqua"]];
+
+async function shop(browser, tour) {
+  if (!(await tour.place("the shop", () => pressFor(browser, "btnShop", "SCENEShop", "btnChara")))) {
+    return;
   }
-  // The tutorial is behind the equipment panel.
-  await visit("Tutorial", async () => {
-    await press(browser, "btnGameStart");
-    await press(browser, "btnTutorial");
-    await waitForScreen(browser, "SCENETutorial");
-    await sleep(2000);
+  for (const [tab, item] of shopLists) {
+    await tour.place(`its ${tab} tab`, () => pressFor(browser, `btn${tab}`, "SCENEShop", item));
+  }
+  if (await tour.place("the cats' second page", () =>
+    pressFor(browser, "btnNext", "SCENEShop", "btnYellow", "btnPrev"))) {
+    await press(browser, "btnPrev");
+  }
+  // The cheapest cat: bought when the fish allow (the popup offers Yes), else the popup says so.
+  await tour.place("a purchase (the aqua cat)", async () => {
+    await press(browser, "btnAqua");
+    await press(browser, "btnItemBuy");
+    await until(async () => (await pointOf(browser, "btnPopupYes")) ||
+      (await pointOf(browser, "btnPopupOk")), "the purchase popup");
+    if (!(await pointOf(browser, "btnPopupYes"))) {
+      await press(browser, "btnPopupOk");
+      throw new Error("not enough fish (the popup offers no Yes)");
+    }
+    const written = await savesWritten(browser);
+    await press(browser, "btnPopupYes");
+    await until(async () => (await savesWritten(browser)) > written, "the purchase saved");
+    await until(async () => !(await pointOf(browser, "btnItemBuy")), "the cat owned");
+    return "SCENEShop: saved, btnItemBuy gone";
   });
-  return seen;
+}
+
+async function options(browser, tour) {
+  if (!(await tour.place("the options", () =>
+    pressFor(browser, "btnOption", "SCENEOption", "sliBgm", "btnTestFlick")))) {
+    return;
+  }
+  await tour.place("its flick-length panel", async () => {
+    const shown = await pressFor(browser, "btnTestFlick", "SCENEOption", "btnFlickUpUp");
+    await press(browser, "btnPopupOk");
+    return shown;
+  });
+}
+
+async function trophies(browser, tour) {
+  await tour.place("the trophies", async () => {
+    const shown = await pressFor(browser, "btnTrophy", "SCENEMain", "scrollTrophy");
+    // Scrolled to its end, so that every trophy's picture is drawn.
+    const list = await pointOf(browser, "scrollTrophy");
+    for (let i = 0; i < 6; i++) {
+      await browser.drag({ x: list.x, y: list.y + 100 }, { x: list.x, y: list.y - 100 });
+    }
+    return `${shown}, scrolled`;
+  });
+}
+
+async function ranking(browser, tour) {
+  if (!(await tour.place("the ranking panel", () =>
+    pressFor(browser, "btnRanking", "SCENEMain", "btnRankingClose", "btnRankingGlobal")))) {
+    return;
+  }
+  if (await tour.place("its global page", () =>
+    pressFor(browser, "btnRankingGlobal", "SCENEMain", "btnRankingBoard0", "btnRankingName"))) {
+    await tour.place("its name popup", async () => {
+      const shown = await pressFor(browser, "btnRankingName", "SCENEMain", "btnPopupYes");
+      await press(browser, "btnPopupNo");
+      return shown;
+    });
+  }
+}
+
+/// The story's chapters, then the first chapter read page after page (a tap turns one) until it
+/// hands back to them; it is open only to a player who has run 3000 m in all.
+async function story(browser, tour) {
+  if (!(await tour.place("the story screen", () =>
+    pressFor(browser, "btnStory", "SCENEStory", "btnBack")))) {
+    return;
+  }
+  if (!(await pointOf(browser, "btnStory01"))) {
+    tour.miss("its first chapter", "locked on this save (the fish-and-distance save needs " +
+      "PAWSPRINT_SAVE_FIXTURE)");
+    return;
+  }
+  await tour.place("its first chapter's pages", async () => {
+    await pressFor(browser, "btnStory01", "SCENEStory2");
+    const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
+    let taps = 0;
+    while ((await screen(browser)) === "SCENEStory2") {
+      if (taps >= 60) throw new Error(`still in the chapter after ${taps} taps`);
+      await sleep(1500);
+      await browser.tap({ x: width / 2, y: height / 2 });
+      taps++;
+    }
+    await showing(browser, "SCENEStory", "btnStory01");
+    return `SCENEStory2, ${taps} taps to its end, back on SCENEStory`;
+  });
+}
+
+/// The tutorial played through: each page's OK pressed and, while no page is up, the four lesson
+/// gestures in turn (a tap jumps; flicks down, right and left slide, attack and shield; outside a
+/// lesson they do nothing, and the course stands still until the lesson's gesture comes), until
+/// its last page leads back to the title.
+async function tutorial(browser, tour) {
+  const entered = await tour.place("the tutorial", async () => {
+    await press(browser, "btnGameStart");
+    await press(browser, "btnGameModeOn");
+    return pressFor(browser, "btnTutorial", "SCENETutorial");
+  });
+  if (!entered) return;
+  await tour.place("its pages and lessons to its end", async () => {
+    const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
+    const middle = { x: width / 2, y: height * 0.55 };
+    const reach = height * 0.35;
+    const gestures = [
+      () => browser.tap(middle),
+      () => browser.drag(middle, { x: middle.x, y: middle.y + reach }),
+      () => browser.drag(middle, { x: middle.x + reach, y: middle.y }),
+      () => browser.drag(middle, { x: middle.x - reach, y: middle.y }),
+    ];
+    const end = Date.now() + 300000;
+    let pages = 0;
+    for (let gesture = 0; (await screen(browser)) === "SCENETutorial"; gesture++) {
+      if (Date.now() > end) throw new Error(`still in the tutorial after ${pages} pages`);
+      if (await pointOf(browser, "btnPopupOk")) {
+        // A closing page's button folds away with it: then there is nothing to press.
+        if (await press(browser, "btnPopupOk", 1000).then(() => true, () => false)) pages++;
+        await sleep(500);
+      } else {
+        await gestures[gesture % gestures.length]();
+      }
+      await sleep(150);
+    }
+    await showing(browser, "SCENEMain");
+    return `SCENETutorial, ${pages} pages' OK pressed, the last back to SCENEMain`;
+  });
+}
+
+/// Every screen and panel the title leads to, each left again.
+async function visitEveryScreen(browser, tour) {
+  for (const place of [shop, options, trophies, ranking, story, tutorial]) {
+    await place(browser, tour);
+    await backToTitle(browser);
+  }
 }
 
 const server = await startServer();
@@ -229,32 +444,55 @@ try {
   const address = server.address + (pictures ? `?pictures=${pictures}` : "");
   const conditions = "844×390 CSS px at DPR 3, touch, 10 Mbit/s and 40 ms";
 
-  const first = await visit(browser, transfers, address);
-  const second = await visit(browser, transfers, address);
+  const first = await visit(browser, transfers, address, "first");
+  const second = await visit(browser, transfers, address, "second");
   const chosen = await browser.evaluate("Module.pictureSet || 'full'");
-  report("first visit: bytes transferred (compressed)", megabytes(first.bytes), "MB", first.files);
-  report("second visit: bytes transferred", megabytes(second.bytes), "MB", second.files);
+  const counted = (times) => times.allData === undefined
+    ? "until the splash's first frame and 0.5 s" : "until all data was in place and 0.5 s";
+  report("first visit: bytes transferred (compressed)", megabytes(first.bytes), "MB",
+    `${counted(first)}: ${first.files}`);
+  report("second visit: bytes transferred", megabytes(second.bytes), "MB",
+    `${counted(second)}: ${second.files}`);
   for (const [which, times] of [["first", first], ["second", second]]) {
     report(`${which} visit: the loader's progress bar (first paint)`, times.loader.toFixed(0), "ms",
       conditions);
     report(`${which} visit: the splash's first drawn frame`, times.splash.toFixed(0), "ms",
       `${conditions}; goal ${which === "first" ? 8000 : 1500} ms`);
+    report(`${which} visit: all data in place (the title can open)`,
+      times.allData === undefined ? "–" : times.allData.toFixed(0), "ms",
+      times.allData === undefined ? `${conditions}; the page did not tell (no pawsprint-all-data ` +
+        `mark nor pawsprintAllDataMs within ${allDataWaitMs[which] / 1000} s of the splash)`
+        : conditions);
   }
 
+  // The tour starts from a save that can buy and read a chapter, when the fixture can make one.
+  let save = "a fresh save";
+  if (process.env.PAWSPRINT_SAVE_FIXTURE) {
+    await storeAndReload(browser, madeSave(5000, 3000));
+    await waitForScreen(browser, "SCENEFirst");
+    await allDataInPlace(browser, allDataWaitMs.second);
+    save = "a save of 5000 fish and 3000 m run in all";
+  }
+  const tour = new Tour();
   const heaps = sampleHeaps(browser);
+  await tour.place("the splash", () => showing(browser, "SCENEFirst"));
   await toTitle(browser);
-  const frames = await runScreenFrames(browser);
+  await tour.place("the title", () => showing(browser, "SCENEMain", "btnGameStart", "btnShop"));
+  const frames = await runScreenFrames(browser, tour);
   await backToTitle(browser);
-  const seen = await visitEveryScreen(browser);
+  await visitEveryScreen(browser, tour);
   await heaps.stop();
   const missed = browser.console.filter((line) => /cannot load '/.test(line)).length;
-  const tour = `a run, ${frames.retries} retries, ${seen.join(", ")}; ${chosen} pictures, ` +
-    `${missed} files missed`;
+  const places = tour.reached.length + tour.missed.length;
+  report("heap tour: screens and panels reached", `${tour.reached.length} of ${places}`, "",
+    `from ${save}; reached: ${tour.reached.join(", ")}; not reached: ` +
+    (tour.missed.join("; ") || "none"));
+  const over = `over the heap tour (its row), ${chosen} pictures, ${missed} files missed`;
   report("WebAssembly heap at its peak (memory size)", megabytes(heaps.peaks.wasm), "MB",
-    `${tour}; goal < 128 MB`);
-  report("WebAssembly heap in use at its peak (malloc)", megabytes(heaps.peaks.inUse), "MB", tour);
+    `${over}; goal < 128 MB`);
+  report("WebAssembly heap in use at its peak (malloc)", megabytes(heaps.peaks.inUse), "MB", over);
   report("JavaScript heap at its peak, used / total", `${megabytes(heaps.peaks.jsUsed)} / ` +
-    megabytes(heaps.peaks.jsTotal), "MB", tour);
+    megabytes(heaps.peaks.jsTotal), "MB", over);
 
   const where = `run screen, easy, no input, SwiftShader, ${frames.count} frames`;
   const stat = (values) => `${median(values).toFixed(2)} / ${quantile(values, 0.99).toFixed(2)}`;

@@ -1,5 +1,10 @@
 // The game in the page as the browser tests and the screenshots see it: which screen is up, where
-// a button is, and touches that press it, all through the page's probe (web/page_probe.cpp).
+// a button is, and touches that press it, all through the page's probe (web/page_probe.cpp); and
+// saves made by the game's own code (tests/web/save_fixture) put in the page's store.
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { sleep } from "./browser.mjs";
 
 // Curtains and panels take up to about a second; a button is pressed once it has settled.
@@ -37,12 +42,24 @@ export async function pointOf(browser, name) {
   return { x: x / ratio, y: y / ratio };
 }
 
+/// The names of every widget a finger could press now on the canvas (within the page).
+export async function pressables(browser) {
+  const [text, ratio, width, height] = await browser.evaluate(`[
+    Module.UTF8ToString(Module._pawsprint_pressables()),
+    Module.canvas.width / Module.canvas.clientWidth, innerWidth, innerHeight]`);
+  return text.split("\n").filter(Boolean).map((line) => line.split(" "))
+    .filter(([, x, y]) => x / ratio >= 0 && y / ratio >= 0 && x / ratio < width &&
+      y / ratio < height)
+    .map(([name]) => name);
+}
+
 /// Waits for the button, lets it settle and taps it once; a button off the screen fails, as a
 /// finger could not reach it.
 export async function press(browser, name, timeoutMs = 15000) {
   await until(() => pointOf(browser, name), `the button ${name}`, timeoutMs);
   await sleep(settle);
-  const point = await pointOf(browser, name);
+  const point = await until(() => pointOf(browser, name), `the button ${name} after settling`,
+    timeoutMs);
   const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
   if (!(point.x >= 0 && point.x < width && point.y >= 0 && point.y < height)) {
     throw new Error(`the button ${name} is off the ${width} x ${height} screen, at ` +
@@ -69,3 +86,43 @@ export async function toTitle(browser) {
   await until(async () => !(await pointOf(browser, "btnPopupOk")), "the bonus popup closed");
 }
 
+/// Runs the save_fixture program that PAWSPRINT_SAVE_FIXTURE names; its output.
+export function saveFixture(...args) {
+  const tool = process.env.PAWSPRINT_SAVE_FIXTURE;
+  if (!tool) throw new Error("PAWSPRINT_SAVE_FIXTURE names no save_fixture program");
+  const run = spawnSync(tool, args, { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`save_fixture ${args.join(" ")}: ${run.stderr}`);
+  return run.stdout;
+}
+
+/// The bytes of a save the fixture writes (`save_fixture write FILE ...writeArgs`).
+export function madeSave(...writeArgs) {
+  const folder = mkdtempSync(join(tmpdir(), "pawsprint-fixture-"));
+  try {
+    const file = join(folder, "save.dat");
+    saveFixture("write", file, ...writeArgs.map(String));
+    return Array.from(readFileSync(file));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/// How many times the page has written its saves to IndexedDB.
+export const savesWritten = (browser) => browser.evaluate("Module.savesWritten");
+
+/// The bytes of `file` in the page's store, null when there is none.
+export async function storedSave(browser, file = "/save/save.dat") {
+  const name = JSON.stringify(file);
+  return browser.evaluate(
+    `FS.analyzePath(${name}).exists ? Array.from(FS.readFile(${name})) : null`);
+}
+
+/// Replaces the stored save with `bytes` and reloads, as if the tab had been closed and opened.
+export async function storeAndReload(browser, bytes) {
+  const written = await savesWritten(browser);
+  await browser.evaluate(`FS.writeFile("/save/save.dat", new Uint8Array(${JSON.stringify(bytes)}));
+    Module.persistSaves(); true`);
+  await until(async () => (await savesWritten(browser)) > written, "the save written to IndexedDB");
+  await browser.reload();
+  await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
+}

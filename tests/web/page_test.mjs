@@ -5,31 +5,20 @@
 // the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNGs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { frameLoopRunning, openGame, pointOf, press, screen, toTitle, touchesDown, until,
-  waitForScreen } from "./game.mjs";
+import { frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesWritten, screen,
+  storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen } from "./game.mjs";
 
 const shots = process.env.PAWSPRINT_SCREENSHOT_DIR;
-const fixtureTool = process.env.PAWSPRINT_SAVE_FIXTURE;
 
 let server;
 before(async () => {
   server = await startServer();
 });
 after(() => server?.stop());
-
-async function savesWritten(browser) {
-  return browser.evaluate("Module.savesWritten");
-}
-
-async function storedSave(browser, file = "/save/save.dat") {
-  return browser.evaluate(
-    `FS.analyzePath(${JSON.stringify(file)}).exists ? Array.from(FS.readFile(${JSON.stringify(file)})) : null`);
-}
 
 async function keepShot(browser, name) {
   const image = await browser.screenshot(shots ? join(shots, `${name}.png`) : undefined);
@@ -43,20 +32,13 @@ function assertDrawn(image, what) {
     "of it outside the commonest one");
 }
 
-function fixture(...args) {
-  assert.ok(fixtureTool, "PAWSPRINT_SAVE_FIXTURE names the save_fixture program");
-  const run = spawnSync(fixtureTool, args, { encoding: "utf8" });
-  assert.equal(run.status, 0, `save_fixture ${args.join(" ")}: ${run.stderr}`);
-  return run.stdout;
-}
-
 /// The fish and cats of a save, read by the game's own code.
 function describeSave(bytes) {
   const folder = mkdtempSync(join(tmpdir(), "pawsprint-save-"));
   try {
     const file = join(folder, "save.dat");
     writeFileSync(file, Buffer.from(bytes));
-    const text = fixture("show", file);
+    const text = saveFixture("show", file);
     return {
       fish: Number(/fish (-?\d+)/.exec(text)[1]),
       cats: /cats(.*)/.exec(text)[1].trim().split(/\s+/).filter(Boolean).map(Number),
@@ -64,16 +46,6 @@ function describeSave(bytes) {
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
-}
-
-/// Replaces the stored save with `bytes` and reloads, as if the tab had been closed and opened.
-async function storeAndReload(browser, bytes) {
-  const written = await savesWritten(browser);
-  await browser.evaluate(`FS.writeFile("/save/save.dat", new Uint8Array(${JSON.stringify(bytes)}));
-    Module.persistSaves(); true`);
-  await until(async () => (await savesWritten(browser)) > written, "the save written to IndexedDB");
-  await browser.reload();
-  await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
 }
 
 test("the page loads with its progress bar and draws the splash with WebGL", async () => {
@@ -146,11 +118,7 @@ test("two fingers are two touches in the engine, each ended on its own", async (
 
 test("a purchase in the shop survives a reload", async () => {
   await withBrowser(async (browser) => {
-    const folder = mkdtempSync(join(tmpdir(), "pawsprint-fixture-"));
-    const file = join(folder, "save.dat");
-    fixture("write", file, "1000");
-    const rich = Array.from(readFileSync(file));
-    rmSync(folder, { recursive: true, force: true });
+    const rich = madeSave(1000);
 
     await openGame(browser, server.address);
     await storeAndReload(browser, rich);
