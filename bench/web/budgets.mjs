@@ -14,8 +14,8 @@
 // save, which has neither).
 import { Browser, startServer, sleep } from "../../tests/web/browser.mjs";
 import { pressKey } from "../../tests/web/monkey.mjs";
-import { madeSave, pointOf, press, pressables, savesWritten, screen, storeAndReload, toTitle,
-  until, waitForScreen } from "../../tests/web/game.mjs";
+import { madeSave, pointOf, press, pressables, savesLanded, savesWritten, screen, storeAndReload,
+  toTitle, until, waitForScreen } from "../../tests/web/game.mjs";
 
 // The link of the goals: 10 Mbit/s down and up, 40 ms each way.
 const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
@@ -316,7 +316,7 @@ async function shop(browser, tour) {
     }
     const written = await savesWritten(browser);
     await press(browser, "btnPopupYes");
-    await until(async () => (await savesWritten(browser)) > written, "the purchase saved");
+    await savesLanded(browser, written, "the purchase saved");
     await until(async () => !(await pointOf(browser, "btnItemBuy")), "the cat owned");
     return "SCENEShop: saved, btnItemBuy gone";
   });

@@ -110,6 +110,13 @@ export function madeSave(...writeArgs) {
 /// How many times the page has written its saves to IndexedDB.
 export const savesWritten = (browser) => browser.evaluate("Module.savesWritten");
 
+/// Waits until IndexedDB holds every save asked for since `written` writes had landed: a write
+/// under way when the game saved again ends first, and the newer one follows it.
+export async function savesLanded(browser, written, what) {
+  await until(async () => (await savesWritten(browser)) > written &&
+    !(await browser.evaluate("Module.savesPending()")), what);
+}
+
 /// The bytes of `file` in the page's store, null when there is none.
 export async function storedSave(browser, file = "/save/save.dat") {
   const name = JSON.stringify(file);
@@ -122,7 +129,7 @@ export async function storeAndReload(browser, bytes) {
   const written = await savesWritten(browser);
   await browser.evaluate(`FS.writeFile("/save/save.dat", new Uint8Array(${JSON.stringify(bytes)}));
     Module.persistSaves(); true`);
-  await until(async () => (await savesWritten(browser)) > written, "the save written to IndexedDB");
+  await savesLanded(browser, written, "the save written to IndexedDB");
   await browser.reload();
   await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
 }

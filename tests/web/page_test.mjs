@@ -9,8 +9,9 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesWritten, screen,
-  storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen } from "./game.mjs";
+import { frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesLanded,
+  savesWritten, screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
+  from "./game.mjs";
 
 const shots = process.env.PAWSPRINT_SCREENSHOT_DIR;
 
@@ -132,7 +133,7 @@ test("a purchase in the shop survives a reload", async () => {
     const written = await savesWritten(browser);
     await press(browser, "btnItemBuy");
     await press(browser, "btnPopupYes");
-    await until(async () => (await savesWritten(browser)) > written, "the purchase saved");
+    await savesLanded(browser, written, "the purchase saved");
 
     await browser.reload();
     await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");

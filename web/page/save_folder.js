@@ -23,6 +23,10 @@ Module.preRun.push(function () {
   var writing = false;
   var again = false;
   Module.savesWritten = 0;
+  // Whether a write is under way or waits to follow one: a page closed now loses the last save.
+  Module.savesPending = function () {
+    return writing || again;
+  };
   Module.persistSaves = function () {
     if (writing) {
       again = true;
