@@ -15,7 +15,7 @@
 import { Browser, startServer, sleep } from "../../tests/web/browser.mjs";
 import { pressKey } from "../../tests/web/monkey.mjs";
 import { madeSave, pointOf, press, pressables, savesLanded, savesWritten, screen, storeAndReload,
-  toTitle, until, waitForScreen } from "../../tests/web/game.mjs";
+  tapTheMiddle, toTitle, until, waitForScreen } from "../../tests/web/game.mjs";
 
 // The link of the goals: 10 Mbit/s down and up, 40 ms each way.
 const link = { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 };
@@ -375,12 +375,11 @@ async function story(browser, tour) {
   }
   await tour.place("its first chapter's pages", async () => {
     await pressFor(browser, "btnStory01", "SCENEStory2");
-    const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
     let taps = 0;
     while ((await screen(browser)) === "SCENEStory2") {
       if (taps >= 60) throw new Error(`still in the chapter after ${taps} taps`);
       await sleep(1500);
-      await browser.tap({ x: width / 2, y: height / 2 });
+      await tapTheMiddle(browser);
       taps++;
     }
     await showing(browser, "SCENEStory", "btnStory01");

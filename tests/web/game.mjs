@@ -75,12 +75,17 @@ export async function openGame(browser, address) {
   await waitForScreen(browser, "SCENEFirst");
 }
 
+/// A tap in the middle of the page (the splash and the story's pages take one anywhere).
+export async function tapTheMiddle(browser) {
+  const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
+  await browser.tap({ x: width / 2, y: height / 2 });
+}
+
 /// From the splash to the title, past the login bonus of a save on its first day (every save the
 /// tests start from).
 export async function toTitle(browser) {
   await sleep(3000);  // the splash waits and fades in (about 2 s) before it takes a touch
-  const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
-  await browser.tap({ x: width / 2, y: height / 2 });
+  await tapTheMiddle(browser);
   await waitForScreen(browser, "SCENEMain");
   await press(browser, "btnPopupOk");
   await until(async () => !(await pointOf(browser, "btnPopupOk")), "the bonus popup closed");

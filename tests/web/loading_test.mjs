@@ -5,7 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startServer, sleep, withBrowser } from "./browser.mjs";
-import { openGame, screen, until, waitForScreen } from "./game.mjs";
+import { openGame, screen, tapTheMiddle, until, waitForScreen } from "./game.mjs";
 
 let server;
 before(async () => {
@@ -45,11 +45,6 @@ const loaderState = (browser) => browser.evaluate(
   "({ classes: document.getElementById('loader').className, " +
   "shown: getComputedStyle(document.getElementById('loader')).display !== 'none', " +
   "status: document.querySelector('#loader .status').textContent })");
-
-async function tapTheMiddle(browser) {
-  const [width, height] = await browser.evaluate("[innerWidth, innerHeight]");
-  await browser.tap({ x: width / 2, y: height / 2 });
-}
 
 test("the splash draws before the rest of the data, and a touch waits for it", async () => {
   await withBrowser(async (browser) => {
