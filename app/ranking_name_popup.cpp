@@ -32,7 +32,8 @@ class NamePicker : public engine::Node {
     engine::TextEntry::instance().begin(
         this, {.insert = [this](std::string_view typed) { insert(typed); },
                .erase = [this] { erase(); },
-               .confirm = [this] { confirm(); }});
+               .confirm = [this] { confirm(); },
+               .text = [this] { return text_; }});
     show();
   }
 

@@ -5,10 +5,12 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/input/text_entry.h"
 #include "web/page_probe.h"
 #include "web/web_program.h"
 
@@ -42,6 +44,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_set_portrait(int portrait) {
 // Called by the page once the data it downloads behind the splash is in place.
 extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_data_arrived() {
   engine::setDataStillArriving(false);
+}
+
+// The page's text field (page/text_field.js): text typed there, Backspace and Return.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_text_typed(const char* utf8) {
+  if (program() && utf8 != nullptr) {
+    program()->type({sdl::TextInput::Kind::Insert, utf8});
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_text_erased() {
+  if (program()) {
+    program()->type({sdl::TextInput::Kind::Erase, {}});
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_text_confirmed() {
+  if (program()) {
+    program()->type({sdl::TextInput::Kind::Confirm, {}});
+  }
+}
+
+// What the game's open field holds, for the page's field to show; empty when none is open.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_text_entry_text() {
+  static std::string text;
+  text = engine::TextEntry::instance().text();
+  return text.c_str();
 }
 
 int main(int argc, char** argv) {

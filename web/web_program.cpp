@@ -223,6 +223,10 @@ void WebProgram::handle(const std::vector<sdl::ScheduledInput>& inputs) {
   session_.submit(inputs);
 }
 
+void WebProgram::type(sdl::TextInput text) {
+  handle({{0, std::move(text)}});
+}
+
 void WebProgram::frame() {
   if (replay_) {
     replayFrame();
@@ -248,6 +252,7 @@ void WebProgram::frame() {
     owedSeconds_ -= interval;
     stepped = true;
   }
+  textField_.follow();
   if (stepped || !director.isAnimating() || !drawnOnce_) {
     renderer_->drawScene(*director.getView());
     SDL_RenderPresent(renderer_->get());

@@ -19,6 +19,7 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/session.h"
 #include "web/browser_store.h"
+#include "web/page_text_field.h"
 #include "web/replay_mode.h"
 
 namespace web {
@@ -41,6 +42,9 @@ class WebProgram {
 
   /// The page turned to portrait (the game waits behind the page's hint) or back to landscape.
   void setPortrait(bool portrait);
+
+  /// Text typed in the page's own field, handed to the game's open text entry as the keyboard's.
+  void type(sdl::TextInput text);
 
   /// The keyboard and gamepad focus of the game.
   const engine::FocusNavigator& focus() const { return session_.focus(); }
@@ -65,6 +69,7 @@ class WebProgram {
   std::unique_ptr<sdl::SdlRenderer> renderer_;
   sdl::InputTranslator translator_;
   sdl::Session session_;
+  PageTextField textField_;
   std::unique_ptr<engine::Application> application_;
   double lastSeconds_ = 0;
   double owedSeconds_ = 0;

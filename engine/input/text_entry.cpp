@@ -41,4 +41,8 @@ void TextEntry::confirm() const {
   }
 }
 
+std::string TextEntry::text() const {
+  return active() && receiver_.text ? receiver_.text() : std::string();
+}
+
 }  // namespace engine

@@ -1,10 +1,12 @@
 // Typed text for the one field that asks for it: the host hands over what the keyboard (or an
 // input method) produces, already composed into UTF-8, and the field that began the entry gets it
 // until it ends the entry. While an entry is on, the host takes Return as "done" and leaves Space
-// to the text instead of pressing the focused widget.
+// to the text instead of pressing the focused widget. A host with a text field of its own (the
+// page's, for a phone's keyboard) shows the field's text as it stands and edits it from there.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -13,8 +15,9 @@ class TextEntry {
  public:
   struct Receiver {
     std::function<void(std::string_view utf8)> insert;
-    std::function<void()> erase;    // the last character (Backspace)
-    std::function<void()> confirm;  // Return
+    std::function<void()> erase;        // the last character (Backspace)
+    std::function<void()> confirm;      // Return
+    std::function<std::string()> text;  // what the field holds now (UTF-8)
   };
 
   /// The process's one entry.
@@ -31,6 +34,8 @@ class TextEntry {
   void insert(std::string_view utf8) const;
   void erase() const;
   void confirm() const;
+  /// What the field holds now; empty while no field takes text.
+  std::string text() const;
 
  private:
   const void* owner_ = nullptr;

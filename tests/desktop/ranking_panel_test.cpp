@@ -471,6 +471,10 @@ TEST_F(RankingPanelTest, TheNamePickerStopsAtSixteenCharactersAndSpaceIsText) {
   key(SDLK_BACKSPACE);
   key(SDLK_BACKSPACE);  // a whole character, not a byte of it
   EXPECT_EQ(pawsprint::namePickerText(*panel()), "Tora ねこねこねこねこね");
+  // A host's own text field (the page's) shows what the picker holds.
+  EXPECT_EQ(engine::TextEntry::instance().text(), "Tora ねこねこねこねこね");
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(engine::TextEntry::instance().text(), "") << "no field takes text once it closed";
 }
 
 // ---- Drawn

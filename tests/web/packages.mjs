@@ -8,7 +8,8 @@ export const here = dirname(fileURLToPath(import.meta.url));
 
 /// Installs the packages unless they are there; false when npm failed.
 export function ensurePackages() {
-  if (existsSync(join(here, "node_modules", "chrome-remote-interface"))) return true;
+  const wanted = ["chrome-remote-interface", "pngjs", "puppeteer-core"];
+  if (wanted.every((name) => existsSync(join(here, "node_modules", name)))) return true;
   const installed = spawnSync("npm", ["ci", "--no-audit", "--no-fund", "--loglevel=error"],
     { cwd: here, stdio: "inherit" });
   return installed.status === 0;
