@@ -8,7 +8,7 @@ namespace web {
 namespace {
 
 EM_JS(void, tellPageTextEntry, (int open), {
-  if (Module.textEntryChanged) Module.textEntryChanged(open != = 0);
+  if (Module.textEntryChanged) Module.textEntryChanged(!!open);
 });
 
 }  // namespace
