@@ -2,7 +2,7 @@
 // a button is, and touches that press it, all through the page's probe (web/page_probe.cpp); and
 // saves made by the game's own code (tests/web/save_fixture) put in the page's store.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { sleep } from "./browser.mjs";
@@ -32,14 +32,16 @@ export async function waitForScreen(browser, name, timeoutMs = 20000) {
     });
 }
 
-/// Where a finger could press the button `name` now, in CSS pixels; null when nowhere.
+/// Where a finger could press the button `name` now, in the page's CSS pixels; null when nowhere.
 export async function pointOf(browser, name) {
   const text = await browser.evaluate(
     `Module.ccall("pawsprint_pressable_at", "string", ["string"], [${JSON.stringify(name)}])`);
   if (!text) return null;
   const [x, y] = text.split(" ").map(Number);
-  const ratio = await browser.evaluate("Module.canvas.width / Module.canvas.clientWidth");
-  return { x: x / ratio, y: y / ratio };
+  // The canvas may sit inside the page (a notched phone's safe area).
+  const [ratio, left, top] = await browser.evaluate(`[Module.canvas.width / Module.canvas.clientWidth,
+    Module.canvas.getBoundingClientRect().left, Module.canvas.getBoundingClientRect().top]`);
+  return { x: left + x / ratio, y: top + y / ratio };
 }
 
 /// The names of every widget a finger could press now on the canvas (within the page).
@@ -107,6 +109,22 @@ export function madeSave(...writeArgs) {
     const file = join(folder, "save.dat");
     saveFixture("write", file, ...writeArgs.map(String));
     return Array.from(readFileSync(file));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/// The fish and cats of a save, read by the game's own code.
+export function describeSave(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "pawsprint-save-"));
+  try {
+    const file = join(folder, "save.dat");
+    writeFileSync(file, Buffer.from(bytes));
+    const text = saveFixture("show", file);
+    return {
+      fish: Number(/fish (-?\d+)/.exec(text)[1]),
+      cats: /cats(.*)/.exec(text)[1].trim().split(/\s+/).filter(Boolean).map(Number),
+    };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

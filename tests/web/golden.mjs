@@ -5,30 +5,19 @@
 // the native replays do: the daily calendar is local time. Prints the hashes side by side and
 // keeps a differing web outcome in build/web/golden-actual/ beside the native one.
 //   node tests/web/golden.mjs [NAME...]
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { ensurePackages, here } from "./packages.mjs";
 
+import { blessed, replayNames, replays } from "./golden_files.mjs";
+
 const root = join(here, "..", "..");
-const golden = join(root, "tests", "golden");
-const replays = join(golden, "replays");
 const actual = join(root, "build", "web", "golden-actual");
 // Where the native golden tests keep their outcome (the dump of a mismatch is compared with it).
 const nativeActual = process.env.PAWSPRINT_GOLDEN_NATIVE ||
   join(root, "build", "asan", "tests", "golden", "actual");
 // The longest replay takes a few seconds at full speed; a stuck one fails rather than hangs.
 const replayTimeoutMs = 120000;
-
-function blessed() {
-  const lines = readFileSync(join(golden, "expected.txt"), "utf8").split("\n");
-  const hashes = new Map();
-  for (const line of lines) {
-    if (!line.trim() || line.startsWith("#")) continue;
-    const [name, state, save] = line.trim().split(/\s+/);
-    hashes.set(name, { state, save });
-  }
-  return hashes;
-}
 
 // The first line where two dumps part, for the report.
 function firstDifference(web, native) {
@@ -65,9 +54,7 @@ async function main() {
   const { Browser, startServer } = await import("./browser.mjs");
   const expected = blessed();
   const asked = process.argv.slice(2);
-  const names = readdirSync(replays).filter((file) => file.endsWith(".replay"))
-    .map((file) => file.slice(0, -".replay".length)).sort()
-    .filter((name) => asked.length === 0 || asked.includes(name));
+  const names = replayNames().filter((name) => asked.length === 0 || asked.includes(name));
   if (names.length === 0) {
     console.error(`golden --web: no replay named ${asked.join(", ")}`);
     process.exit(2);

@@ -5,11 +5,9 @@
 // the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNGs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesLanded,
+import { describeSave, frameLoopRunning, madeSave, openGame, pointOf, press, savesLanded,
   savesWritten, screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
   from "./game.mjs";
 
@@ -31,22 +29,6 @@ function assertDrawn(image, what) {
   assert.ok(distinctColours >= 12 && notTheCommonest >= 0.1,
     `${what} looks blank: ${distinctColours} colours, ${Math.round(notTheCommonest * 100)}% ` +
     "of it outside the commonest one");
-}
-
-/// The fish and cats of a save, read by the game's own code.
-function describeSave(bytes) {
-  const folder = mkdtempSync(join(tmpdir(), "pawsprint-save-"));
-  try {
-    const file = join(folder, "save.dat");
-    writeFileSync(file, Buffer.from(bytes));
-    const text = saveFixture("show", file);
-    return {
-      fish: Number(/fish (-?\d+)/.exec(text)[1]),
-      cats: /cats(.*)/.exec(text)[1].trim().split(/\s+/).filter(Boolean).map(Number),
-    };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 test("the page loads with its progress bar and draws the splash with WebGL", async () => {

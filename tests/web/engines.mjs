@@ -1,0 +1,248 @@
+// The two browser engines beside Chromium, each driven by what it speaks, with the face of
+// browser.mjs's Chromium that game.mjs and the tests use (goto, reload, evaluate, waitFor, tap,
+// screenshot, console, close): Firefox ESR over WebDriver BiDi (puppeteer-core) and WebKitGTK
+// over WebDriver (WebKitWebDriver driving its MiniBrowser). Both draw on a virtual display
+// (Xvfb) of their own: headless, Firefox has no WebGL. Touches are WebDriver pointer actions of
+// the "touch" kind; WebKitGTK has no Touch Events and hands them to the page as a mouse's.
+import { spawn } from "node:child_process";
+import { createServer } from "node:net";
+import { PNG } from "pngjs";
+import { phone, sleep, waitForLine } from "./browser.mjs";
+
+const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+
+/// A virtual display (Xvfb picks a free number); `stop` ends it.
+export async function startDisplay() {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  const [, number] = await waitForLine(server.stdio[3], /(\d+)\n/, "Xvfb", 15000);
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  return { display: `:${number}`, stop: () => { server.kill(); return exited; } };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Statements or an expression, run in the page's global scope as the DevTools protocol runs them;
+// its value once any promise settles.
+const inPage = (expression) => `(0, eval)(${JSON.stringify(expression)})`;
+
+/// What both engines share: waiting on the page, taps and drags built from pointer actions.
+class DrivenBrowser {
+  constructor(engine) {
+    this.engine = engine;
+    this.console = [];
+  }
+
+  async waitFor(expression, what, timeoutMs = 30000) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      const value = await this.evaluate(expression).catch(() => undefined);
+      if (value) return value;
+      if (Date.now() > until) {
+        throw new Error(`${this.engine}: timed out waiting for ${what}; page console:\n` +
+          this.console.slice(-30).join("\n"));
+      }
+      await sleep(100);
+    }
+  }
+
+  async tap({ x, y }) {
+    await this.pointerActions([
+      { type: "pointerMove", x: Math.round(x), y: Math.round(y) },
+      { type: "pointerDown", button: 0 }, { type: "pause", duration: 80 },
+      { type: "pointerUp", button: 0 }]);
+    await sleep(80);
+  }
+
+  async drag(from, to) {
+    const steps = [1, 2, 3, 4].map((step) => ({ type: "pointerMove", duration: 40,
+      x: Math.round(from.x + (to.x - from.x) * step / 4),
+      y: Math.round(from.y + (to.y - from.y) * step / 4) }));
+    await this.pointerActions([
+      { type: "pointerMove", x: Math.round(from.x), y: Math.round(from.y) },
+      { type: "pointerDown", button: 0 }, ...steps, { type: "pointerUp", button: 0 }]);
+    await sleep(80);
+  }
+
+  /// The page as pixels: { width, height, data (RGBA) }; also written to `path` when given.
+  async screenshot(path) {
+    const bytes = await this.screenshotBytes();
+    if (path) (await import("node:fs")).writeFileSync(path, bytes);
+    return PNG.sync.read(bytes);
+  }
+}
+
+export class FirefoxBrowser extends DrivenBrowser {
+  /// A fresh Firefox ESR with a profile of its own on `display`; `env` adds to its environment,
+  /// `language` is the page's first one.
+  static async launch({ display, env = {}, language = "en-US" }) {
+    const { default: puppeteer } = await import("puppeteer-core");
+    const browser = await puppeteer.launch({
+      browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: false,
+      env: { ...process.env, ...env, DISPLAY: display },
+      // Touch Events as a phone's browser has them (desktop Firefox keeps them off), and sound
+      // that waits for the first touch, as on phones.
+      extraPrefsFirefox: {
+        "dom.w3c_touch_events.enabled": 1, "dom.w3c_touch_events.legacy_apis.enabled": true,
+        "media.autoplay.default": 1, "media.autoplay.blocking_policy": 2,
+        "intl.accept_languages": language, "media.cubeb.force_null_context": true,
+      },
+    });
+    const firefox = new FirefoxBrowser("Firefox", browser);
+    firefox.page = (await browser.pages())[0] || await browser.newPage();
+    firefox.page.on("console", (message) => firefox.console.push(message.text()));
+    firefox.page.on("pageerror", (error) => firefox.console.push(`exception: ${error.message}`));
+    await firefox.page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: 2 });
+    return firefox;
+  }
+
+  constructor(engine, browser) {
+    super(engine);
+    this.browser = browser;
+  }
+
+  async close() {
+    await this.browser.close().catch(() => this.browser.process()?.kill());
+  }
+
+  async goto(address) {
+    await this.page.goto(address, { waitUntil: "load" });
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: "load" });
+  }
+
+  async evaluate(expression) {
+    return this.page.evaluate(inPage(expression));
+  }
+
+  async pointerActions(actions) {
+    await this.page.mainFrame().browsingContext.performActions([
+      { type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions }]);
+  }
+
+  async screenshotBytes() {
+    return Buffer.from(await this.page.screenshot({ type: "png" }));
+  }
+
+  /// The network cut off (true) or back (false) for the page; false when this engine cannot.
+  async setOffline(offline) {
+    await this.page.setOfflineMode(offline);
+  }
+}
+
+export class WebKitBrowser extends DrivenBrowser {
+  /// A fresh MiniBrowser in automation mode (an ephemeral profile) driven by WebKitWebDriver on
+  /// `display`, its page sized to a phone's landscape screen; the page's first language is the
+  /// locale's (`language`).
+  static async launch({ display, env = {}, language = "en-US" }) {
+    const port = await freePort();
+    const locale = `${language.replace("-", "_")}.UTF-8`;
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      stdio: ["ignore", "pipe", "pipe"],
+      env: { ...process.env, LANG: locale, LANGUAGE: language.replace("-", "_"), ...env,
+        DISPLAY: display },
+    });
+    const webkit = new WebKitBrowser("WebKitGTK", driver, `http://127.0.0.1:${port}`);
+    const until = Date.now() + 15000;
+    for (;;) {
+      try {
+        await webkit.call("GET", "/status");
+        break;
+      } catch (error) {
+        if (Date.now() > until) throw new Error(`WebKitWebDriver did not start: ${error.message}`);
+        await sleep(100);
+      }
+    }
+    const session = await webkit.call("POST", "/session", { capabilities: { alwaysMatch: {
+      "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] },
+    } } });
+    webkit.session = `/session/${session.sessionId}`;
+    await webkit.call("POST", `${webkit.session}/timeouts`, { script: 120000 });
+    await webkit.fitWindow();
+    return webkit;
+  }
+
+  constructor(engine, driver, address) {
+    super(engine);
+    this.driver = driver;
+    this.address = address;
+  }
+
+  async call(method, path, body) {
+    const answer = await fetch(this.address + path, {
+      method, headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await answer.json();
+    if (value && value.error) throw new Error(`WebDriver ${method} ${path}: ${value.error}: ${value.message}`);
+    return value;
+  }
+
+  // The window grown by its own frame and toolbar, so that the page gets a phone's size.
+  async fitWindow() {
+    let width = phone.width;
+    let height = phone.height;
+    for (let attempt = 0; attempt < 3; attempt++) {
+      await this.call("POST", `${this.session}/window/rect`, { width, height });
+      const [inner, innerHeight] = await this.call("POST", `${this.session}/execute/sync`,
+        { script: "return [innerWidth, innerHeight]", args: [] });
+      if (inner === phone.width && innerHeight === phone.height) return;
+      width += phone.width - inner;
+      height += phone.height - innerHeight;
+    }
+  }
+
+  async close() {
+    const exited = new Promise((resolve) => this.driver.once("exit", resolve));
+    await this.call("DELETE", this.session).catch(() => {});
+    this.driver.kill();
+    await exited;
+  }
+
+  async goto(address) {
+    await this.call("POST", `${this.session}/url`, { url: address });
+  }
+
+  async reload() {
+    await this.call("POST", `${this.session}/refresh`, {});
+  }
+
+  async evaluate(expression) {
+    const answer = await this.call("POST", `${this.session}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.resolve().then(() => ${inPage(expression)})
+          .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`,
+      args: [],
+    });
+    if (answer && answer.error) throw new Error(`${expression}: ${answer.error}`);
+    return answer ? answer.value : undefined;
+  }
+
+  async pointerActions(actions) {
+    await this.call("POST", `${this.session}/actions`, { actions: [
+      { type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions }] });
+    await this.call("DELETE", `${this.session}/actions`);
+  }
+
+  async screenshotBytes() {
+    return Buffer.from(await this.call("GET", `${this.session}/screenshot`), "base64");
+  }
+}
+
+/// The engine PAWSPRINT_ENGINE (or `name`) names: "firefox" or "webkit".
+export async function launchEngine(name, options) {
+  if (name === "firefox") return FirefoxBrowser.launch(options);
+  if (name === "webkit") return WebKitBrowser.launch(options);
+  throw new Error(`no browser engine ${name} (firefox, webkit)`);
+}
