@@ -378,13 +378,7 @@ void RedisRanks::apply(const std::vector<PlayerChange>& changes) {
   try {
     applyScript_.runAll(redis_, calls);
   } catch (const RedisError& error) {
-    // Committed in the store but not in the index: it is rebuilt (for every process) once Redis
-    // answers again.
-    std::fprintf(stderr, "ranking: a change missed the ranks in Redis (%s); rebuilding them\n",
-                 error.what());
-    ready_ = false;
-    rebuildWanted_ = true;
-    wake_.notify_all();
+    missed("a change", error);
   }
 }
 
@@ -393,12 +387,18 @@ void RedisRanks::forget(const std::string& playerKey) {
   try {
     forgetScript_.run(redis_, {prefix_ + "p:" + binary}, {prefix_});
   } catch (const RedisError& error) {
-    std::fprintf(stderr, "ranking: a deletion missed the ranks in Redis (%s); rebuilding them\n",
-                 error.what());
-    ready_ = false;
-    rebuildWanted_ = true;
-    wake_.notify_all();
+    missed("a deletion", error);
   }
+}
+
+void RedisRanks::missed(const char* what, const RedisError& error) {
+  // Committed in the store but not in the index: it is rebuilt (for every process) once Redis
+  // answers again.
+  std::fprintf(stderr, "ranking: %s missed the ranks in Redis (%s); rebuilding them\n", what,
+               error.what());
+  ready_ = false;
+  rebuildWanted_ = true;
+  wake_.notify_all();
 }
 
 }  // namespace ranking

@@ -54,6 +54,7 @@ class RedisRanks final : public RankIndex {
   /// Rebuilds when no other process is at it; false when one is.
   bool rebuildUnderLock(Connection& connection);
   void watch();
+  void missed(const char* what, const RedisError& error);
 
   RedisClient& redis_;
   ConnectionPool& pool_;
