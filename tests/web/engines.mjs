@@ -2,10 +2,15 @@
 // browser.mjs's Chromium that game.mjs and the tests use (goto, reload, evaluate, waitFor, tap,
 // screenshot, console, close): Firefox ESR over WebDriver BiDi (puppeteer-core) and WebKitGTK
 // over WebDriver (WebKitWebDriver driving its MiniBrowser). Both draw on a virtual display
-// (Xvfb) of their own: headless, Firefox has no WebGL. Touches are WebDriver pointer actions of
-// the "touch" kind; WebKitGTK has no Touch Events and hands them to the page as a mouse's.
-import { spawn } from "node:child_process";
+// (Xvfb) of their own: headless, Firefox has no WebGL; and play sound into a silent PulseAudio
+// output of their own (with no output at all, their Web Audio never starts). Touches are WebDriver
+// pointer actions of the "touch" kind; WebKitGTK has no Touch Events and hands them to the page as
+// a mouse's.
+import { spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { PNG } from "pngjs";
 import { phone, sleep, waitForLine } from "./browser.mjs";
 
@@ -18,6 +23,60 @@ export async function startDisplay() {
   const [, number] = await waitForLine(server.stdio[3], /(\d+)\n/, "Xvfb", 15000);
   const exited = new Promise((resolve) => server.once("exit", resolve));
   return { display: `:${number}`, stop: () => { server.kill(); return exited; } };
+}
+
+/// A PulseAudio server with one silent output, its socket where the browsers look for it (in the
+/// XDG_RUNTIME_DIR of `env`); null when PulseAudio is not installed.
+export async function startSoundServer() {
+  const runtime = mkdtempSync(join(tmpdir(), "pawsprint-sound-"));
+  const socket = join(runtime, "pulse", "native");
+  mkdirSync(join(runtime, "pulse"));
+  const server = spawn("pulseaudio", ["-n", "--daemonize=no", "--exit-idle-time=-1",
+    "--system=false", "--disallow-exit", "--log-target=stderr", "--log-level=error",
+    "-L", "module-null-sink sink_name=silent",
+    "-L", `module-native-protocol-unix socket=${socket} auth-anonymous=1`], {
+    stdio: ["ignore", "ignore", "pipe"], env: { ...process.env, HOME: runtime, XDG_RUNTIME_DIR: runtime },
+  });
+  const started = await new Promise((resolve) => {
+    server.once("error", () => resolve(false));
+    const until = Date.now() + 10000;
+    const look = () => {
+      if (existsSync(socket)) resolve(true);
+      else if (Date.now() > until || server.exitCode !== null) resolve(false);
+      else setTimeout(look, 50);
+    };
+    look();
+  });
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  const stop = async () => {
+    if (server.exitCode === null) {
+      server.kill();
+      await exited;
+    }
+    rmSync(runtime, { recursive: true, force: true });
+  };
+  if (!started) {
+    await stop();
+    return null;
+  }
+  return { env: { XDG_RUNTIME_DIR: runtime }, stop };
+}
+
+// WebKitGTK takes the page's language from the C library's locale: one of its own for `language`
+// ("ja-JP"), compiled from Debian's locale sources into a folder of this process.
+const locales = new Map();
+function localeFor(language) {
+  const name = `${language.replace("-", "_")}.UTF-8`;
+  if (!locales.has(name)) {
+    const folder = mkdtempSync(join(tmpdir(), "pawsprint-locale-"));
+    process.once("exit", () => rmSync(folder, { recursive: true, force: true }));
+    const made = spawnSync("localedef", ["-i", language.replace("-", "_"), "-f", "UTF-8",
+      join(folder, name)], { encoding: "utf8" });
+    if (made.status !== 0) throw new Error(`localedef ${name}: ${made.stderr}`);
+    locales.set(name, folder);
+  }
+  return { LOCPATH: locales.get(name), LANG: name, LC_ALL: name,
+    LANGUAGE: language.replace("-", "_") };
 }
 
 function freePort() {
@@ -94,7 +153,7 @@ export class FirefoxBrowser extends DrivenBrowser {
       extraPrefsFirefox: {
         "dom.w3c_touch_events.enabled": 1, "dom.w3c_touch_events.legacy_apis.enabled": true,
         "media.autoplay.default": 1, "media.autoplay.blocking_policy": 2,
-        "intl.accept_languages": language, "media.cubeb.force_null_context": true,
+        "intl.accept_languages": language, "media.autoplay.block-webaudio": true,
       },
     });
     const firefox = new FirefoxBrowser("Firefox", browser);
@@ -122,8 +181,20 @@ export class FirefoxBrowser extends DrivenBrowser {
     await this.page.reload({ waitUntil: "load" });
   }
 
+  // Not puppeteer's evaluate: that one lends the page a user activation, which would start the
+  // page's sound before any touch.
   async evaluate(expression) {
-    return this.page.evaluate(inPage(expression));
+    const context = this.page.mainFrame().browsingContext;
+    const { result } = await context.userContext.browser.session.send("script.evaluate", {
+      expression: `Promise.resolve(${inPage(expression)})
+        .then((value) => JSON.stringify(value === undefined ? null : value))`,
+      target: { context: context.id }, awaitPromise: true, userActivation: false,
+      resultOwnership: "none",
+    });
+    if (result.type === "exception") {
+      throw new Error(`${expression}: ${result.exceptionDetails.text}`);
+    }
+    return JSON.parse(result.result.value);
   }
 
   async pointerActions(actions) {
@@ -147,11 +218,9 @@ export class WebKitBrowser extends DrivenBrowser {
   /// locale's (`language`).
   static async launch({ display, env = {}, language = "en-US" }) {
     const port = await freePort();
-    const locale = `${language.replace("-", "_")}.UTF-8`;
     const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
       stdio: ["ignore", "pipe", "pipe"],
-      env: { ...process.env, LANG: locale, LANGUAGE: language.replace("-", "_"), ...env,
-        DISPLAY: display },
+      env: { ...process.env, ...localeFor(language), ...env, DISPLAY: display },
     });
     const webkit = new WebKitBrowser("WebKitGTK", driver, `http://127.0.0.1:${port}`);
     const until = Date.now() + 15000;

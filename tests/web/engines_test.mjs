@@ -13,7 +13,7 @@ import { mkdtempSync, readdirSync, rmSync, symlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { site, sleep, startServer } from "./browser.mjs";
-import { launchEngine, startDisplay } from "./engines.mjs";
+import { launchEngine, startDisplay, startSoundServer } from "./engines.mjs";
 import { blessed, replayNames, replays } from "./golden_files.mjs";
 import { describeSave, madeSave, openGame, pointOf, pressables, press, savesLanded, savesWritten,
   storeAndReload, storedSave, toTitle, until, waitForScreen } from "./game.mjs";
@@ -22,7 +22,6 @@ const engine = process.env.PAWSPRINT_ENGINE || "firefox";
 // What each engine is known to lack, with the reason the test prints instead of the check.
 const lacks = {
   webkit: {
-    "service workers": "WebKitGTK's MiniBrowser in automation mode has no navigator.serviceWorker",
     "touch events": "WebKitGTK has no Touch Events: WebDriver touch actions reach the page as a " +
       "mouse's pointer events (pointerType \"mouse\"), which the game takes as touches",
   },
@@ -33,22 +32,25 @@ const lacks = {
 let folder;
 let server;
 let display;
+let sound;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), "pawsprint-engine-site-"));
   for (const name of readdirSync(site)) symlinkSync(join(site, name), join(folder, name));
   symlinkSync(replays, join(folder, "golden"));
   server = await startServer({ folder });
   display = await startDisplay();
+  sound = await startSoundServer();
 });
 after(async () => {
   await server?.stop();
   await display?.stop();
+  await sound?.stop();
   rmSync(folder, { recursive: true, force: true });
 });
 
 async function withEngine(body, language = "en-US") {
-  const browser = await launchEngine(engine, { display: display.display, env: { TZ: "UTC" },
-    language });
+  const browser = await launchEngine(engine, { display: display.display,
+    env: { TZ: "UTC", ...sound?.env }, language });
   try {
     await body(browser);
   } finally {
@@ -110,13 +112,17 @@ test(`${engine}: a player's touches from the splash through a run, its result an
       await browser.evaluate(`Element.prototype.requestFullscreen = undefined;
         Element.prototype.webkitRequestFullscreen = undefined; true`);
       await toTitle(browser);
-      await until(async () => (await audioState(browser)) === "running",
-        "the sound running after the first touch");
-      await until(async () => {
-        await browser.evaluate("Module._pawsprint_loudest_mixed()");
-        await sleep(300);
-        return (await browser.evaluate("Module._pawsprint_loudest_mixed()")) > 0.05;
-      }, "the title's music heard");
+      if (sound) {
+        await until(async () => (await audioState(browser)) === "running",
+          "the sound running after the first touch");
+        await until(async () => {
+          await browser.evaluate("Module._pawsprint_loudest_mixed()");
+          await sleep(300);
+          return (await browser.evaluate("Module._pawsprint_loudest_mixed()")) > 0.05;
+        }, "the title's music heard");
+      } else {
+        cannot(t, "sound output", "PulseAudio (scripts/setup-deps --web) is not installed");
+      }
 
       // A run on Easy that the cat loses (no jumps), and its result.
       await press(browser, "btnGameStart");
