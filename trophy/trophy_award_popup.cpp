@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/widget_util.h"
 #include "engine/action/actions.h"
+#include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/layout_loader.h"
@@ -30,6 +31,32 @@ std::shared_ptr<engine::Widget> makeTrophyGetPopup(int id) {
   }
   plate->addChild(std::move(name), 0, "imgExpTrophy");
   return popup;
+}
+
+TrophyGetBand& TrophyGetBand::in(engine::Node& layer, int zOrder, const TrophyGetBandPlace& place) {
+  if (auto* band = dynamic_cast<TrophyGetBand*>(layer.getChildByName("trophyGetBand"))) {
+    return *band;
+  }
+  // The band is as big as one popup root, scaled like the popups.
+  const std::shared_ptr<engine::Widget> sample = engine::loadLayout("data/pic/UITrophyGet.json");
+  auto band = std::make_shared<TrophyGetBand>();
+  band->setName("trophyGetBand");
+  band->setAnchorPoint({0, 0});
+  band->setContentSize(sample->getContentSize());
+  band->setPosition(place.origin);
+  band->setScale(place.scale, place.scale);
+  band->setClippingEnabled(true);
+  band->setTouchEnabled(false);
+  TrophyGetBand& shown = *band;
+  layer.addChild(std::move(band), zOrder);
+  return shown;
+}
+
+double TrophyGetBand::bookTurn() {
+  const double now = engine::Director::instance().totalTime();
+  const double delay = freeAt_ > now ? freeAt_ - now : 0.0;
+  freeAt_ = now + delay + kTrophyGetBandTurnSeconds;
+  return delay;
 }
 
 void runTrophyGetSlide(engine::Node& popup, double delaySeconds, int y) {
