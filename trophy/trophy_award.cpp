@@ -40,6 +40,9 @@ int Common::addLayoutTrophyGet(engine::Node& layer, int zOrder) {
     ++awarded;
   }
   data.saveAll();  // also when nothing is new: the callers rely on this save point
+  if (band && band->getChildren().empty()) {
+    band->removeFromParent();  // a band made for this check and given nothing is not left behind
+  }
   if (awarded > 0) {
     SoundBgm::getInstance()->playSoundPeya();
   }

@@ -12,6 +12,13 @@
 #include "trophy/trophy_pictures.h"
 
 namespace pawsprint {
+namespace {
+
+// A popup's whole time on screen, and how long its band outlasts the last one.
+constexpr double kTrophyGetShownSeconds = 2 * kTrophyGetSlideSeconds + kTrophyGetStaySeconds;
+constexpr double kBandLingerSeconds = 0.1;
+
+}  // namespace
 
 std::shared_ptr<engine::Widget> makeTrophyGetPopup(int id) {
   std::shared_ptr<engine::Widget> popup = engine::loadLayout("data/pic/UITrophyGet.json");
@@ -56,6 +63,10 @@ double TrophyGetBand::bookTurn() {
   const double now = engine::Director::instance().totalTime();
   const double delay = freeAt_ > now ? freeAt_ - now : 0.0;
   freeAt_ = now + delay + kTrophyGetBandTurnSeconds;
+  // The band goes once its last popup has gone, so that it holds nothing between awards.
+  stopAllActions();
+  runAction(engine::sequence(engine::delay(delay + kTrophyGetShownSeconds + kBandLingerSeconds),
+                             engine::removeSelf()));
   return delay;
 }
 

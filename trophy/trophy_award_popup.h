@@ -36,7 +36,8 @@ class TrophyGetBand : public engine::Widget {
   /// The band named "trophyGetBand" in `layer` at `zOrder`, made in `place` on first use.
   static TrophyGetBand& in(engine::Node& layer, int zOrder, const TrophyGetBandPlace& place);
 
-  /// The delay of the next popup from now, and books its turn.
+  /// The delay of the next popup from now, and books its turn; the band removes itself once the
+  /// last booked popup has gone.
   double bookTurn();
 
  private:

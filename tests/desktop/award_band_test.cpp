@@ -5,9 +5,8 @@
 // screens are saved there too (for the documentation).
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,10 +61,7 @@ class AwardBand : public testing_support::GameHarness,
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    player.mTimePlay = static_cast<int>(std::time(nullptr));  // no login bonus in the way
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
   }
 
   static engine::Node& screen() {
