@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/input/text_entry.h"
@@ -13,19 +14,42 @@
 namespace sdl {
 
 Session::Session() = default;
-Session::~Session() = default;
+
+Session::~Session() {
+  finishRecording();
+}
 
 bool Session::startRecording(const std::string& path, std::uint64_t seed) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
-  if (!*file) {
+  auto file = std::make_unique<engine::OutputFile>(path);
+  if (!file->ok()) {
     engine::log(engine::LogLevel::Error, "record",
-                "cannot write " + path + "; check that its folder exists and is writable");
+                file->problem() + "; check that its folder exists and is writable");
     return false;
   }
-  writeRecordHeader(*file, seed);
-  file->flush();
   record_ = std::move(file);
-  return true;
+  std::ostringstream header;
+  writeRecordHeader(header, seed);
+  writeRecord(header.str());
+  return record_->ok();
+}
+
+void Session::writeRecord(std::string_view text) {
+  // Written at once, unbuffered: a record of a crash is most useful when it reaches the crash.
+  if (record_->ok() && !record_->write(text)) {
+    engine::log(engine::LogLevel::Error, "record",
+                record_->problem() + "; the rest of the run is not recorded");
+  }
+}
+
+bool Session::finishRecording() {
+  if (!record_) {
+    return true;
+  }
+  const bool wasOk = record_->ok();
+  if (!record_->finish() && wasOk) {
+    engine::log(engine::LogLevel::Error, "record", record_->problem());
+  }
+  return record_->ok();
 }
 
 void Session::startReplay(InputRecord record) {
@@ -89,8 +113,9 @@ void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
 
 void Session::deliver(const InputEvent& event, bool recorded) {
   if (record_ && recorded) {
-    writeRecordedEvent(*record_, {frame_, event});
-    record_->flush();  // a record of a crash is most useful when it reaches the crash
+    std::ostringstream line;
+    writeRecordedEvent(line, {frame_, event});
+    writeRecord(line.str());
   }
   engine::Director& director = engine::Director::instance();
   if (const auto* touch = std::get_if<TouchInput>(&event)) {
