@@ -103,11 +103,7 @@ void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
       continue;
     }
     const std::uint64_t due = frame_ + static_cast<std::uint64_t>(std::max(0, input.frameDelay));
-    // Stable by due frame: inputs of one frame keep the order they were made in.
-    const auto after = std::upper_bound(
-        pending_.begin(), pending_.end(), due,
-        [](std::uint64_t frame, const Pending& pending) { return frame < pending.frame; });
-    pending_.insert(after, Pending{due, input.event, recorded});
+    pending_[due].push_back(Pending{due, input.event, recorded});
   }
 }
 
@@ -157,9 +153,14 @@ void Session::step() {
     replay_.pop_front();
     deliver(event);
   }
-  while (!pending_.empty() && pending_.front().frame <= frame_) {
-    const Pending due = pending_.front();
-    pending_.pop_front();
+  // Delivering may queue more for this very frame: they are delivered too, after the others.
+  while (!pending_.empty() && pending_.begin()->first <= frame_) {
+    std::deque<Pending>& bucket = pending_.begin()->second;
+    const Pending due = std::move(bucket.front());
+    bucket.pop_front();
+    if (bucket.empty()) {
+      pending_.erase(pending_.begin());
+    }
     deliver(due.event, due.recorded);
   }
   if (beforeFrame_) {

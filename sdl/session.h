@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,9 @@ class Session {
   bool textInputOn_ = true;
 
   std::uint64_t frame_ = 0;
-  std::deque<Pending> pending_;
+  // By due frame, each frame's inputs in the order they were made: queueing stays cheap however
+  // many inputs one frame holds (a record may give thousands of keys to a single frame).
+  std::map<std::uint64_t, std::deque<Pending>> pending_;
   std::deque<RecordedEvent> replay_;
   void writeRecord(std::string_view text);
 
