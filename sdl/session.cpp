@@ -108,6 +108,9 @@ void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
 }
 
 void Session::deliver(const InputEvent& event, bool recorded) {
+  if (recorded) {
+    proofs_.observe({frame_, event});
+  }
   if (record_ && recorded) {
     std::ostringstream line;
     writeRecordedEvent(line, {frame_, event});

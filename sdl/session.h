@@ -14,6 +14,7 @@
 #include "engine/core/output_file.h"
 #include "engine/ui/focus_navigator.h"
 #include "sdl/replay.h"
+#include "sdl/run_proof.h"
 #include "sdl/sdl_input.h"
 
 namespace sdl {
@@ -53,6 +54,9 @@ class Session {
   /// Frames run so far.
   std::uint64_t frame() const { return frame_; }
 
+  /// The proof of the run under way: it sees every input delivered.
+  RunProofRecorder& proofs() { return proofs_; }
+
   /// The keyboard and gamepad focus.
   const engine::FocusNavigator& focus() const { return focus_; }
 
@@ -84,6 +88,7 @@ class Session {
   std::unique_ptr<engine::OutputFile> record_;
   std::function<void()> beforeFrame_;
   engine::FocusNavigator focus_;
+  RunProofRecorder proofs_;
 };
 
 }  // namespace sdl
