@@ -24,8 +24,6 @@ namespace {
 
 // The page preloads the generated data/ folder here.
 constexpr const char* kDataFolder = "/data";
-// After a stall (a tab brought back, a slow frame) the game catches up at most this far.
-constexpr double kLongestCatchUpSeconds = 0.25;
 // A replay runs this long per animation frame, then draws where it is: fast, and still watchable.
 constexpr double kReplayMillisecondsPerFrame = 50;
 
@@ -143,7 +141,7 @@ bool WebProgram::start() {
   }
   // The page may draw no frame at all while hidden, so its visibility is acted on as it changes.
   SDL_AddEventWatch(&WebProgram::watchLifecycle, this);
-  lastSeconds_ = emscripten_get_now() / 1000.0;
+  loop_ = sdl::FixedStepLoop(emscripten_get_now() / 1000.0);
   return true;
 }
 
@@ -238,16 +236,8 @@ void WebProgram::frame() {
   }
 
   engine::Director& director = engine::Director::instance();
-  const double now = emscripten_get_now() / 1000.0;
-  owedSeconds_ += std::min(kLongestCatchUpSeconds, now - lastSeconds_);
-  lastSeconds_ = now;
-  const double interval = director.getAnimationInterval();
-  bool stepped = false;
-  while (owedSeconds_ >= interval) {
-    session_.step();
-    owedSeconds_ -= interval;
-    stepped = true;
-  }
+  const bool stepped = loop_.advance(emscripten_get_now() / 1000.0, director.getAnimationInterval(),
+                                     [this] { session_.step(); }) > 0;
   if (stepped || !director.isAnimating() || !drawnOnce_) {
     renderer_->drawScene(*director.getView());
     SDL_RenderPresent(renderer_->get());

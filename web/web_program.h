@@ -14,6 +14,7 @@
 #include "engine/platform/application.h"
 #include "host/ranking_boards.h"
 #include "ranking/client/async_ranking.h"
+#include "sdl/fixed_step_loop.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
@@ -66,8 +67,7 @@ class WebProgram {
   sdl::InputTranslator translator_;
   sdl::Session session_;
   std::unique_ptr<engine::Application> application_;
-  double lastSeconds_ = 0;
-  double owedSeconds_ = 0;
+  sdl::FixedStepLoop loop_{0};
   bool portrait_ = false;
   bool hidden_ = false;
   bool drawnOnce_ = false;

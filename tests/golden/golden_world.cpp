@@ -47,8 +47,9 @@ std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record) {
   return play.frames;
 }
 
-std::optional<GoldenReplay> loadReplay(const std::string& name) {
-  const std::filesystem::path path = replayFolder() / (name + ".replay");
+std::optional<GoldenReplay> loadReplay(const std::string& name,
+                                       const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / (name + ".replay");
   const std::optional<std::string> text = readBytes(path);
   if (!text) {
     ADD_FAILURE() << "cannot read " << path;
@@ -62,7 +63,7 @@ std::optional<GoldenReplay> loadReplay(const std::string& name) {
   GoldenReplay replay;
   replay.record = std::get<sdl::InputRecord>(std::move(parsed));
   replay.frames = framesOf(*text, replay.record);
-  replay.startSave = readBytes(replayFolder() / (name + ".save"));
+  replay.startSave = readBytes(folder / (name + ".save"));
   return replay;
 }
 
