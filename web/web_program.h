@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/host_services.h"
 #include "engine/platform/application.h"
 #include "host/ranking_boards.h"
 #include "ranking/client/async_ranking.h"
@@ -47,7 +49,7 @@ class WebProgram {
   const engine::FocusNavigator& focus() const { return session_.focus(); }
 
  private:
-  void installPlayerServices();
+  engine::HostServices::Lent playerServices();
   void replayFrame();
   static int watchLifecycle(void* self, SDL_Event* event);
   void translateLifecycle(const SDL_Event& event);
@@ -62,6 +64,8 @@ class WebProgram {
   host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
   // The online ranking at the page's own origin; null when no player id can be kept.
   std::unique_ptr<ranking::AsyncRanking> online_;
+  // Installs the replay's or the player's services; goes after the game, before what it lends.
+  std::optional<engine::HostServices> services_;
   sdl::WindowHandle window_;
   std::unique_ptr<sdl::SdlRenderer> renderer_;
   sdl::InputTranslator translator_;

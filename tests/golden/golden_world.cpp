@@ -10,7 +10,6 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
-#include "engine/store/settings_store.h"
 #include "golden/state_dump.h"
 #include "sdl/session.h"
 
@@ -91,14 +90,16 @@ void GoldenWorld::TearDown() {
 }
 
 void GoldenWorld::openSave(const std::optional<std::string>& startSave) {
+  // The last file's store goes out (flushed) before its file is replaced.
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
+  fileStore.reset();
   const std::string path = saveFolder.file("save.dat");
   std::filesystem::remove(path);
   if (startSave) {
     std::ofstream(path, std::ios::binary) << *startSave;
   }
-  engine::setSettingsStore(nullptr);
   fileStore = std::make_unique<engine::FileStore>(path);
-  engine::setSettingsStore(fileStore.get());
+  lendServices({.store = *fileStore, .audio = &audio, .bridge = &host});
 }
 
 bool GoldenWorld::launch() {

@@ -4,8 +4,6 @@
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_search.h"
@@ -24,16 +22,13 @@ void resetGameSingletons() {
 
 void GameHarness::SetUp() {
   HeadlessApp::SetUp();
-  engine::setAudioEngine(&audio);
-  engine::setHostBridge(&host);
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
   resetGameSingletons();
 }
 
 void GameHarness::TearDown() {
   HeadlessApp::TearDown();
   resetGameSingletons();
-  engine::setAudioEngine(nullptr);
-  engine::setHostBridge(nullptr);
 }
 
 namespace {
