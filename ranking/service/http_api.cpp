@@ -312,9 +312,9 @@ void HttpApi::standings(const httplib::Request& request, httplib::Response& resp
   }
   const auto* player = std::get_if<std::string>(&key);
   json boards = json::array();
-  for (const Board& board : kBoards) {
-    boards.push_back(
-        boardJson(store_.top(board, *top, player ? std::optional(*player) : std::nullopt)));
+  for (const BoardView& view :
+       store_.standings(*top, player ? std::optional(*player) : std::nullopt)) {
+    boards.push_back(boardJson(view));
   }
   reply(response, 200, json{{"boards", std::move(boards)}});
 }

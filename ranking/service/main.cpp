@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ranking/service/http_api.h"
+#include "ranking/service/memory_ranks.h"
 #include "ranking/service/postgres_database.h"
 #include "ranking/service/service_options.h"
 #include "ranking/service/sqlite_database.h"
@@ -57,7 +58,9 @@ int run(const ranking::ServiceOptions& options) {
 
   try {
     ranking::ConnectionPool pool(*database, options.databaseConnections);
-    ranking::ScoreStore store(pool);
+    // One process: the ranks are kept in memory beside the database, built from it here.
+    ranking::MemoryRanks ranks;
+    ranking::ScoreStore store(pool, &ranks);
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {

@@ -347,7 +347,10 @@ TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
   const Answer away = api.submit(player, ApiClient::values({{6, 200}}));
   EXPECT_EQ(away.status, 503) << away.body;
   EXPECT_NE(away.body.value("error", std::string()).find("try again later"), std::string::npos);
-  EXPECT_EQ(api.get("/v1/boards/6", player).status, 503);
+  // Reads come from the rank index, which holds what was committed: they go on being answered.
+  const Answer read = api.get("/v1/boards/6", player);
+  EXPECT_EQ(read.status, 200) << read.body;
+  EXPECT_EQ(read.body["you"]["value"], 100);
 
   ASSERT_EQ(std::system((std::string(control) + " start").c_str()), 0);
   // The first request meets a lost connection, and is answered on a fresh one.
