@@ -90,6 +90,23 @@ const OptionRule kOptions[] = {
        return parseText(text, true, options.postgres);
      },
      "--postgres takes a libpq connection string, for example \"dbname=ranking\""},
+    {"--redis", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseText(text, false, options.redis);
+     },
+     "--redis takes HOST:PORT or the path of Redis' Unix socket"},
+    {"--rebuild-ranks", "", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) {
+       return options.rebuildRanks = true;
+     },
+     ""},
+    {"--trusted-proxy", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       if (!text || text->empty()) return false;
+       options.trustedProxies.emplace_back(*text);
+       return true;
+     },
+     "--trusted-proxy takes the proxy's IP address"},
     {"--static", "", true,
      [](std::optional<std::string_view> text, ServiceOptions& options) {
        return parseText(text, false, options.staticDirectory);
@@ -132,6 +149,11 @@ std::string serviceHelpText() {
          "  --db FILE              the SQLite database file (default ranking.sqlite3)\n"
          "  --postgres CONNINFO    use PostgreSQL instead (a libpq connection string; keep any\n"
          "                         password in PGPASSWORD or ~/.pgpass rather than here)\n"
+         "  --redis ADDRESS        share ranks and limits with other processes in Redis\n"
+         "                         (HOST:PORT or a Unix socket path); needs --postgres\n"
+         "  --rebuild-ranks        rebuild the ranks in Redis from the database, then exit\n"
+         "  --trusted-proxy ADDR   take the client's address from X-Forwarded-For on requests\n"
+         "                         from ADDR (an IP address; may be given several times)\n"
          "  --static DIR           also serve the files of DIR (the web build's page) at /\n"
          "  --player-rate N/SECS   submissions per player (default 10/60)\n"
          "  --address-rate N/SECS  submissions per address (default 120/60)\n"
@@ -169,6 +191,12 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
     if (!option->apply(value, options)) {
       return std::string(option->problem);
     }
+  }
+  if (options.redis && !options.postgres) {
+    return "--redis needs --postgres: processes sharing Redis keep their values in PostgreSQL";
+  }
+  if (options.rebuildRanks && !options.redis) {
+    return "--rebuild-ranks rebuilds the ranks kept in Redis: give --redis (and --postgres)";
   }
   return options;
 }
