@@ -1,5 +1,7 @@
 #include "tests/support/game_harness.h"
 
+#include <ctime>
+
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
@@ -24,6 +26,13 @@ void GameHarness::SetUp() {
   HeadlessApp::SetUp();
   lendServices({.store = store, .audio = &audio, .bridge = &host});
   resetGameSingletons();
+}
+
+void GameHarness::quietTitle() {
+  auto& player = *pawsprint::CustomUserDefault::getInstance();
+  player.mTimePlay = static_cast<int>(std::time(nullptr));
+  player.mLoginBonusType = 1;
+  pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
 }
 
 void GameHarness::TearDown() {
