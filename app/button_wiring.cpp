@@ -19,4 +19,13 @@ engine::Widget* wireWidget(const engine::Node& layout, std::string_view name,
   return widget;
 }
 
+void onPress(const engine::Node& layout, std::string_view name, std::function<void()> handler) {
+  wireWidget(layout, name,
+             [handler = std::move(handler)](engine::Widget*, engine::TouchEventType type) {
+               if (engine::touchEnded(type)) {
+                 handler();
+               }
+             });
+}
+
 }  // namespace pawsprint

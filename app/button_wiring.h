@@ -2,6 +2,7 @@
 // popup of the game wires its buttons, sliders' touch events and checkboxes.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/scene/node.h"
@@ -15,5 +16,8 @@ namespace pawsprint {
 engine::Widget* wireWidget(const engine::Node& layout, std::string_view name,
                            engine::Widget::TouchEventCallback handler,
                            int tag = engine::Node::kInvalidTag);
+
+/// Runs `handler` when a touch ends on the button `name` below `layout`.
+void onPress(const engine::Node& layout, std::string_view name, std::function<void()> handler);
 
 }  // namespace pawsprint

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/button_wiring.h"
+#include "app/on_screen_keyboard.h"
 #include "app/popup.h"
 #include "app/ranking_rows.h"
 #include "core/sound_bgm.h"
@@ -34,6 +36,8 @@ class NamePicker : public engine::Node {
                .erase = [this] { erase(); },
                .confirm = [this] { confirm(); },
                .text = [this] { return text_; }});
+    // Where no keyboard types (a gamepad), the game's own keyboard types into the same entry.
+    onPress(*popup_, "btnNameKeyboard", [this] { openOnScreenKeyboard(*this); });
     show();
   }
 

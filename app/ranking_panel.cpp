@@ -35,16 +35,6 @@ void setShown(const engine::Node& root, std::string_view name, bool shown) {
   }
 }
 
-// Runs `handler` when a touch ends on the button `name`.
-void onPress(const engine::Node& root, std::string_view name, std::function<void()> handler) {
-  wireWidget(root, name,
-             [handler = std::move(handler)](engine::Widget*, engine::TouchEventType type) {
-               if (engine::touchEnded(type)) {
-                 handler();
-               }
-             });
-}
-
 }  // namespace
 
 RankingPanel::RankingPanel(LocalRanking local, StandingsSource* online)

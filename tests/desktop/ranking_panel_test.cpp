@@ -11,10 +11,13 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_screens.h"
+#include "app/keyboard_pages.h"
+#include "app/on_screen_keyboard.h"
 #include "app/ranking_name_popup.h"
 #include "app/ranking_panel.h"
 #include "core/common.h"
@@ -36,6 +39,7 @@
 #include "host/ranking_boards.h"
 #include "host/ranking_panel_feed.h"
 #include "menu/scene_main.h"
+#include "ranking/player_name.h"
 #include "sdl/sdl_input.h"
 #include "sdl/session.h"
 #include "tests/support/game_harness.h"
@@ -472,6 +476,111 @@ TEST_F(RankingPanelTest, TheNamePickerStopsAtSixteenCharactersAndSpaceIsText) {
   EXPECT_EQ(engine::TextEntry::instance().text(), "Tora ねこねこねこねこね");
   key(SDLK_ESCAPE);
   EXPECT_EQ(engine::TextEntry::instance().text(), "") << "no field takes text once it closed";
+}
+
+// ---- The game's own keyboard, for a gamepad
+// ----------------------------------------------------------------------------------------
+
+TEST_F(RankingPanelTest, TheGamesOwnKeyboardTypesANameWithItsPagesAndKanaMarks) {
+  openWithStub();
+  tapOn("btnRankingName");
+  step(20);
+  tapOn("btnNameKeyboard");
+  step(20);
+  const auto keyboardOpen = [this] {
+    const engine::Node* picker = panel()->getChildByTag(pawsprint::kRankingNamePopupTag);
+    return picker != nullptr && picker->getChildByTag(pawsprint::kOnScreenKeyboardTag) != nullptr;
+  };
+  ASSERT_TRUE(keyboardOpen());
+  const auto picked = [this] { return pawsprint::namePickerText(*panel()); };
+  for (int i = 0; i < 4; ++i) tapOn("btnKeyErase");
+  EXPECT_EQ(picked(), "");
+  EXPECT_EQ(engine::pressable(screen(), "btnKeyMark"), nullptr) << "no marks for letters";
+
+  // Each key types what the page writes on it; the page key goes round the four pages.
+  struct Press {
+    const char* key;
+    const char* after;
+  };
+  const Press presses[] = {
+      {"btnKey14", "T"},        {"btnKeyPage", "T"},        {"btnKey20", "Ta"},
+      {"btnKeyPage", "Ta"},     {"btnKey1", "Taか"},        {"btnKeyMark", "Taが"},
+      {"btnKeyMark", "Taか"},   {"btnKeyPage", "Taか"},     {"btnKey17", "Taかユ"},
+      {"btnKeyMark", "Taかュ"}, {"btnKeySpace", "Taかュ "}, {"btnKeyErase", "Taかュ"},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.key);
+    tapOn(press.key);
+    EXPECT_EQ(picked(), press.after);
+  }
+  const auto* shownText = engine::findWidgetByName<engine::DigitLabel>(
+      *panel()
+           ->getChildByTag(pawsprint::kRankingNamePopupTag)
+           ->getChildByTag(pawsprint::kOnScreenKeyboardTag),
+      "dlabKeyboardText");
+  ASSERT_NE(shownText, nullptr);
+  EXPECT_EQ(shownText->getString(), "Taかュ_") << "the keyboard shows the field's text";
+
+  // B closes the keyboard, not the picker; opened again, DONE keeps the name.
+  pad(SDL_CONTROLLER_BUTTON_B);
+  step(20);
+  EXPECT_FALSE(keyboardOpen());
+  EXPECT_EQ(picked(), "Taかュ");
+  tapOn("btnNameKeyboard");
+  step(20);
+  ASSERT_TRUE(keyboardOpen());
+  tapOn("btnPopupYes");
+  step(20);
+  EXPECT_EQ(stub.displayName(), "Taかュ");
+  EXPECT_EQ(panel()->getChildByTag(pawsprint::kRankingNamePopupTag), nullptr)
+      << "the picker and its keyboard closed with the name kept";
+}
+
+TEST(KeyboardPages, KeysAndKanaForms) {
+  using pawsprint::KeyboardPage;
+  struct KeyCase {
+    KeyboardPage page;
+    std::size_t index;
+    const char* typed;
+  };
+  const KeyCase keys[] = {
+      {KeyboardPage::Capitals, 0, "1"},   {KeyboardPage::Capitals, 10, "Q"},
+      {KeyboardPage::Capitals, 29, "-"},  {KeyboardPage::Capitals, 39, ""},
+      {KeyboardPage::Capitals, 45, ""},   {KeyboardPage::Small, 10, "q"},
+      {KeyboardPage::Hiragana, 0, "あ"},  {KeyboardPage::Hiragana, 9, "わ"},
+      {KeyboardPage::Hiragana, 29, "ん"}, {KeyboardPage::Hiragana, 37, "ー"},
+      {KeyboardPage::Hiragana, 49, ""},   {KeyboardPage::Katakana, 0, "ア"},
+      {KeyboardPage::Katakana, 37, "ー"}, {KeyboardPage::Katakana, 49, ""},
+      {KeyboardPage::Hiragana, 50, ""},
+  };
+  for (const KeyCase& c : keys) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.page)) + " " + std::to_string(c.index));
+    EXPECT_EQ(pawsprint::keyboardKey(c.page, c.index), c.typed);
+  }
+  // Every key a page shows types a character a display name may hold.
+  for (const KeyboardPage page : {KeyboardPage::Capitals, KeyboardPage::Small,
+                                  KeyboardPage::Hiragana, KeyboardPage::Katakana}) {
+    for (std::size_t index = 0; index < pawsprint::kKeyboardKeys; ++index) {
+      const std::string key = pawsprint::keyboardKey(page, index);
+      if (!key.empty() && key != "-" && key != "_" && key != ".") {
+        EXPECT_FALSE(ranking::nameProblem("A" + key + "A")) << key;
+      }
+    }
+  }
+  EXPECT_EQ(pawsprint::nextKeyboardPage(KeyboardPage::Katakana), KeyboardPage::Capitals);
+
+  const std::pair<const char*, const char*> forms[] = {
+      {"か", "が"}, {"が", "か"}, {"は", "ば"}, {"ば", "ぱ"}, {"ぱ", "は"},
+      {"つ", "っ"}, {"っ", "づ"}, {"づ", "つ"}, {"う", "ぅ"}, {"ぅ", "ゔ"},
+      {"ハ", "バ"}, {"ヤ", "ャ"}, {"ウ", "ゥ"}, {"ヴ", "ウ"},
+  };
+  for (const auto& [from, to] : forms) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(pawsprint::nextKanaForm(from), to);
+  }
+  for (const char* plain : {"A", "な", "ン", "ー", "", "かか"}) {
+    EXPECT_EQ(pawsprint::nextKanaForm(plain), std::nullopt) << plain;
+  }
 }
 
 // ---- Drawn

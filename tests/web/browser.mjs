@@ -173,16 +173,7 @@ export class Browser {
 
   /// Waits until `expression` is truthy in the page and returns its value.
   async waitFor(expression, what, timeoutMs = 30000) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
-      if (value) return value;
-      if (Date.now() > until) {
-        throw new Error(`timed out waiting for ${what}; page console:\n` +
-          this.console.slice(-30).join("\n"));
-      }
-      await sleep(100);
-    }
+    return waitInPage(this, expression, what, timeoutMs);
   }
 
   /// The page as pixels: { width, height, data (RGBA) }.
@@ -260,6 +251,21 @@ export async function withBrowser(body) {
 
 // The keys the tests press, with the key codes a keyboard sends for them.
 const keyCodes = { Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+
+/// Waits until `expression` is truthy in `browser`'s page and returns its value; the page's last
+/// console lines tell why when it never is.
+export async function waitInPage(browser, expression, what, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await browser.evaluate(expression).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() > until) {
+      throw new Error(`${browser.engine ? browser.engine + ": " : ""}timed out waiting for ` +
+        `${what}; page console:\n${browser.console.slice(-30).join("\n")}`);
+    }
+    await sleep(100);
+  }
+}
 
 export function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));

@@ -12,7 +12,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { PNG } from "pngjs";
-import { phone, sleep, waitForLine } from "./browser.mjs";
+import { phone, sleep, waitForLine, waitInPage } from "./browser.mjs";
 
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
@@ -102,16 +102,7 @@ class DrivenBrowser {
   }
 
   async waitFor(expression, what, timeoutMs = 30000) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
-      if (value) return value;
-      if (Date.now() > until) {
-        throw new Error(`${this.engine}: timed out waiting for ${what}; page console:\n` +
-          this.console.slice(-30).join("\n"));
-      }
-      await sleep(100);
-    }
+    return waitInPage(this, expression, what, timeoutMs);
   }
 
   async tap({ x, y }) {

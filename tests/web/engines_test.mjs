@@ -15,8 +15,8 @@ import { join } from "node:path";
 import { site, sleep, startServer } from "./browser.mjs";
 import { launchEngine, startDisplay, startSoundServer } from "./engines.mjs";
 import { blessed, replayNames, replays } from "./golden_files.mjs";
-import { describeSave, madeSave, openGame, pointOf, pressables, press, savesLanded, savesWritten,
-  storeAndReload, storedSave, toTitle, until, waitForScreen } from "./game.mjs";
+import { buyACatAndReload, madeSave, openGame, pointOf, pressables, press, savesLanded,
+  savesWritten, startEasyRun, storeAndReload, toTitle, until, waitForScreen } from "./game.mjs";
 
 const engine = process.env.PAWSPRINT_ENGINE || "firefox";
 // What each engine is known to lack, with the reason the test prints instead of the check.
@@ -125,29 +125,13 @@ test(`${engine}: a player's touches from the splash through a run, its result an
       }
 
       // A run on Easy that the cat loses (no jumps), and its result.
-      await press(browser, "btnGameStart");
-      await press(browser, "btnGameModeOn");
-      await press(browser, "btnEasy");
-      await waitForScreen(browser, "SCENEGame");
+      await startEasyRun(browser);
       await until(() => pointOf(browser, "btnGameOverBackMain"), "the run's result", 120000);
       await press(browser, "btnGameOverBackMain");
       await waitForScreen(browser, "SCENEMain");
 
       // A cat bought in the shop is still the player's after a reload.
-      await press(browser, "btnShop");
-      await waitForScreen(browser, "SCENEShop");
-      await press(browser, "btnAqua");
-      const before = describeSave(await storedSave(browser));
-      assert.ok(!before.cats.includes(1), "the aqua cat is not owned yet");
-      const written = await savesWritten(browser);
-      await press(browser, "btnItemBuy");
-      await press(browser, "btnPopupYes");
-      await savesLanded(browser, written, "the purchase saved");
-      await browser.reload();
-      await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
-      const after = describeSave(await storedSave(browser));
-      assert.ok(after.cats.includes(1), `the aqua cat is owned after the reload (${after.cats})`);
-      assert.equal(after.fish, before.fish - 300, "the price was paid once");
+      await buyACatAndReload(browser);
       assert.equal(await browser.evaluate("!!document.fullscreenElement"), false,
         "all of it without full screen");
     });
@@ -170,10 +154,7 @@ test(`${engine}: a second visit with the server gone plays from the service work
         await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame offline", 60000);
         await waitForScreen(browser, "SCENEFirst");
         await toTitle(browser);
-        await press(browser, "btnGameStart");
-        await press(browser, "btnGameModeOn");
-        await press(browser, "btnEasy");
-        await waitForScreen(browser, "SCENEGame");
+        await startEasyRun(browser);
       } finally {
         server = await startServer({ folder, port: Number(new URL(address).port) });
       }

@@ -1,6 +1,7 @@
 // The game in the page as the browser tests and the screenshots see it: which screen is up, where
 // a button is, and touches that press it, all through the page's probe (web/page_probe.cpp); and
 // saves made by the game's own code (tests/web/save_fixture) put in the page's store.
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -91,6 +92,34 @@ export async function toTitle(browser) {
   await waitForScreen(browser, "SCENEMain");
   await press(browser, "btnPopupOk");
   await until(async () => !(await pointOf(browser, "btnPopupOk")), "the bonus popup closed");
+}
+
+/// From the title into a run on Easy.
+export async function startEasyRun(browser) {
+  await press(browser, "btnGameStart");
+  await press(browser, "btnGameModeOn");
+  await press(browser, "btnEasy");
+  await waitForScreen(browser, "SCENEGame");
+}
+
+/// On the title with fish enough: buys the aqua cat in the shop, reloads the page and checks that
+/// the cat is still the player's, paid for once.
+export async function buyACatAndReload(browser) {
+  await press(browser, "btnShop");
+  await waitForScreen(browser, "SCENEShop");
+  await press(browser, "btnAqua");
+  const before = describeSave(await storedSave(browser));
+  assert.ok(!before.cats.includes(1), "the aqua cat is not owned yet");
+  const written = await savesWritten(browser);
+  await press(browser, "btnItemBuy");
+  await press(browser, "btnPopupYes");
+  await savesLanded(browser, written, "the purchase saved");
+
+  await browser.reload();
+  await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
+  const after = describeSave(await storedSave(browser));
+  assert.ok(after.cats.includes(1), `the aqua cat is owned after the reload (${after.cats})`);
+  assert.equal(after.fish, before.fish - 300, "the price was paid once");
 }
 
 /// Runs the save_fixture program that PAWSPRINT_SAVE_FIXTURE names; its output.

@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { Browser, root, site, startServer } from "./browser.mjs";
-import { openGame, press, toTitle, waitForScreen } from "./game.mjs";
+import { openGame, startEasyRun, toTitle, waitForScreen } from "./game.mjs";
 
 let folder;
 let server;
@@ -166,10 +166,7 @@ test("with the network cut a second visit starts and a touch reaches a run", asy
   try {
     await openGame(browser, server.address);
     await toTitle(browser);
-    await press(browser, "btnGameStart");
-    await press(browser, "btnGameModeOn");
-    await press(browser, "btnEasy");
-    await waitForScreen(browser, "SCENEGame");
+    await startEasyRun(browser);
   } finally {
     await setOffline(false);
   }

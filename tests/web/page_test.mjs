@@ -7,8 +7,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { describeSave, frameLoopRunning, madeSave, openGame, pointOf, press, savesLanded,
-  savesWritten, screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
+import { buyACatAndReload, frameLoopRunning, madeSave, openGame, pointOf, press,
+  screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
   from "./game.mjs";
 
 const shots = process.env.PAWSPRINT_SCREENSHOT_DIR;
@@ -107,21 +107,7 @@ test("a purchase in the shop survives a reload", async () => {
     await storeAndReload(browser, rich);
     await waitForScreen(browser, "SCENEFirst");
     await toTitle(browser);
-    await press(browser, "btnShop");
-    await waitForScreen(browser, "SCENEShop");
-    await press(browser, "btnAqua");
-    const before = describeSave(await storedSave(browser));
-    assert.ok(!before.cats.includes(1), "the aqua cat is not owned yet");
-    const written = await savesWritten(browser);
-    await press(browser, "btnItemBuy");
-    await press(browser, "btnPopupYes");
-    await savesLanded(browser, written, "the purchase saved");
-
-    await browser.reload();
-    await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
-    const after = describeSave(await storedSave(browser));
-    assert.ok(after.cats.includes(1), `the aqua cat is owned after the reload (${after.cats})`);
-    assert.equal(after.fish, before.fish - 300, "the price was paid once");
+    await buyACatAndReload(browser);
   });
 });
 

@@ -57,13 +57,16 @@ BOARD_BUTTONS = [ButtonSpec(FOLDER, f"btnRankingBoard{i}", 440, 80, "aqua", labe
 NAME_TITLE = TextSpec(FOLDER, "titleName", 900, 100, text_labels("なまえ", "YOUR NAME"), size=64,
                       fill=pal.WHITE, outline=pal.OUTLINE)
 NAME_HELP = TextSpec(FOLDER, "expName", 1080, 160,
-                     text_labels(["16文字まで：英数字・かな・漢字・- _ .", "キーボードで入力してね"],
-                                 ["Up to 16 letters, digits, - _ . or Japanese;", "type it on the keyboard."]),
+                     text_labels(["16文字まで：英数字・かな・漢字・- _ .", "入力するか「キーボード」でえらんでね"],
+                                 ["Up to 16 letters, digits, - _ . or Japanese;",
+                                  "type it, or pick it on the KEYBOARD."]),
                      size=46)
 NAME_REFUSED = TextSpec(FOLDER, "expNameRefused", 1080, 60,
                         text_labels("その なまえは つかえません", "That name cannot be used."), size=44,
                         fill=pal.RED)
 BUTTON_CANCEL = ButtonSpec(FOLDER, "btnCancel", 380, 150, "grey", labels("やめる", "CANCEL"))
+BUTTON_KEYBOARD = ButtonSpec(FOLDER, "btnNameKeyboard", 300, 120, "blue", labels("キーボード", "KEYBOARD"),
+                             label_size=40)
 
 # Where the game's texts go, as the game places them (design units in the panel's box). Sample
 # texts in the labels give the layout check the widest each can be.
@@ -149,8 +152,9 @@ def name_root(lang):
                            _label("dlabNameEntry", (600, 390), (0.5, 0.5), WIDEST_NAME + "_",
                                   names_width=1000),
                            layout.image("imgExpNameRefused", NAME_REFUSED.picture(lang), (600, 300)),
-                           layout.button("btnPopupYes", common.BUTTON_OK.pictures(lang), (330, 130)),
-                           layout.button("btnPopupNo", BUTTON_CANCEL.pictures(lang), (870, 130))])
+                           layout.button("btnPopupYes", common.BUTTON_OK.pictures(lang), (230, 130)),
+                           layout.button("btnNameKeyboard", BUTTON_KEYBOARD.pictures(lang), (600, 130)),
+                           layout.button("btnPopupNo", BUTTON_CANCEL.pictures(lang), (970, 130))])
     return layout.panel("layerPopup", size=(2048, 1536), touch=True, background=(30, 20, 40, 120),
                         children=[box])
 
@@ -163,7 +167,8 @@ PANEL_WIDGETS = (["layerPopupBg", "btnRankingClose", "btnRankingLocal", "btnRank
                                               "btnRankingBoard") for i in range(BOARD_COUNT)]
                  + [f"{kind}{i}" for kind in ("dlabRankingGlobal", "dlabRankingGlobalValue")
                     for i in range(GLOBAL_ROWS)])
-NAME_WIDGETS = ["layerPopupBg", "btnPopupYes", "btnPopupNo", "dlabNameEntry", "imgExpNameRefused"]
+NAME_WIDGETS = ["layerPopupBg", "btnPopupYes", "btnPopupNo", "btnNameKeyboard", "dlabNameEntry",
+                "imgExpNameRefused"]
 
 
 def build_panel(dest, lang):
@@ -180,7 +185,8 @@ def register(registry):
     for text in (TITLE, HEAD_BEST, HEAD_DATE, HEAD_PREVIOUS, YOU, OFFLINE, WAITING, NAME_LABEL, NAME_TITLE,
                  NAME_HELP, NAME_REFUSED, *BOARD_TITLES):
         text.register(registry)
-    for button in (BUTTON_CLOSE, BUTTON_LOCAL, BUTTON_GLOBAL, BUTTON_NAME, BUTTON_CANCEL, *BOARD_BUTTONS):
+    for button in (BUTTON_CLOSE, BUTTON_LOCAL, BUTTON_GLOBAL, BUTTON_NAME, BUTTON_CANCEL, BUTTON_KEYBOARD,
+                   *BOARD_BUTTONS):
         button.register(registry)
     registry.add(f"data/pic/{NAME}.json", build_panel, "ja")
     registry.add(f"data/pic/{NAME}_en.json", build_panel, "en")
