@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_application.h"
+#include "core/host_activity.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/director.h"
 #include "engine/store/settings_store.h"
 #include "golden/conditions.h"
+#include "sdl/run_proof_methods.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
@@ -158,6 +160,15 @@ void WebProgram::installPlayerServices() {
   engine::setAudioEngine(audio_.get());
   online_ = startOnlineRanking();
   registerHostMethods(bridge_, boards_, online_.get());
+  namespace activity = pawsprint::host_activity;
+  sdl::registerRunProofMethods(
+      bridge_,
+      {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
+      session_, [online = online_.get()](std::string proof) {
+        if (online != nullptr) {
+          online->sendRun(std::move(proof));
+        }
+      });
   engine::setHostBridge(&bridge_);
 }
 

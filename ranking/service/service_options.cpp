@@ -48,6 +48,15 @@ std::string serviceHelpText() {
          "  --read-rate N/SECS     board reads per address (default 600/60)\n"
          "  --threads N            request threads: connections served at once (default 128)\n"
          "  --db-connections N     database connections behind them (default 16)\n"
+         "  --game-data DIR        the game's data folder, which the run verifiers read (default:\n"
+         "                         the build's data beside the program)\n"
+         "  --verifier PROGRAM     the run verifier (default: pawsprint-verifier beside the\n"
+         "                         program's folder)\n"
+         "  --verifiers N          runs played again at once (default 2)\n"
+         "  --verify-seconds N     wall-clock limit of one run's check (default 10)\n"
+         "  --take-bare-values     also take bare board values on /v1/scores: for load\n"
+         "                         benchmarks and tests of the read path, never for a world\n"
+         "                         service\n"
          "  --quiet                no log line per request\n"
          "  --help                 this text\n";
 }
@@ -124,6 +133,26 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
       if (!text || !parseInteger(*text, options.threads) || options.threads < 1 ||
           options.threads > 1024) {
         return "--threads takes a number from 1 to 1024";
+      }
+    } else if (name == "--take-bare-values") {
+      options.takeBareValues = true;
+    } else if (name == "--game-data" || name == "--verifier") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        return std::string(name) + " takes a path";
+      }
+      (name == "--verifier" ? options.verifierProgram : options.gameData) = std::string(*text);
+    } else if (name == "--verifiers") {
+      const auto text = value();
+      if (!text || !parseInteger(*text, options.verifiers) || options.verifiers < 1 ||
+          options.verifiers > 64) {
+        return "--verifiers takes a number from 1 to 64";
+      }
+    } else if (name == "--verify-seconds") {
+      const auto text = value();
+      if (!text || !parseInteger(*text, options.verifySeconds) || options.verifySeconds < 1 ||
+          options.verifySeconds > 600) {
+        return "--verify-seconds takes a number from 1 to 600";
       }
     } else if (name == "--db-connections") {
       const auto text = value();
