@@ -287,8 +287,10 @@ int runProgram(const Options& options, std::ostream& out) {
     }
     return true;
   };
-  return options.headless ? runHeadless(options, session, launch)
-                          : runWindow(options, session, launch);
+  const int status = options.headless ? runHeadless(options, session, launch)
+                                      : runWindow(options, session, launch);
+  // A record that could not be written whole is a failed run, whatever the game did.
+  return session.finishRecording() ? status : 1;
 }
 
 }  // namespace desktop

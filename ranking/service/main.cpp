@@ -15,7 +15,9 @@
 
 #include "ranking/service/http_api.h"
 #include "ranking/service/memory_ranks.h"
+#include "ranking/service/migrations.h"
 #include "ranking/service/postgres_database.h"
+#include "ranking/service/redis_ranks.h"
 #include "ranking/service/service_options.h"
 #include "ranking/service/sqlite_database.h"
 #include "ranking/service/verifier_pool.h"
@@ -77,9 +79,23 @@ int run(const ranking::ServiceOptions& options) {
 
   try {
     ranking::ConnectionPool pool(*database, options.databaseConnections);
-    // One process: the ranks are kept in memory beside the database, built from it here.
-    ranking::MemoryRanks ranks;
-    ranking::ScoreStore store(pool, &ranks);
+    // One process keeps the ranks in memory beside the database, built from it here; several
+    // share them in Redis.
+    std::unique_ptr<ranking::RedisClient> redis;
+    std::unique_ptr<ranking::RankIndex> ranks;
+    if (options.redis) {
+      redis = std::make_unique<ranking::RedisClient>(*options.redis);
+      ranks = std::make_unique<ranking::RedisRanks>(*redis, pool);
+    } else {
+      ranks = std::make_unique<ranking::MemoryRanks>();
+    }
+    if (options.rebuildRanks) {
+      auto connection = pool.lease(std::chrono::seconds(10));
+      ranking::migrate(*connection, ranking::builtInMigrations());
+      ranks->rebuild(*connection);
+      return 0;
+    }
+    ranking::ScoreStore store(pool, ranks.get());
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {
@@ -103,7 +119,8 @@ int run(const ranking::ServiceOptions& options) {
                 << "): runs are answered 503 until one is given (--verifier, --game-data)\n";
     }
     const ranking::HttpApi api(server, store, database->kind(),
-                               {options.playerRate, options.addressRate, options.readRate},
+                               {options.playerRate, options.addressRate, options.readRate,
+                                redis.get(), options.trustedProxies},
                                std::move(files), !options.quiet,
                                {verifies ? &verifier : nullptr, options.takeBareValues});
 
@@ -134,6 +151,9 @@ int run(const ranking::ServiceOptions& options) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return served ? 0 : 1;
+  } catch (const ranking::RedisError& error) {
+    std::cerr << "pawsprint-ranking: " << error.what() << "\n";
+    return 1;
   } catch (const ranking::DatabaseError& error) {
     std::cerr << "pawsprint-ranking: " << error.what() << "\n";
     return 1;

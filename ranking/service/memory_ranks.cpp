@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "ranking/player_key.h"
+
 namespace ranking {
 
 std::size_t MemoryRanks::KeyHash::operator()(const Key& key) const {
@@ -29,31 +31,6 @@ MemoryRanks::MemoryRanks() {
   }
 }
 
-std::optional<MemoryRanks::Key> MemoryRanks::parseKey(std::string_view hex) {
-  Key key{};
-  if (hex.size() != key.size() * 2) {
-    return std::nullopt;
-  }
-  const auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') {
-      return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-      return c - 'a' + 10;
-    }
-    return -1;
-  };
-  for (std::size_t index = 0; index < key.size(); ++index) {
-    const int high = digit(hex[index * 2]);
-    const int low = digit(hex[index * 2 + 1]);
-    if (high < 0 || low < 0) {
-      return std::nullopt;
-    }
-    key[index] = static_cast<unsigned char>(high * 16 + low);
-  }
-  return key;
-}
-
 std::uint32_t MemoryRanks::playerFor(const Key& key) {
   if (const auto known = byKey_.find(key); known != byKey_.end()) {
     return known->second;
@@ -73,7 +50,7 @@ std::uint32_t MemoryRanks::playerFor(const Key& key) {
 }
 
 std::optional<std::uint32_t> MemoryRanks::find(const std::string& playerKey) const {
-  const auto key = parseKey(playerKey);
+  const auto key = keyBytes(playerKey);
   if (!key) {
     return std::nullopt;
   }
@@ -87,7 +64,7 @@ void MemoryRanks::rebuild(Connection& connection) {
   std::array<std::vector<Entry>, kBoardCount> sorted;
   readAllScores(connection, [&](const std::string& playerKey, const std::string& name,
                                 BoardValue value) {
-    const auto key = parseKey(playerKey);
+    const auto key = keyBytes(playerKey);
     if (!key || value.board < 0 || value.board >= kBoardCount) {
       return;
     }
@@ -175,7 +152,7 @@ std::optional<BoardView> MemoryRanks::around(const Board& board, int count,
 void MemoryRanks::apply(const std::vector<PlayerChange>& changes) {
   const std::unique_lock lock(mutex_);
   for (const PlayerChange& change : changes) {
-    const auto key = parseKey(change.playerKey);
+    const auto key = keyBytes(change.playerKey);
     if (!key) {
       continue;
     }

@@ -57,7 +57,6 @@ class MemoryRanks final : public RankIndex {
   };
   using Rows = OrderedBlocks<Entry, StandingOrder>;
 
-  static std::optional<Key> parseKey(std::string_view hex);
   std::uint32_t playerFor(const Key& key);
   BoardView view(const Board& board, std::size_t first, std::size_t count,
                  std::optional<std::uint32_t> you) const;

@@ -50,6 +50,10 @@ class RankIndex {
   /// "memory" or "redis", for the health answer and the log.
   virtual std::string_view kind() const = 0;
 
+  /// Makes the index whole at the service's start: built from the store (through `connection`)
+  /// unless it already is (a shared index another process built).
+  virtual void start(Connection& connection) { rebuild(connection); }
+
   /// Replaces what the index holds with the store's rows (through `connection`).
   virtual void rebuild(Connection& connection) = 0;
 

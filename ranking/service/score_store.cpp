@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 
 #include "ranking/player_name.h"
 #include "ranking/service/migrations.h"
@@ -12,10 +13,15 @@ namespace ranking {
 namespace {
 
 constexpr std::chrono::milliseconds kPatience{10'000};
+// A transaction that lost a race with another is run again, a few times, after a short pause.
+constexpr int kConflictAttempts = 5;
+constexpr std::chrono::milliseconds kConflictPause{5};
 
+// Both forms lock the player's row first, so one player's submissions on several connections
+// (or processes) queue there instead of locking their boards' rows in different orders.
 constexpr const char* kNewPlayer =
     "INSERT INTO players (player_key, name, created_at, updated_at) VALUES ($1, $2, $3, $3) "
-    "ON CONFLICT (player_key) DO NOTHING";
+    "ON CONFLICT (player_key) DO UPDATE SET updated_at = players.updated_at";
 constexpr const char* kRenamePlayer =
     "INSERT INTO players (player_key, name, created_at, updated_at) VALUES ($1, $2, $3, $3) "
     "ON CONFLICT (player_key) DO UPDATE SET name = excluded.name, updated_at = excluded.updated_at";
@@ -131,7 +137,7 @@ ScoreStore::ScoreStore(ConnectionPool& pool, RankIndex* ranks)
   auto connection = pool_.lease(kPatience);
   migrate(*connection, builtInMigrations());
   if (ranks_ != nullptr) {
-    ranks_->rebuild(*connection);
+    ranks_->start(*connection);
   }
 }
 
@@ -169,10 +175,21 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
   if (!grouped_) {
     SubmitResult result;
     std::vector<PlayerChange> changes;
-    pool_.run(kPatience, [&](Connection& connection) {
-      changes.clear();
-      inTransaction(connection, true, [&] { result = keep(connection, submission, now, changes); });
-    });
+    for (int attempt = 1;; ++attempt) {
+      try {
+        pool_.run(kPatience, [&](Connection& connection) {
+          changes.clear();
+          inTransaction(connection, true,
+                        [&] { result = keep(connection, submission, now, changes); });
+        });
+        break;
+      } catch (const DatabaseConflict&) {
+        if (attempt == kConflictAttempts) {
+          throw;
+        }
+        std::this_thread::sleep_for(kConflictPause * attempt);
+      }
+    }
     if (ranks_ != nullptr) {
       ranks_->apply(changes);
     }

@@ -4,13 +4,17 @@
 // common.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "ranking/player_key.h"
 #include "ranking/service/memory_ranks.h"
 #include "ranking/service/ordered_blocks.h"
+#include "ranking/service/redis_ranks.h"
 #include "ranking/service/score_store.h"
 #include "ranking/service/sqlite_database.h"
+#include "tests/ranking/redis_server.h"
 #include "tests/support/temp_folder.h"
 
 namespace ranking_test {
@@ -132,6 +136,72 @@ TEST(MemoryRanks, ReadsAgreeWithCountingInTheDatabaseAndAfterARebuild) {
   ranking::MemoryRanks rebuilt;
   ranking::ScoreStore restarted(pool, &rebuilt);
   expectSameAsCounting(restarted, counted, 2);
+}
+
+// True once `condition` holds, within `patience`.
+template <class Condition>
+bool eventually(Condition condition, std::chrono::seconds patience = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+TEST(RedisRanks, ReadsAgreeWithCountingAlsoAfterRedisLostItsDataOrCameBackFromAnOldSnapshot) {
+  RedisServer redis;
+  ASSERT_TRUE(redis.available()) << "no redis-server: scripts/setup-deps --dev installs it";
+  ASSERT_TRUE(redis.start());
+  testing_support::TempFolder folder("pawsprint-ranks");
+  ranking::SqliteDatabase database(folder.file("ranking.sqlite3"));
+  ranking::ConnectionPool pool(database, 3);
+  ranking::RedisClient client(redis.address());
+  ranking::RedisRanks ranks(client, pool, "test:");
+  ranking::ScoreStore indexed(pool, &ranks);
+  ranking::ScoreStore counted(pool);
+  // Reads that Redis answers (a read the index cannot answer would be counted, and agree anyway).
+  const auto fromRedis = [&] {
+    return ranks.ready() && ranks.top(ranking::kBoards, 3, std::nullopt).has_value();
+  };
+  ASSERT_TRUE(fromRedis());
+  expectSameAsCounting(indexed, counted, 1);
+  EXPECT_TRUE(fromRedis());
+
+  // Redis restarted empty: the first read finds the index gone and the watcher rebuilds it.
+  redis.kill();
+  ASSERT_TRUE(redis.start());
+  ASSERT_TRUE(eventually(fromRedis));
+  expectSameAsCounting(indexed, counted, 2);
+
+  // Redis back from a snapshot older than what the store holds: it is another server (run_id),
+  // so the index is rebuilt and the later values reappear.
+  ASSERT_TRUE(redis.save());
+  const std::string late = ranking::playerKey("late");
+  ASSERT_EQ(indexed.submit({late, "Late", {{ranking::kBoards[0], 1'000'000}}}, 50'000).refusal,
+            std::nullopt);
+  redis.kill();
+  ASSERT_TRUE(redis.start(true));
+  ASSERT_TRUE(eventually([&] {
+    return fromRedis() &&
+           indexed.top(ranking::kBoards[0], 1, std::nullopt).rows.at(0).name == "Late";
+  }));
+  expectSameAsCounting(indexed, counted, 3);
+
+  // Redis away: reads are counted in the store; changes made meanwhile reach Redis by the
+  // rebuild once it is back.
+  redis.kill();
+  const std::string away = ranking::playerKey("away");
+  ASSERT_EQ(indexed.submit({away, "Away", {{ranking::kBoards[0], 2'000'000}}}, 60'000).refusal,
+            std::nullopt);
+  EXPECT_EQ(indexed.top(ranking::kBoards[0], 1, std::nullopt).rows.at(0).name, "Away");
+  ASSERT_TRUE(redis.start(true));
+  ASSERT_TRUE(eventually(fromRedis));
+  EXPECT_EQ(ranks.top(std::span(ranking::kBoards).first(1), 1, std::nullopt)->at(0).rows.at(0).name,
+            "Away");
+  expectSameAsCounting(indexed, counted, 4);
 }
 
 }  // namespace

@@ -484,5 +484,40 @@ TEST(ServiceLog, NeverShowsThePlayerId) {
   EXPECT_EQ(bytes.find(token), std::string::npos);
 }
 
+TEST(ServiceProxies, TheClientAddressComesFromXForwardedForOnlyBehindATrustedProxy) {
+  testing_support::TempFolder folder("pawsprint-ranking-proxy");
+  const auto from = [](const std::string& forwarded) {
+    return httplib::Headers{{"X-Forwarded-For", forwarded}};
+  };
+  struct Case {
+    std::vector<std::string> proxies;
+    // Two reads allowed per address: the third of the same client is refused.
+    std::vector<std::pair<std::string, int>> reads;
+  };
+  const std::vector<Case> cases{
+      // Behind the trusted proxy each client counts on its own; what a client put left of its
+      // own address changes nothing.
+      {{"--trusted-proxy", "127.0.0.1"},
+       {{"1.2.3.4", 200},
+        {"9.9.9.9, 1.2.3.4", 200},
+        {"8.8.8.8, 1.2.3.4", 429},
+        {"5.6.7.8", 200},
+        {"2001:db8::1", 200}}},
+      // Not trusted: the header is the client's own word, and everyone here is 127.0.0.1.
+      {{}, {{"1.2.3.4", 200}, {"5.6.7.8", 200}, {"10.0.0.1", 429}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--db", folder.file("r.sqlite3"), "--read-rate", "2/600"};
+    arguments.insert(arguments.end(), c.proxies.begin(), c.proxies.end());
+    ServiceProcess service(arguments, folder.file("service.log"));
+    ASSERT_TRUE(service.started());
+    ApiClient api(service.port());
+    for (const auto& [forwarded, status] : c.reads) {
+      EXPECT_EQ(api.get("/v1/boards/0", "", from(forwarded)).status, status)
+          << forwarded << (c.proxies.empty() ? " (no trusted proxy)" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ranking_test
