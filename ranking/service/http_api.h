@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/service/metrics.h"
 #include "ranking/service/rate_limiter.h"
 #include "ranking/service/score_store.h"
 #include "ranking/service/shared_rate_limiter.h"
@@ -69,8 +70,12 @@ class HttpApi {
           ResultIntake intake = {});
 
  private:
-  void submit(const httplib::Request& request, httplib::Response& response);
-  void submitRun(const httplib::Request& request, httplib::Response& response);
+  void submit(const httplib::Request& request, const std::string& body,
+              httplib::Response& response);
+  void forget(const httplib::Request& request, httplib::Response& response);
+  void ready(httplib::Response& response);
+  void submitRun(const httplib::Request& request, const std::string& body,
+                 httplib::Response& response);
   void bestRun(const httplib::Request& request, httplib::Response& response);
   /// The sender's key after the address and player limits, or nothing (the answer is set).
   std::optional<std::string> sender(const httplib::Request& request, httplib::Response& response);
@@ -87,6 +92,7 @@ class HttpApi {
   SharedRateLimiter reads_;
   std::vector<std::string> trustedProxies_;
   std::optional<StaticFiles> files_;
+  Metrics metrics_;
   ResultIntake intake_;
 };
 

@@ -19,13 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-// Limits so high that only the rate-limit test meets any. These tests fill the boards with bare
-// values (the read path and the store's rules); runs, the only results a world service takes, have
-// tests of their own (run_submission_test.cpp).
-const std::vector<std::string> kNoLimits{"--player-rate",     "100000/1",    "--address-rate",
-                                         "100000/1",          "--read-rate", "100000/1",
-                                         "--take-bare-values"};
-
 class ServiceTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
