@@ -14,12 +14,15 @@
 #include "engine/ui/layout_loader.h"
 #include "game/result_count.h"
 #include "game/scene_game.h"
+#include "trophy/trophy_award_popup.h"
 
 namespace pawsprint {
 namespace {
 
 constexpr int kZResult = 17;
 constexpr int kZTrophyAward = 21;
+// The award popups show over the result board's title band, right of the difficulty tag.
+constexpr TrophyGetBandPlace kTrophyGetPlace{{880, 816}, 0.738f};
 
 constexpr double kNekoSlideSeconds = 0.8;
 constexpr double kBubbleWaitSeconds = 0.3;
@@ -62,7 +65,8 @@ engine::DigitLabel* SCENEGame::resultLabel(const char* name) const {
 
 void SCENEGame::showResult2() {
   Common& common = *Common::getInstance();
-  common.addLayoutTrophyGet(*mLayerGame, kZTrophyAward);
+  common.addLayoutTrophyGet(TrophyGetBand::in(*mLayerGame, kZTrophyAward, kTrophyGetPlace),
+                            kZTrophyAward);
   mSoundManager->playSoundResult();
 
   std::shared_ptr<engine::Widget> layout = engine::loadLayout(

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -92,11 +91,7 @@ class ScreenFocus : public testing_support::GameHarness,
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    // No login bonus or review popup in the way on the title.
-    player.mTimePlay = static_cast<int>(std::time(nullptr));
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
   }
 
   void key(SDL_Keycode code) {

@@ -101,10 +101,7 @@ class RankingPanelTest : public testing_support::GameHarness {
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    player.mTimePlay = static_cast<int>(std::time(nullptr));  // no login bonus in the way
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
     pawsprint::Common::getInstance()->mLanguageJp = false;
     {
       std::ofstream file(rankingPath);

@@ -1,5 +1,7 @@
 #include "tests/support/game_harness.h"
 
+#include <ctime>
+
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
@@ -27,6 +29,13 @@ void GameHarness::SetUp() {
   engine::setAudioEngine(&audio);
   engine::setHostBridge(&host);
   resetGameSingletons();
+}
+
+void GameHarness::quietTitle() {
+  auto& player = *pawsprint::CustomUserDefault::getInstance();
+  player.mTimePlay = static_cast<int>(std::time(nullptr));
+  player.mLoginBonusType = 1;
+  pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
 }
 
 void GameHarness::TearDown() {
