@@ -172,14 +172,19 @@ TEST(Program, TheGameStartsOnTheSplashAndSavesItsFirstRunData) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("save") + "/save.dat"));
 }
 
-TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
-  const std::string data = std::filesystem::absolute("data").string();
-  const testing_support::TempFolder folder;
+// The game, in English, going straight into a Hard run the autopilot plays.
+desktop::Options autoplayedRun(const testing_support::TempFolder& folder) {
   desktop::Options options = headless(folder, 60 * 60);  // a minute: Hard ends well before
   options.showcase = false;
-  options.dataDirectory = data;
+  options.dataDirectory = std::filesystem::absolute("data").string();
   options.language = "en";
   options.autoplayDifficulty = 2;
+  return options;
+}
+
+TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
+  const testing_support::TempFolder folder;
+  const desktop::Options options = autoplayedRun(folder);
   std::ostringstream out;
   ASSERT_EQ(desktop::runProgram(options, out), 0);
 
@@ -194,13 +199,8 @@ TEST(Program, AutoplayGoesStraightIntoARunAndPlaysItToItsEnd) {
 // Two processes on one save folder: while another holds the folder's lock, a run plays but
 // changes no file there; once the other has gone, the next run saves again.
 TEST(Program, WhileAnotherProcessHoldsTheSaveFolderARunPlaysReadOnly) {
-  const std::string data = std::filesystem::absolute("data").string();
   const testing_support::TempFolder folder;
-  desktop::Options options = headless(folder, 60 * 60);
-  options.showcase = false;
-  options.dataDirectory = data;
-  options.language = "en";
-  options.autoplayDifficulty = 2;
+  const desktop::Options options = autoplayedRun(folder);
   std::ostringstream out;
   ASSERT_EQ(desktop::runProgram(options, out), 0);
   const std::string save = folder.file("save");
