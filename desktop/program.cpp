@@ -29,8 +29,7 @@
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
-#include "engine/render/picture_cache.h"
-#include "engine/scene/director.h"
+#include "engine/host/host_services.h"
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
@@ -139,7 +138,8 @@ std::string readOnlyReason(const SaveFolderLock& lock, const std::string& folder
   return other + " holds the save folder";
 }
 
-// Everything a run installs into the engine's process-wide hooks, taken out again at the end.
+// What a run lends the engine's process-wide hooks; `installed` (last, so first to go) puts them
+// in and takes them out again in order.
 struct InstalledServices {
   // Held until the last save below is written.
   std::optional<SaveFolderLock> lock;
@@ -148,15 +148,7 @@ struct InstalledServices {
   // Stopped (its queue written) only after the game and the host bridge are gone.
   std::unique_ptr<ranking::OnlineRanking> online;
   engine::HostBridge bridge;
-
-  ~InstalledServices() {
-    engine::Director::instance().reset();
-    engine::PictureCache::instance().clear();
-    if (store) store->flush();
-    engine::setSettingsStore(nullptr);
-    engine::setAudioEngine(nullptr);
-    engine::setHostBridge(nullptr);
-  }
+  std::optional<engine::HostServices> installed;
 };
 
 // A replay is only exact with the seed of its run: take the record's unless one is given.
@@ -264,10 +256,7 @@ int runProgram(const Options& options, std::ostream& out) {
     return 1;
   }
 
-  engine::Director::instance().reset();
-  engine::PictureCache::instance().clear();
   InstalledServices services;
-
   const std::string folder = saveFolder(options.saveDirectory);
   std::string readOnly;
   if (!folder.empty()) {
@@ -276,11 +265,8 @@ int runProgram(const Options& options, std::ostream& out) {
   }
   services.store = openStore(folder, readOnly);
   const std::string rankingPath = folder.empty() ? std::string() : folder + "/ranking.txt";
-  engine::setSettingsStore(services.store.get());
-
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
   services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
-  engine::setAudioEngine(services.audio.get());
 
   // Without a browser the player still gets the address: on screen and on the clipboard.
   Browser browser([](std::string_view address) {
@@ -303,7 +289,8 @@ int runProgram(const Options& options, std::ostream& out) {
   }
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
                       services.online.get());
-  engine::setHostBridge(&services.bridge);
+  services.installed.emplace(engine::HostServices::Lent{
+      .store = *services.store, .audio = services.audio.get(), .bridge = &services.bridge});
 
   sdl::Session session;
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {

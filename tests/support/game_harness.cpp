@@ -6,8 +6,6 @@
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_search.h"
@@ -26,8 +24,7 @@ void resetGameSingletons() {
 
 void GameHarness::SetUp() {
   HeadlessApp::SetUp();
-  engine::setAudioEngine(&audio);
-  engine::setHostBridge(&host);
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
   resetGameSingletons();
 }
 
@@ -41,8 +38,6 @@ void GameHarness::quietTitle() {
 void GameHarness::TearDown() {
   HeadlessApp::TearDown();
   resetGameSingletons();
-  engine::setAudioEngine(nullptr);
-  engine::setHostBridge(nullptr);
 }
 
 namespace {
