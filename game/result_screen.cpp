@@ -117,14 +117,14 @@ void SCENEGame::showResult2() {
 }
 
 void SCENEGame::stepResultCount() {
-  const run::ResultStep step = run::stepResult(resultCount(), resultFigures());
+  const run::ResultStep step = run::stepResult(mResult, resultFigures());
   showResultCount(step.count);
   playResultCue(step.cue);
 }
 
 void SCENEGame::showResultCount(const run::ResultCount& next, bool whole) {
   // Only what changed is written, as the steps of each phase write only their own labels.
-  const run::ResultLabels& was = mResultShown;
+  const run::ResultLabels& was = mResult.mResultShown;
   const run::ResultLabels& now = next.mResultShown;
   for (const auto& [name, value] : kResultLabels) {
     if (whole || was.*value != now.*value) {
@@ -136,7 +136,7 @@ void SCENEGame::showResultCount(const run::ResultCount& next, bool whole) {
       skip->setVisible(false);
     }
   }
-  resultCount() = next;
+  mResult = next;
 }
 
 void SCENEGame::playResultCue(run::ResultCue cue) {
@@ -161,7 +161,7 @@ void SCENEGame::playResultCue(run::ResultCue cue) {
 }
 
 void SCENEGame::finishResultCue(run::ResultCue cue) {
-  showResultCount(run::finishCue(resultCount(), cue, resultFigures()));
+  showResultCount(run::finishCue(mResult, cue, resultFigures()));
 }
 
 void SCENEGame::showStamp(const char* name, run::ResultCue cue) {
@@ -181,12 +181,12 @@ void SCENEGame::showStamp(const char* name, run::ResultCue cue) {
 }
 
 void SCENEGame::btnactResultSkip(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Began || mResultSkipped) {
+  if (type != engine::TouchEventType::Began || mResult.mResultSkipped) {
     return;
   }
   const run::ResultFigures figures = resultFigures();
   const int held = CustomUserDefault::getInstance()->mCurrentCatfood;
-  showResultCount(run::skipResult(resultCount(), figures, held));
+  showResultCount(run::skipResult(mResult, figures, held));
   if (figures.newRecord()) {
     if (engine::Widget* stamp = resultWidget("imgNewRecord")) {
       stamp->setOpacity(255);

@@ -184,7 +184,7 @@ class RankingPanelTest : public testing_support::GameHarness {
     step(260);  // the opening and the start of the run
     auto* game = dynamic_cast<pawsprint::SCENEGame*>(&screen());
     ASSERT_NE(game, nullptr);
-    game->mActionState = pawsprint::run::ActionState::Hit;
+    game->stateForTesting().mActionState = pawsprint::run::ActionState::Hit;
     game->mDlabMeter->setString("0");
     game->mDlabFish->setString("0");
     game->showResult();

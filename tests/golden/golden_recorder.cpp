@@ -205,8 +205,9 @@ class Record : public GoldenWorld {
 
   /// The autopilot plays the run for `seconds` once the cat runs, then lets go.
   void autopilot(const pawsprint::SCENEGame& run, double seconds) {
-    player_.waitUntil([&run] { return run.mActionState == pawsprint::run::ActionState::Running; },
-                      10, "start");
+    player_.waitUntil(
+        [&run] { return run.state().mActionState == pawsprint::run::ActionState::Running; }, 10,
+        "start");
     player_.pilot(&run);
     player_.wait(seconds);
     player_.pilot(nullptr);
@@ -215,10 +216,10 @@ class Record : public GoldenWorld {
   /// With no one playing, the cat runs into what comes: each life is lost and revived until the
   /// last, and the result counts up.
   void crashThroughLives(const pawsprint::SCENEGame& run) {
-    const int lives = run.mLife;
+    const int lives = run.totals().mLife;
     EXPECT_GE(lives, 2) << "the equipment gives no spare life";
-    player_.waitUntil([&run, lives] { return run.mLife < lives; }, 30, "life lost");
-    player_.waitUntil([&run] { return run.mLife < 1; }, 60, "last life lost");
+    player_.waitUntil([&run, lives] { return run.totals().mLife < lives; }, 30, "life lost");
+    player_.waitUntil([&run] { return run.totals().mLife < 1; }, 60, "last life lost");
     player_.waitUntil(
         [&run] {
           return run.mLayerGame->getChildByTag(pawsprint::SCENEGame::kTagResult) != nullptr;
@@ -360,7 +361,7 @@ TEST_F(Record, Tutorial) {
           flick({300, 0});
         } else if (tutorial->mWaitDeffense) {
           flick({-300, 0});
-        } else if (tutorial->mActionState == pawsprint::run::ActionState::PageOpen) {
+        } else if (tutorial->state().mActionState == pawsprint::run::ActionState::PageOpen) {
           player.pressIfShown("btnPopupOk", 0.4);
         }
         return false;
