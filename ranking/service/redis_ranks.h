@@ -43,6 +43,7 @@ class RedisRanks final : public RankIndex {
 
   /// True while reads come from Redis (the index is whole).
   bool ready() const { return ready_; }
+  bool answering() const override { return ready_; }
 
  private:
   std::optional<std::vector<BoardView>> read(std::string_view mode, std::span<const Board> boards,
