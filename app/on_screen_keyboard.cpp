@@ -37,13 +37,13 @@ class OnScreenKeyboard : public engine::Node {
  public:
   void open() {
     board_ = openPopup(*this, kLayout, 0, kLayoutTag,
-                       {.yes = [this] { finish(); }, .no = [this] { close(); }});
+                       {.yes = [] { finish(); }, .no = [this] { close(); }});
     text_ = engine::findWidgetByName<engine::DigitLabel>(*board_, "dlabKeyboardText");
     for (std::size_t index = 0; index < kKeyboardKeys; ++index) {
       onPress(*board_, numbered("btnKey", index), [this, index] { typeKey(index); });
     }
     onPress(*board_, "btnKeyPage", [this] { showPage(nextKeyboardPage(page_)); });
-    onPress(*board_, "btnKeyMark", [this] { nextForm(); });
+    onPress(*board_, "btnKeyMark", [] { nextForm(); });
     onPress(*board_, "btnKeySpace", [] { engine::TextEntry::instance().insert(" "); });
     onPress(*board_, "btnKeyErase", [] { engine::TextEntry::instance().erase(); });
     showPage(KeyboardPage::Capitals);

@@ -1,6 +1,7 @@
 // Pictures of the web build on phones' engines at a phone's landscape size (844 x 390): the title
 // and a run in WebKitGTK and Firefox ESR (on a virtual display), and the name picker with the
-// page's text field (for a phone's own keyboard) in English and Japanese, from Chromium.
+// page's text field (for a phone's own keyboard) and with the game's own keyboard (for a gamepad)
+// in English and Japanese, from Chromium.
 //   node tests/web/engine_screenshots.mjs OUTPUT-FOLDER     (scripts/web-screenshots)
 import { join } from "node:path";
 import { Browser, sleep, startServer } from "./browser.mjs";
@@ -45,11 +46,18 @@ try {
       await browser.client.Input.insertText({ text: language === "ja" ? "たまねこ" : "Tama" });
       await sleep(1200);
       await browser.screenshot(join(out, `web-name-field-${language}.png`));
+      // The game's own keyboard over the picker, for a gamepad, on its kana page in Japanese.
+      await press(browser, "btnNameKeyboard");
+      if (language === "ja") await press(browser, "btnKeyPage");
+      if (language === "ja") await press(browser, "btnKeyPage");
+      await sleep(1200);
+      await browser.screenshot(join(out, `web-name-keyboard-${language}.png`));
     } finally {
       await browser.close();
     }
   }
-  console.log(`screenshots: web-webkit-*, web-firefox-* and web-name-field-* in ${out}`);
+  console.log(`screenshots: web-webkit-*, web-firefox-*, web-name-field-* and web-name-keyboard-* ` +
+    `in ${out}`);
 } finally {
   await server.stop();
   await display.stop();
