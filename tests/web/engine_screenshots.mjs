@@ -16,6 +16,10 @@ try {
     const browser = await launchEngine(engine, { display: display.display });
     try {
       await openGame(browser, server.address);
+      // As on an iPhone, no full screen: the page keeps the phone's size (WebKitGTK's would hide
+      // its toolbar and grow the page).
+      await browser.evaluate(`Element.prototype.requestFullscreen = undefined;
+        Element.prototype.webkitRequestFullscreen = undefined; true`);
       await toTitle(browser);
       await sleep(1000);
       await browser.screenshot(join(out, `web-${engine}-title.png`));

@@ -197,6 +197,14 @@ export class FirefoxBrowser extends DrivenBrowser {
     return Buffer.from(await this.page.screenshot({ type: "png" }));
   }
 
+  /// Keys typed into the page's element `selector` as a keyboard types them ("\n" is Return).
+  async typeInto(selector, text) {
+    for (const part of text.split(/(\n)/)) {
+      if (part === "\n") await this.page.keyboard.press("Enter");
+      else if (part) await this.page.type(selector, part, { delay: 20 });
+    }
+  }
+
   /// The network cut off (true) or back (false) for the page; false when this engine cannot.
   async setOffline(offline) {
     await this.page.setOfflineMode(offline);
@@ -297,6 +305,15 @@ export class WebKitBrowser extends DrivenBrowser {
 
   async screenshotBytes() {
     return Buffer.from(await this.call("GET", `${this.session}/screenshot`), "base64");
+  }
+
+  /// Keys typed into the page's element `selector` as a keyboard types them ("\n" is Return).
+  async typeInto(selector, text) {
+    const found = await this.call("POST", `${this.session}/element`,
+      { using: "css selector", value: selector });
+    const element = Object.values(found)[0];
+    await this.call("POST", `${this.session}/element/${element}/value`,
+      { text: text.replaceAll("\n", "\uE007") });
   }
 }
 

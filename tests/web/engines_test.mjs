@@ -120,6 +120,11 @@ test(`${engine}: a player's touches from the splash through a run, its result an
           await sleep(300);
           return (await browser.evaluate("Module._pawsprint_loudest_mixed()")) > 0.05;
         }, "the title's music heard");
+        // Sound the system stopped (a call, another app) comes back on the next touch's end.
+        await browser.evaluate("Module.SDL2.audioContext.suspend()");
+        await browser.tap({ x: 2, y: 2 });
+        await until(async () => (await audioState(browser)) === "running",
+          "the sound back after the next touch");
       } else {
         cannot(t, "sound output", "PulseAudio (scripts/setup-deps --web) is not installed");
       }
@@ -227,6 +232,30 @@ test(`${engine}: what an iPhone needs: home screen, safe area, no full screen, s
       }
     });
   });
+
+test(`${engine}: the name picker takes a keyboard's text through the page's field`, async () => {
+  await withEngine(async (browser) => {
+    await openGame(browser, server.address);
+    await toTitle(browser);
+    await press(browser, "btnRanking");
+    await press(browser, "btnRankingGlobal");
+    await press(browser, "btnRankingName");
+    await browser.waitFor("document.activeElement === document.getElementById('text-field')",
+      "the page's field open and focused");
+    const gameText = () => browser.evaluate(
+      "Module.UTF8ToString(Module._pawsprint_text_entry_text())");
+    const before = await gameText();
+    await browser.evaluate("document.getElementById('text-field').select(); true");
+    await browser.typeInto("#text-field", "Mike");
+    await until(async () => (await gameText()) === "Mike", `the typed name (was ${before})`);
+    await browser.typeInto("#text-field", "\n");
+    await browser.waitFor("getComputedStyle(document.getElementById('text-field')).display === 'none'",
+      "the field closed with the picker");
+    const kept = await browser.evaluate(
+      `(FS.readFile("/save/ranking-player", { encoding: "utf8" }).match(/^name (.*)$/m) || [])[1]`);
+    assert.equal(kept, "Mike");
+  });
+});
 
 test(`${engine}: the home-screen hint in Japanese`, async () => {
   await withEngine(async (browser) => {
