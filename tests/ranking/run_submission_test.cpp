@@ -220,7 +220,7 @@ TEST_F(RunSubmission, EveryForgeryIsRefusedAndReachesNoBoard) {
        [](const std::string& proof) {
          return runBody(proof + field(proof, "frames") + " teleport 9000\n");
        },
-       422, "unknown event"},
+       422, "teleport"},
   };
   const auto service = start({"--verify-seconds", "5"});
   ApiClient api(service->port());
