@@ -48,7 +48,9 @@ std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey
 }
 
 std::string logTag(std::string_view playerKey) {
-  return std::string(playerKey.substr(0, 8));
+  // A hash of its own: the key's leading digits are the public default name ("Cat-" and six of
+  // them), which would tie a name to the addresses in the log.
+  return ranking::playerKey("log-tag:" + std::string(playerKey)).substr(0, 8);
 }
 
 }  // namespace ranking

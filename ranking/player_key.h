@@ -16,7 +16,8 @@ std::string playerKey(std::string_view token);
 /// `playerKey` is not such a key.
 std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey);
 
-/// What log lines may show of a player: the first 8 digits of their key.
+/// What log lines may show of a player: 8 hex digits of a hash of their key, which share nothing
+/// with the key's own digits (the default name shows some of those).
 std::string logTag(std::string_view playerKey);
 
 }  // namespace ranking

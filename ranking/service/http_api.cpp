@@ -3,18 +3,25 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "ranking/player_key.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
 #include "ranking/service/database.h"
+#include "ranking/service/metrics.h"
 
 namespace ranking {
 namespace {
@@ -25,9 +32,70 @@ constexpr int kDefaultTop = 10;
 constexpr int kMaxTop = 100;
 constexpr int kDefaultAround = 5;
 constexpr int kMaxAround = 25;
+constexpr std::size_t kFilePiece = 64 * 1024;
 
-// Who the request was for, as the log may show it; set by the handlers of this thread.
+// Who the request was for, as the log may show it; set by the handlers of this thread, cleared
+// once the request is logged (a request the library refuses before any handler runs must not show
+// the previous request's player).
 thread_local std::string requestPlayerTag;
+// When this thread's request was taken up (zero: the library answered it without a handler).
+thread_local std::chrono::steady_clock::time_point requestStarted{};
+
+// Text from the request as a log line may hold it: control bytes, spaces, quotes, backslashes and
+// anything beyond ASCII written as \xNN, so no request can start a line of its own, add fields to
+// its line or send escape sequences to a terminal.
+std::string escapedForLog(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool equalIgnoringCase(std::string_view left, std::string_view right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// What a proxy in front could read differently from this service: refused, and the connection
+// closed, so no second request can hide in a body one side sees and the other does not.
+std::optional<std::string_view> framingProblem(const httplib::Request& request) {
+  std::optional<std::string> length;
+  for (const auto& [name, value] : request.headers) {
+    if (name.find_first_of(" \t") != std::string::npos) {
+      return "a header name with white space in it";
+    }
+    if (equalIgnoringCase(name, "Content-Length")) {
+      if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+        return "a Content-Length that is not a plain number";
+      }
+      if (length && *length != value) {
+        return "two different Content-Lengths";
+      }
+      length = value;
+    }
+  }
+  const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
+  if (encodings > 0) {
+    if (length) {
+      return "both Transfer-Encoding and Content-Length";
+    }
+    if (encodings > 1 || request.get_header_value("Transfer-Encoding") != "chunked") {
+      return "a Transfer-Encoding other than chunked";
+    }
+  }
+  return std::nullopt;
+}
 
 void reply(httplib::Response& response, int status, const json& body) {
   response.status = status;
@@ -181,12 +249,57 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
       trustedProxies_(std::move(limits.trustedProxies)),
       files_(std::move(files)) {
   server.set_payload_max_length(kMaxRequestBytes);
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  // Answers go out at once: without it the kernel held the body of a two-write answer back on
+  // a reused connection until the client's delayed acknowledgement (about 40 ms).
+  server.set_tcp_nodelay(true);
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
     requestPlayerTag.clear();
+    requestStarted = std::chrono::steady_clock::now();
+    if (const auto problem = framingProblem(request)) {
+      fail(response, 400, "refused: " + std::string(*problem));
+      response.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  server.Post("/v1/scores",
-              [this](const auto& request, auto& response) { submit(request, response); });
+  // The body is read here, not by the library: a chunked one is refused the moment it passes the
+  // limit (the library only checks a Content-Length), instead of being kept whole first.
+  server.Post("/v1/scores", [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) {
+    std::string body;
+    bool tooLarge = false;
+    const bool whole = reader([&](const char* data, std::size_t length) {
+      if (body.size() + length > kMaxRequestBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    // The library refuses a Content-Length over the limit before reading any of it.
+    tooLarge = tooLarge || (!whole && request.get_header_value("Content-Length").size() > 0 &&
+                            std::strtoull(request.get_header_value("Content-Length").c_str(),
+                                          nullptr, 10) > kMaxRequestBytes);
+    if (!whole && !tooLarge) {
+      fail(response, 400, "the request's body could not be read");
+      response.set_header("Connection", "close");
+      return;
+    }
+    if (tooLarge) {
+      fail(response, 413,
+           "the request is larger than " + std::to_string(kMaxRequestBytes) + " bytes");
+      response.set_header("Connection", "close");
+      return;
+    }
+    submit(request, body, response);
+  });
+  server.Delete("/v1/players/me",
+                [this](const auto& request, auto& response) { forget(request, response); });
+  server.Get("/v1/ready",
+             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
+  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
+  });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16}))",
              [this](const auto& request, auto& response) { board(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/around)",
@@ -227,17 +340,67 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
         // The database's own message stays in the log: it can name tables and hosts.
         fail(response, 503, "the ranking cannot answer right now; try again later");
       });
-  if (logRequests) {
-    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      // Path only: the player id travels in a header, which is never written here.
-      std::fprintf(stderr, "%s %s %s %d%s%s\n", clientAddress(request, trustedProxies_).c_str(),
-                   request.method.c_str(), request.path.c_str(), response.status,
-                   requestPlayerTag.empty() ? "" : " player ", requestPlayerTag.c_str());
-    });
+  server.set_logger(
+      [this, logRequests](const httplib::Request& request, const httplib::Response& response) {
+        const auto started = std::exchange(requestStarted, {});
+        const double seconds =
+            started == std::chrono::steady_clock::time_point{}
+                ? 0.0
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        metrics_.request(routeOf(request.path), response.status, seconds);
+        if (logRequests) {
+          // Path only: the player id travels in a header, which is never written here.
+          std::fprintf(stderr, "%s %s %s %d%s%s\n", clientAddress(request, trustedProxies_).c_str(),
+                       escapedForLog(request.method).c_str(), escapedForLog(request.path).c_str(),
+                       response.status, requestPlayerTag.empty() ? "" : " player ",
+                       requestPlayerTag.c_str());
+        }
+        requestPlayerTag.clear();
+      });
+  metrics_.gauge("pawsprint_ranking_players", "Players with a value, by board.", [this] {
+    std::vector<std::pair<std::string, double>> series;
+    for (const BoardView& view : store_.standings(1, std::nullopt)) {
+      series.emplace_back(
+          "pawsprint_ranking_players{board=\"" + std::string(view.board.key) + "\"}",
+          static_cast<double>(view.players));
+    }
+    return series;
+  });
+  metrics_.gauge("pawsprint_ranking_ranks_indexed",
+                 "1 while ranks are read from the index, 0 while they are counted in the database.",
+                 [this] {
+                   return std::vector<std::pair<std::string, double>>{
+                       {"pawsprint_ranking_ranks_indexed", store_.ranksAnswering() ? 1.0 : 0.0}};
+                 });
+}
+
+void HttpApi::ready(httplib::Response& response) {
+  // Liveness (/v1/health) says the process answers; readiness that it can do its work: the
+  // database answers a query.
+  const bool database = store_.databaseAnswers();
+  reply(response, database ? 200 : 503,
+        json{{"ready", database},
+             {"database", databaseKind_},
+             {"ranks", store_.ranksAnswering() ? store_.ranksKind() : "counted"}});
+}
+
+void HttpApi::forget(const httplib::Request& request, httplib::Response& response) {
+  if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
+    return;
+  }
+  const auto key = bearerKey(request);
+  if (const auto* player = std::get_if<std::string>(&key)) {
+    const bool deleted = store_.deletePlayer(*player);
+    reply(response, 200, json{{"deleted", deleted}});
+  } else if (const auto* problem = std::get_if<std::string_view>(&key)) {
+    fail(response, 401, *problem);
+  } else {
+    fail(response, 401, "deleting a player's data needs 'Authorization: Bearer <id>'");
   }
 }
 
-void HttpApi::submit(const httplib::Request& request, httplib::Response& response) {
+void HttpApi::submit(const httplib::Request& request, const std::string& requestBody,
+                     httplib::Response& response) {
   if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
     return;
   }
@@ -254,7 +417,7 @@ void HttpApi::submit(const httplib::Request& request, httplib::Response& respons
   if (limited(players_, submission.playerKey, response, "player")) {
     return;
   }
-  const json body = json::parse(request.body, nullptr, false);
+  const json body = json::parse(requestBody, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     fail(response, 400, "the body must be a JSON object");
     return;
@@ -395,13 +558,44 @@ void HttpApi::serveFile(const httplib::Request& request, httplib::Response& resp
       takesGzip && !compressedByTheLibrary(type)
           ? files_->resolve(file->string().substr(files_->root().string().size()) + ".gz")
           : std::nullopt;
-  std::ifstream in(twin.value_or(*file), std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  // Streamed a piece at a time as the client takes it: a file is never held whole, however many
+  // read it slowly at once.
+  const auto path = twin.value_or(*file);
+  auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!*in || error) {
     fail(response, 500, "the file cannot be read");
     return;
   }
-  response.set_content(std::move(content), std::string(type));
+  const auto sendPiece = [in](std::size_t offset, httplib::DataSink& sink) {
+    std::array<char, kFilePiece> piece;
+    in->seekg(static_cast<std::streamoff>(offset));
+    in->read(piece.data(), piece.size());
+    const auto got = static_cast<std::size_t>(in->gcount());
+    if (got == 0) {
+      return false;
+    }
+    return sink.write(piece.data(), got);
+  };
+  if (compressedByTheLibrary(type)) {
+    // Text: the library compresses it on the way (for a client that takes it), so its length is
+    // not known ahead.
+    response.set_chunked_content_provider(
+        std::string(type), [sendPiece, size](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= size) {
+            sink.done();
+            return true;
+          }
+          return sendPiece(offset, sink);
+        });
+  } else {
+    response.set_content_provider(
+        static_cast<std::size_t>(size), std::string(type),
+        [sendPiece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          return sendPiece(offset, sink);
+        });
+  }
   if (twin) {
     response.set_header("Content-Encoding", "gzip");
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/service/metrics.h"
 #include "ranking/service/rate_limiter.h"
 #include "ranking/service/score_store.h"
 #include "ranking/service/shared_rate_limiter.h"
@@ -50,7 +51,10 @@ class HttpApi {
           ApiLimits limits, std::optional<StaticFiles> files, bool logRequests);
 
  private:
-  void submit(const httplib::Request& request, httplib::Response& response);
+  void submit(const httplib::Request& request, const std::string& body,
+              httplib::Response& response);
+  void forget(const httplib::Request& request, httplib::Response& response);
+  void ready(httplib::Response& response);
   void board(const httplib::Request& request, httplib::Response& response);
   void around(const httplib::Request& request, httplib::Response& response);
   void standings(const httplib::Request& request, httplib::Response& response);
@@ -64,6 +68,7 @@ class HttpApi {
   SharedRateLimiter reads_;
   std::vector<std::string> trustedProxies_;
   std::optional<StaticFiles> files_;
+  Metrics metrics_;
 };
 
 }  // namespace ranking

@@ -76,7 +76,11 @@ int run(const ranking::ServiceOptions& options) {
       ranks->rebuild(*connection);
       return 0;
     }
+    const auto starting = std::chrono::steady_clock::now();
     ranking::ScoreStore store(pool, ranks.get());
+    std::cerr << "pawsprint-ranking: database and ranks (" << ranks->kind() << ") ready in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - starting).count()
+              << " s\n";
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {

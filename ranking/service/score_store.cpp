@@ -86,6 +86,35 @@ ScoreStore::ScoreStore(ConnectionPool& pool, RankIndex* ranks)
   }
 }
 
+bool ScoreStore::deletePlayer(const std::string& playerKey) {
+  bool deleted = false;
+  pool_.run(kPatience, [&](Connection& connection) {
+    inTransaction(connection, true, [&] {
+      connection.query("DELETE FROM scores WHERE player_key = $1", {playerKey});
+      deleted =
+          !connection
+               .query("DELETE FROM players WHERE player_key = $1 RETURNING player_key", {playerKey})
+               .empty();
+    });
+  });
+  if (ranks_ != nullptr) {
+    ranks_->forget(playerKey);
+  }
+  return deleted;
+}
+
+bool ScoreStore::databaseAnswers() {
+  try {
+    bool answered = false;
+    pool_.run(std::chrono::milliseconds(2000), [&](Connection& connection) {
+      answered = !connection.query("SELECT 1", {}).empty();
+    });
+    return answered;
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
 void ScoreStore::rebuildRanks() {
   if (ranks_ != nullptr) {
     pool_.run(kPatience, [&](Connection& connection) { ranks_->rebuild(connection); });

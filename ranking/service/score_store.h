@@ -67,6 +67,16 @@ class ScoreStore {
   /// Rebuilds the rank index from the database (nothing without one).
   void rebuildRanks();
 
+  /// Deletes everything kept of the player (their values and name); false when nothing was.
+  /// Every table that keeps something of a player is emptied of it here.
+  bool deletePlayer(const std::string& playerKey);
+
+  /// True when the database answers a query now (readiness).
+  bool databaseAnswers();
+  /// True while reads come from the rank index; its kind ("memory", "redis").
+  bool ranksAnswering() const { return ranks_ != nullptr && ranks_->answering(); }
+  std::string ranksKind() const { return ranks_ != nullptr ? std::string(ranks_->kind()) : ""; }
+
  private:
   struct Waiting {
     const Submission* submission;

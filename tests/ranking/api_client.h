@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ranking_test {
 
@@ -36,6 +37,10 @@ class ApiClient {
   Answer answer(const httplib::Result& result);
   httplib::Client client_;
 };
+
+/// Service arguments with limits so high that only the tests of the limits meet any.
+inline const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
+                                                "100000/1",      "--read-rate", "100000/1"};
 
 /// A fresh player id as the game makes one.
 std::string newToken();

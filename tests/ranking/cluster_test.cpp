@@ -50,9 +50,6 @@ class ClusterTest : public testing::TestWithParam<std::string> {
   RedisServer redis_;
 };
 
-const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
-                                         "100000/1",      "--read-rate", "100000/1"};
-
 TEST_P(ClusterTest, ProcessesStartedTogetherAnswerAlikeAndCountLimitsTogether) {
   const auto processes = startTogether(
       4, {"--player-rate", "6/600", "--address-rate", "100000/1", "--read-rate", "100000/1"});

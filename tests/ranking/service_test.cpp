@@ -19,10 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-// Limits so high that only the rate-limit test meets any.
-const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
-                                         "100000/1",      "--read-rate", "100000/1"};
-
 class ServiceTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
