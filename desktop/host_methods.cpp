@@ -50,11 +50,9 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
                                             "local ranking boards in " + boards.path());
                               });
   bridge.registerStaticMethod(className, activity::kSendRankingLobi, activity::kTwoIntegerSignature,
-                              [&boards, online](const engine::HostArguments& arguments) {
+                              [&boards](const engine::HostArguments& arguments) {
+                                // The world boards take proven runs only (runEnded's proof).
                                 boards.submit(integer(arguments, 0), integer(arguments, 1));
-                                if (online != nullptr) {
-                                  online->send(integer(arguments, 0), integer(arguments, 1));
-                                }
                               });
   bridge.registerStaticMethod(
       className, activity::kShowRankingLobi, activity::kNoArgumentSignature,

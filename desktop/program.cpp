@@ -37,6 +37,7 @@
 #include "ranking/client/online_ranking.h"
 #include "ranking/client/player_identity.h"
 #include "sdl/replay.h"
+#include "sdl/run_proof_methods.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "sdl/session.h"
@@ -293,6 +294,15 @@ int runProgram(const Options& options, std::ostream& out) {
       .store = *services.store, .audio = services.audio.get(), .bridge = &services.bridge});
 
   sdl::Session session;
+  namespace activity = pawsprint::host_activity;
+  sdl::registerRunProofMethods(
+      services.bridge,
+      {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
+      session, [online = services.online.get()](std::string proof) {
+        if (online != nullptr) {
+          online->sendRun(std::move(proof));
+        }
+      });
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {
     return 1;
   }
@@ -303,7 +313,10 @@ int runProgram(const Options& options, std::ostream& out) {
   const std::unique_ptr<engine::Application> application = makeApplication(options, language);
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplayDifficulty) {
-    autoplay = std::make_unique<Autoplay>(*options.autoplayDifficulty);
+    autoplay = std::make_unique<Autoplay>(
+        *options.autoplayDifficulty, [&session](engine::TouchPhase phase, int id, engine::Vec2 at) {
+          session.inject(sdl::TouchInput{phase, id, at});
+        });
   }
   session.setBeforeFrame([&browser, &autoplay] {
     browser.poll();

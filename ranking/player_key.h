@@ -9,6 +9,9 @@
 
 namespace ranking {
 
+/// The SHA-256 of `bytes`, in hex (64 digits).
+std::string sha256Hex(std::string_view bytes);
+
 /// The key the service stores a player under: the SHA-256 of the token, in hex (64 digits).
 std::string playerKey(std::string_view token);
 

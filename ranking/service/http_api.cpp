@@ -22,6 +22,7 @@
 #include "ranking/player_token.h"
 #include "ranking/service/database.h"
 #include "ranking/service/metrics.h"
+#include "ranking/service/verifier_pool.h"
 
 namespace ranking {
 namespace {
@@ -239,16 +240,55 @@ std::string clientAddress(const httplib::Request& request,
   return request.remote_addr;
 }
 
+namespace {
+
+// The body of `request`, read here against `limit` rather than by the library: a chunked one is
+// refused the moment it passes the limit (the library only checks a Content-Length), instead of
+// being kept whole first. Nothing when it cannot be used (the answer is set).
+std::optional<std::string> readBody(const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader, std::size_t limit) {
+  std::string body;
+  bool tooLarge = false;
+  const bool whole = reader([&](const char* data, std::size_t length) {
+    if (body.size() + length > limit) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  // The library refuses a Content-Length over the limit before reading any of it.
+  tooLarge = tooLarge || (!whole && request.get_header_value("Content-Length").size() > 0 &&
+                          std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr,
+                                        10) > limit);
+  if (!whole && !tooLarge) {
+    fail(response, 400, "the request's body could not be read");
+    response.set_header("Connection", "close");
+    return std::nullopt;
+  }
+  if (tooLarge) {
+    fail(response, 413, "the request is larger than " + std::to_string(limit) + " bytes");
+    response.set_header("Connection", "close");
+    return std::nullopt;
+  }
+  return body;
+}
+
+}  // namespace
+
 HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
-                 ApiLimits limits, std::optional<StaticFiles> files, bool logRequests)
+                 ApiLimits limits, std::optional<StaticFiles> files, bool logRequests,
+                 ResultIntake intake)
     : store_(store),
       databaseKind_(databaseKind),
       players_(limits.player, "player", limits.shared),
       addresses_(limits.address, "address", limits.shared),
       reads_(limits.reads, "read", limits.shared),
       trustedProxies_(std::move(limits.trustedProxies)),
-      files_(std::move(files)) {
-  server.set_payload_max_length(kMaxRequestBytes);
+      files_(std::move(files)),
+      intake_(intake) {
+  // Runs are larger than anything else; each route reads its body against its own bound.
+  server.set_payload_max_length(kMaxRunRequestBytes);
   // Answers go out at once: without it the kernel held the body of a two-write answer back on
   // a reused connection until the client's delayed acknowledgement (about 40 ms).
   server.set_tcp_nodelay(true);
@@ -262,37 +302,20 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  // The body is read here, not by the library: a chunked one is refused the moment it passes the
-  // limit (the library only checks a Content-Length), instead of being kept whole first.
   server.Post("/v1/scores", [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& reader) {
-    std::string body;
-    bool tooLarge = false;
-    const bool whole = reader([&](const char* data, std::size_t length) {
-      if (body.size() + length > kMaxRequestBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    // The library refuses a Content-Length over the limit before reading any of it.
-    tooLarge = tooLarge || (!whole && request.get_header_value("Content-Length").size() > 0 &&
-                            std::strtoull(request.get_header_value("Content-Length").c_str(),
-                                          nullptr, 10) > kMaxRequestBytes);
-    if (!whole && !tooLarge) {
-      fail(response, 400, "the request's body could not be read");
-      response.set_header("Connection", "close");
-      return;
+    if (const auto body = readBody(request, response, reader, kMaxRequestBytes)) {
+      submit(request, *body, response);
     }
-    if (tooLarge) {
-      fail(response, 413,
-           "the request is larger than " + std::to_string(kMaxRequestBytes) + " bytes");
-      response.set_header("Connection", "close");
-      return;
-    }
-    submit(request, body, response);
   });
+  server.Post("/v1/runs", [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+    if (const auto body = readBody(request, response, reader, kMaxRunRequestBytes)) {
+      submitRun(request, *body, response);
+    }
+  });
+  server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/best-run)",
+             [this](const auto& request, auto& response) { bestRun(request, response); });
   server.Delete("/v1/players/me",
                 [this](const auto& request, auto& response) { forget(request, response); });
   server.Get("/v1/ready",
@@ -319,7 +342,7 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
     }
     if (response.status == 413) {
       fail(response, 413,
-           "the request is larger than " + std::to_string(kMaxRequestBytes) + " bytes");
+           "the request is larger than " + std::to_string(kMaxRunRequestBytes) + " bytes");
     } else if (response.status == 404) {
       fail(response, 404, "no such address (see /v1/health and /v1/boards/0)");
     } else {
@@ -399,40 +422,70 @@ void HttpApi::forget(const httplib::Request& request, httplib::Response& respons
   }
 }
 
-void HttpApi::submit(const httplib::Request& request, const std::string& requestBody,
-                     httplib::Response& response) {
+std::optional<std::string> HttpApi::sender(const httplib::Request& request,
+                                           httplib::Response& response) {
   if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
-    return;
+    return std::nullopt;
   }
   const auto key = bearerKey(request);
   if (std::holds_alternative<std::monostate>(key)) {
     fail(response, 401, "send the player id as 'Authorization: Bearer <id>'");
-    return;
+    return std::nullopt;
   }
   if (const auto* problem = std::get_if<std::string_view>(&key)) {
     fail(response, 401, *problem);
-    return;
+    return std::nullopt;
   }
-  Submission submission{std::get<std::string>(key), std::nullopt, {}};
-  if (limited(players_, submission.playerKey, response, "player")) {
-    return;
+  if (limited(players_, std::get<std::string>(key), response, "player")) {
+    return std::nullopt;
   }
-  const json body = json::parse(requestBody, nullptr, false);
+  return std::get<std::string>(key);
+}
+
+namespace {
+
+// The body as a JSON object with its optional "name" checked; the answer is set when it is not.
+std::optional<json> bodyWithName(const std::string& requestBody, httplib::Response& response,
+                                 std::optional<std::string>& name) {
+  json body = json::parse(requestBody, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     fail(response, 400, "the body must be a JSON object");
+    return std::nullopt;
+  }
+  if (const auto field = body.find("name"); field != body.end()) {
+    if (!field->is_string()) {
+      fail(response, 422, "the name must be a string");
+      return std::nullopt;
+    }
+    if (const auto problem = nameProblem(field->get_ref<const std::string&>())) {
+      fail(response, 422, *problem);
+      return std::nullopt;
+    }
+    name = field->get<std::string>();
+  }
+  return body;
+}
+
+}  // namespace
+
+void HttpApi::submit(const httplib::Request& request, const std::string& requestBody,
+                     httplib::Response& response) {
+  if (!intake_.takeBareValues) {
+    fail(response, 410,
+         "board values are no longer taken: the world boards hold proven runs only, sent to "
+         "/v1/runs; update the game");
     return;
   }
-  if (const auto name = body.find("name"); name != body.end()) {
-    if (!name->is_string()) {
-      fail(response, 422, "the name must be a string");
-      return;
-    }
-    if (const auto problem = nameProblem(name->get_ref<const std::string&>())) {
-      fail(response, 422, *problem);
-      return;
-    }
-    submission.name = name->get<std::string>();
+  const auto key = sender(request, response);
+  if (!key) {
+    return;
   }
+  Submission submission{*key, std::nullopt, {}};
+  const auto parsed = bodyWithName(requestBody, response, submission.name);
+  if (!parsed) {
+    return;
+  }
+  const json& body = *parsed;
   const auto values = body.find("values");
   if (values == body.end() || !values->is_array() || values->empty() ||
       values->size() > static_cast<std::size_t>(kBoardCount)) {
@@ -470,6 +523,129 @@ void HttpApi::submit(const httplib::Request& request, const std::string& request
     kept.push_back({{"board", entry.board}, {"value", entry.value}, {"improved", entry.improved}});
   }
   reply(response, 200, json{{"kept", std::move(kept)}});
+}
+
+void HttpApi::submitRun(const httplib::Request& request, const std::string& requestBody,
+                        httplib::Response& response) {
+  const auto key = sender(request, response);
+  if (!key) {
+    return;
+  }
+  ProvenRun run;
+  run.playerKey = *key;
+  const auto parsed = bodyWithName(requestBody, response, run.name);
+  if (!parsed) {
+    return;
+  }
+  const auto proof = parsed->find("proof");
+  if (proof == parsed->end() || !proof->is_string() ||
+      proof->get_ref<const std::string&>().empty()) {
+    fail(response, 422, "'proof' must be the run's proof as a string");
+    return;
+  }
+  run.proof = proof->get<std::string>();
+  run.proofKey = sha256Hex(run.proof);
+  if (intake_.verifier == nullptr) {
+    fail(response, 503, "runs cannot be verified here; try again later");
+    return;
+  }
+  const auto refuse = [&](int status, const std::string& message) {
+    std::fprintf(stderr, "ranking: run %s of player %s refused: %s\n", logTag(run.proofKey).c_str(),
+                 logTag(run.playerKey).c_str(), message.c_str());
+    fail(response, status, message);
+  };
+  // A run counted before needs no second replay: the store answers for it as it stands.
+  const Verdict verdict = store_.runKnown(run.proofKey)
+                              ? Verdict{Verdict::Status::Verified, {}, R"({"ok": true})"}
+                              : intake_.verifier->verify(run.proof);
+  switch (verdict.status) {
+    case Verdict::Status::Verified:
+      break;
+    case Verdict::Status::Refused:
+      refuse(422, "refused: " + verdict.reason);
+      return;
+    case Verdict::Status::Outdated:
+      refuse(422, "refused: " + verdict.reason);
+      return;
+    case Verdict::Status::Busy:
+    case Verdict::Status::Unavailable:
+      response.set_header("Retry-After", "5");
+      fail(response, 503, "every verifier is busy; try again later");
+      return;
+    case Verdict::Status::Failed:
+      refuse(422, "refused: the run could not be played again within its limits (" +
+                      verdict.reason + ")");
+      return;
+  }
+  const json outcome = json::parse(verdict.line, nullptr, false);
+  const auto number = [&outcome](const char* name) { return outcome.value(name, std::int64_t{0}); };
+  run.rules = static_cast<int>(number("rules"));
+  run.difficulty = static_cast<int>(number("difficulty"));
+  run.secret = outcome.value("secret", false);
+  run.frames = number("frames");
+  run.meters = number("meters");
+  run.fish = number("fish");
+  run.fishGained = number("fishGained");
+  run.jumps = number("jumps");
+  run.slides = number("slides");
+  run.attacks = number("attacks");
+  run.shields = number("shields");
+  const RunResult result = store_.submitRun(run, nowMilliseconds());
+  switch (result.status) {
+    case RunResult::Status::Refused:
+      refuse(409, "refused: " + result.reason);
+      return;
+    case RunResult::Status::TooSoon:
+      response.set_header("Retry-After", std::to_string(result.retryAfterSeconds));
+      fail(response, 429,
+           result.reason + "; try again in " + std::to_string(result.retryAfterSeconds) + " s");
+      return;
+    case RunResult::Status::Counted:
+    case RunResult::Status::AlreadyCounted:
+      break;
+  }
+  json kept = json::array();
+  for (const Kept& entry : result.kept) {
+    kept.push_back({{"board", entry.board}, {"value", entry.value}, {"improved", entry.improved}});
+  }
+  json counted = outcome;
+  counted.erase("ok");
+  reply(response, 200,
+        json{{"run", std::move(counted)},
+             {"counted", result.status == RunResult::Status::Counted},
+             {"kept", std::move(kept)}});
+}
+
+void HttpApi::bestRun(const httplib::Request& request, httplib::Response& response) {
+  if (!allowRead(request, response)) {
+    return;
+  }
+  const auto board = boardByName(request.matches[1].str());
+  const auto key = bearerKey(request);
+  const bool mine = request.get_param_value("mine") == "1";
+  if (!board || board->kind != BoardKind::Best) {
+    fail(response, 404, "runs are kept for the best-distance boards (0 to 5)");
+    return;
+  }
+  if (const auto* problem = std::get_if<std::string_view>(&key)) {
+    fail(response, 401, *problem);
+    return;
+  }
+  const auto* player = std::get_if<std::string>(&key);
+  if (mine && player == nullptr) {
+    fail(response, 401, "the player's own best run needs 'Authorization: Bearer <id>'");
+    return;
+  }
+  const auto run = store_.topRun(*board, mine ? std::optional(*player) : std::nullopt);
+  if (!run) {
+    fail(response, 404, "no proven run on this board yet");
+    return;
+  }
+  reply(response, 200,
+        json{{"board", board->id},
+             {"name", run->name},
+             {"meters", run->meters},
+             {"proof", run->proof}});
 }
 
 bool HttpApi::allowRead(const httplib::Request& request, httplib::Response& response) {

@@ -38,9 +38,12 @@ class ApiClient {
   httplib::Client client_;
 };
 
-/// Service arguments with limits so high that only the tests of the limits meet any.
-inline const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
-                                                "100000/1",      "--read-rate", "100000/1"};
+/// Service arguments with limits so high that only the tests of the limits meet any. The tests
+/// that take them fill the boards with bare values (the read path and the store's rules); runs,
+/// the only results a world service takes, have tests of their own (run_submission_test.cpp).
+inline const std::vector<std::string> kNoLimits{
+    "--player-rate", "100000/1", "--address-rate",    "100000/1",
+    "--read-rate",   "100000/1", "--take-bare-values"};
 
 /// A fresh player id as the game makes one.
 std::string newToken();

@@ -203,7 +203,8 @@ TEST_P(ServiceTest, NamesAreCheckedAndComeBackEscaped) {
 }
 
 TEST_P(ServiceTest, SubmissionsAreLimitedPerPlayerAndPerAddress) {
-  std::vector<std::string> limits{"--player-rate", "3/3600", "--address-rate", "5/3600"};
+  std::vector<std::string> limits{"--player-rate", "3/3600", "--address-rate", "5/3600",
+                                  "--take-bare-values"};
   const auto service = start(limits);
   ApiClient api(service->port());
   const std::string first = newToken(), second = newToken();
@@ -457,7 +458,8 @@ TEST(ServiceLog, NeverShowsThePlayerId) {
   testing_support::TempFolder folder("pawsprint-ranking-log");
   const std::string token = newToken();
   {
-    ServiceProcess service({"--db", folder.file("r.sqlite3")}, folder.file("service.log"));
+    ServiceProcess service({"--db", folder.file("r.sqlite3"), "--take-bare-values"},
+                           folder.file("service.log"));
     ASSERT_TRUE(service.started());
     ApiClient api(service.port());
     ASSERT_EQ(api.submit(token, ApiClient::values({{0, 5}})).status, 200);
