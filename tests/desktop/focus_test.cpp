@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/address_popup.h"
+#include "app/game_application.h"
 #include "app/game_screens.h"
 #include "app/popup.h"
 #include "core/common.h"
@@ -585,6 +586,73 @@ TEST_F(ScreenFocus, TheShopByKeysKeepsThePickAndStaysOnScreen) {
     ASSERT_NE(session.focus().focused(), nullptr);
     EXPECT_EQ(session.focus().focused()->getName(), "btnSkate");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Escape on the title's mode select asks whether to quit where the host can end the program:
+// Escape again (the way back) says no, Return on the focused yes quits. Without such a host (a
+// phone, a browser tab) the key does nothing there.
+TEST_F(ScreenFocus, EscapeOnTheTitleAsksToQuitWhereTheHostCanQuit) {
+  namespace activity = pawsprint::host_activity;
+  pawsprint::GameApplication application;  // takes the pause key; never launched here
+  pawsprint::Common::getInstance()->mLanguageJp = true;
+  const auto quitPopup = [] {
+    return dynamic_cast<pawsprint::SCENEMain&>(screenOf())
+        .menuBg->getChildByTag(pawsprint::SCENEMain::kTagPopupQuit);
+  };
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  key(SDLK_ESCAPE);
+  step(20);
+  EXPECT_EQ(quitPopup(), nullptr) << "a host that cannot quit";
+
+  int quits = 0;
+  host.registerStaticMethod(activity::kClassName, activity::kQuitGame,
+                            activity::kNoArgumentSignature,
+                            [&](const engine::HostArguments&) { ++quits; });
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_ESCAPE);  // no
+  step(30);
+  EXPECT_EQ(quitPopup(), nullptr);
+  EXPECT_EQ(quits, 0);
+
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_RETURN);  // shows the focus, on yes
+  ASSERT_NE(session.focus().focused(), nullptr);
+  EXPECT_EQ(session.focus().focused()->getName(), "btnPopupYes");
+  testing_support::drawOffscreen("quit-ja.png");
+  key(SDLK_RETURN);
+  EXPECT_EQ(quits, 1);
+
+  // The question in English too.
+  pawsprint::Common::getInstance()->mLanguageJp = false;
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_DOWN);
+  testing_support::drawOffscreen("quit-en.png");
+
+  // Elsewhere on the title Escape keeps its way back: the equipment panel goes back.
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  const engine::Widget* start = engine::pressable(screenOf(), "btnGameStart");
+  ASSERT_NE(start, nullptr);
+  const engine::Rect box = start->getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
+  step(40);
+  key(SDLK_ESCAPE);
+  step(40);
+  EXPECT_EQ(quitPopup(), nullptr);
+  EXPECT_NE(engine::pressable(screenOf(), "btnGameStart"), nullptr) << "back on the mode select";
 }
 
 }  // namespace
