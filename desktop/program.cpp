@@ -9,6 +9,7 @@
 
 #include "app/address_popup.h"
 #include "app/game_application.h"
+#include "app/save_notice.h"
 #include "core/host_activity.h"
 #include "desktop/autoplay.h"
 #include "desktop/browser_launcher.h"
@@ -161,13 +162,32 @@ bool chooseDataFolder(const Options& options, const engine::TemporaryFolder& sho
   return true;
 }
 
+// The save file, whose troubles the player hears of: a damaged file set aside at opening, a save
+// that could not be written (the log says why; the next save tries again).
+class ToldFileStore : public engine::FileStore {
+ public:
+  explicit ToldFileStore(std::string path) : engine::FileStore(std::move(path)) {
+    if (!setAsidePath().empty()) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::SetAside);
+    }
+  }
+
+  bool flush() override {
+    const bool written = engine::FileStore::flush();
+    if (!written) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::NotWritten);
+    }
+    return written;
+  }
+};
+
 // The save file in `folder`, or, without a folder, a store that lasts only this run.
 std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder) {
   if (folder.empty()) {
     engine::log(engine::LogLevel::Warning, "save", "progress will not be kept after this run");
     return std::make_unique<engine::MemoryStore>();
   }
-  return std::make_unique<engine::FileStore>(folder + "/save.dat");
+  return std::make_unique<ToldFileStore>(folder + "/save.dat");
 }
 
 // --help, --version and --opengl-renderer answer and end the program.
@@ -263,6 +283,7 @@ int runProgram(const Options& options, std::ostream& out) {
   }
   session.setBeforeFrame([&browser, &autoplay] {
     browser.poll();
+    pawsprint::showToldSaveNotices();
     if (autoplay) autoplay->beforeFrame();
   });
   const auto launch = [&application, &autoplay] {

@@ -122,6 +122,7 @@ bool FileStore::setAside() {
 
 bool FileStore::flush() {
   MemoryStore::flush();
+  lastFlushFailed_ = true;
   const auto fail = [this](std::string_view step) {
     log(LogLevel::Error, kTag,
         "cannot save settings to " + quotedPath(path_) + ": " + std::string(step) +
@@ -139,6 +140,7 @@ bool FileStore::flush() {
   if (const auto problem = replaceFile(path_, *bytes)) {
     return fail(*problem);
   }
+  lastFlushFailed_ = false;
   return true;
 }
 

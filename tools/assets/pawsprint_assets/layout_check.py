@@ -34,6 +34,8 @@ ALTERNATIVES = {
     "UIPopupShop": [OK_OR_YES_NO, [["imgExpShopFish"], ["imgExpShopFishNG"]]],
     "UIPopupTwitter": [OK_OR_YES_NO, [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
                                                           "imgExpFbGame", "imgExpThank", "imgExpWait")]],
+    "UIPopupSave": [[[name] for name in ("imgExpSaveNotWritten", "imgExpSaveNotKept", "imgExpSaveNotRead",
+                                         "imgExpSaveOtherTab", "imgExpSaveSetAside", "imgExpSaveRestored")]],
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
     # One page at a time; over the top ten, the player's place, the offline line or the wait.
     "UIRanking": [[["layerRankingLocal"], ["layerRankingGlobal"]],
