@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +88,8 @@ class Common {
   /// The award check: earns every trophy whose condition now holds (in id order, so one award
   /// can make a later one due), pays its fish, saves the player data whatever was earned, slides
   /// one popup per award into `layer` at `zOrder` and plays one award sound. Returns the count.
+  /// Into a plain layer the popups stack upwards; into a screen's `TrophyGetBand` they come one
+  /// after another, in its place.
   int addLayoutTrophyGet(engine::Node& layer, int zOrder);
   /// The fish bonus of trophy `id` (0-46); 0 for any other id.
   static int getTropyFishBonus(int id);
@@ -100,6 +104,9 @@ class Common {
   bool mLoginBonusPending = false;   // a daily login bonus is due and its popup is open
   int mStoryChapter = 0;             // chapter 1-4 the comic screen shows
   bool mReviewPopupPending = false;  // the title shows the review request when it next opens
+  /// The course seed of the next runs when set (a run played again from its proof); otherwise each
+  /// run takes a new one.
+  std::optional<std::uint64_t> mFixedRunSeed;
 
  private:
   Clock mClock;

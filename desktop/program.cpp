@@ -28,8 +28,7 @@
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
-#include "engine/render/picture_cache.h"
-#include "engine/scene/director.h"
+#include "engine/host/host_services.h"
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
@@ -105,22 +104,15 @@ std::unique_ptr<ranking::OnlineRanking> startOnlineRanking(const Options& option
   return std::make_unique<ranking::OnlineRanking>(std::move(settings));
 }
 
-// Everything a run installs into the engine's process-wide hooks, taken out again at the end.
+// What a run lends the engine's process-wide hooks; `installed` (last, so first to go) puts them
+// in and takes them out again in order.
 struct InstalledServices {
   std::unique_ptr<engine::SettingsStore> store;
   std::unique_ptr<engine::AudioEngine> audio;
   // Stopped (its queue written) only after the game and the host bridge are gone.
   std::unique_ptr<ranking::OnlineRanking> online;
   engine::HostBridge bridge;
-
-  ~InstalledServices() {
-    engine::Director::instance().reset();
-    engine::PictureCache::instance().clear();
-    if (store) store->flush();
-    engine::setSettingsStore(nullptr);
-    engine::setAudioEngine(nullptr);
-    engine::setHostBridge(nullptr);
-  }
+  std::optional<engine::HostServices> installed;
 };
 
 // A replay is only exact with the seed of its run: take the record's unless one is given.
@@ -241,18 +233,12 @@ int runProgram(const Options& options, std::ostream& out) {
     return 1;
   }
 
-  engine::Director::instance().reset();
-  engine::PictureCache::instance().clear();
   InstalledServices services;
-
   const std::string folder = saveFolder(options.saveDirectory);
   services.store = openStore(folder);
   const std::string rankingPath = folder.empty() ? std::string() : folder + "/ranking.txt";
-  engine::setSettingsStore(services.store.get());
-
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
   services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
-  engine::setAudioEngine(services.audio.get());
 
   // Without a browser the player still gets the address: on screen and on the clipboard.
   Browser browser([](std::string_view address) {
@@ -266,7 +252,8 @@ int runProgram(const Options& options, std::ostream& out) {
   services.online = startOnlineRanking(options, folder);
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
                       services.online.get());
-  engine::setHostBridge(&services.bridge);
+  services.installed.emplace(engine::HostServices::Lent{
+      .store = *services.store, .audio = services.audio.get(), .bridge = &services.bridge});
 
   sdl::Session session;
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {
@@ -295,8 +282,10 @@ int runProgram(const Options& options, std::ostream& out) {
     }
     return true;
   };
-  return options.headless ? runHeadless(options, session, launch)
-                          : runWindow(options, session, launch);
+  const int status = options.headless ? runHeadless(options, session, launch)
+                                      : runWindow(options, session, launch);
+  // A record that could not be written whole is a failed run, whatever the game did.
+  return session.finishRecording() ? status : 1;
 }
 
 }  // namespace desktop

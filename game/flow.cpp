@@ -3,6 +3,7 @@
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
 #include "core/custom_user_default.h"
+#include "core/host_activity.h"
 #include "core/sound_bgm.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/layer_color.h"
@@ -36,25 +37,28 @@ void restartIfThere(engine::Node& parent, int tag) {
 
 void SCENEGame::resetGame() {
   const bool secret = Common::getInstance()->mSecretMode;
-  resultCount() = {};  // no result up: the phase is Off again
+  mResult = {};  // no result up: the phase is Off again
   mTouchStart.fill({0, 0});
   mTouchDone.fill(false);
 
-  mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
-  mLife = mLifeMax;
+  mState.mSpeed = secret ? run::kSpeedSecret : mState.mSpeedStart;
+  mTotals.mLife = mTotals.mLifeMax;
 
-  run::resetGenerator(course());
-  mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
+  run::resetGenerator(mCourse);
+  mRunSeed = Common::getInstance()->mFixedRunSeed.value_or(engine::derivedSeed());
+  mCourseRandom.reseed(mRunSeed);
+  mCourse.mLevelMeterNext =
+      static_cast<int>(mState.mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];
-  mRateFish = rates.fish;
-  mRateHeight = rates.height;
-  mRateObstacle = rates.obstacle;
+  mCourse.mRateFish = rates.fish;
+  mCourse.mRateHeight = rates.height;
+  mCourse.mRateObstacle = rates.obstacle;
 
-  mJumpTotal = 0;
-  mSlidingTotal = 0;
-  mAttackTotal = 0;
-  mDeffenseTotal = 0;
+  mTotals.mJumpTotal = 0;
+  mTotals.mSlidingTotal = 0;
+  mTotals.mAttackTotal = 0;
+  mTotals.mDeffenseTotal = 0;
 
   if (auto* weather = mLayerGame->getChildByTag<engine::ParticleSystem>(kTagWeather)) {
     weather->stop();
@@ -71,7 +75,24 @@ void SCENEGame::resetGame() {
 }
 
 void SCENEGame::onCurtainOpened() {
+  // The run's proof starts here, after a first opening and a retry alike.
+  host_activity::call(host_activity::kRunBegan, host_activity::kTextSignature,
+                      {run::startLines(runStart())});
   animInit();
+}
+
+run::RunStart SCENEGame::runStart() const {
+  const CustomUserDefault& player = *CustomUserDefault::getInstance();
+  return {.seed = mRunSeed,
+          .difficulty = mGameDifficulty,
+          .secret = Common::getInstance()->mSecretMode,
+          .cat = player.mSelectedCat,
+          .ride = player.mSelectedRide,
+          .tapJump = mFlagTapJump,
+          .flickLength = mFlickLength,
+          .quality = mBgQuality,
+          .charaEffect = mFlagCharaEffect,
+          .weatherEffect = mFlagTenkouEffect};
 }
 
 void SCENEGame::onCurtainClosing() {

@@ -4,6 +4,7 @@
 
 #include "core/counter.h"
 #include "core/custom_user_default.h"
+#include "core/host_activity.h"
 #include "core/native_lobi.h"
 #include "engine/action/actions.h"
 #include "engine/ui/digit_label.h"
@@ -41,13 +42,21 @@ void SCENEGame::showResult() {
   addToCounter(player.mCurrentCatfood, gained);
   addToCounter(player.mTotalCatfood, gained);
   addToCounter(player.mTotalPlay, 1);
-  addToCounter(player.mTotalJump, mJumpTotal);
-  addToCounter(player.mTotalSliding, mSlidingTotal);
-  addToCounter(player.mTotalAttack, mAttackTotal);
-  addToCounter(player.mTotalDeffense, mDeffenseTotal);
+  addToCounter(player.mTotalJump, mTotals.mJumpTotal);
+  addToCounter(player.mTotalSliding, mTotals.mSlidingTotal);
+  addToCounter(player.mTotalAttack, mTotals.mAttackTotal);
+  addToCounter(player.mTotalDeffense, mTotals.mDeffenseTotal);
   player.saveAll();
 
   NativeLobi::sendPlayerBoards(player);
+  host_activity::call(host_activity::kRunEnded, host_activity::kTextSignature,
+                      {run::outcomeLines({.meters = meters,
+                                          .fish = fish,
+                                          .fishGained = gained,
+                                          .jumps = mTotals.mJumpTotal,
+                                          .slides = mTotals.mSlidingTotal,
+                                          .attacks = mTotals.mAttackTotal,
+                                          .shields = mTotals.mDeffenseTotal})});
 
   runAction(engine::sequence(engine::delay(kResultDelaySeconds),
                              engine::call([this] { showResult2(); })));

@@ -8,7 +8,9 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/scene/director.h"
+#include "sdl/picture_file.h"
 
 namespace sdl {
 namespace {
@@ -81,7 +83,7 @@ void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
   auto attached = std::make_shared<AttachedTexture>();
   attached->owner = life_;
   const std::string path = engine::resolveAssetPath(picture.path());
-  if (SurfaceHandle loaded{IMG_Load(path.c_str())}) {
+  if (SurfaceHandle loaded = loadPictureFile(path)) {
     // The decoded surface goes as soon as the texture holds its pixels.
     attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), loaded.get());
     const engine::Size design = picture.size();
@@ -154,15 +156,17 @@ void SdlRenderer::drawScene(const engine::View& view) {
 bool SdlRenderer::saveScreenshot(const std::string& path) const {
   const SDL_Point size = outputSize();
   SurfaceHandle shot{SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32)};
-  const bool saved = shot &&
-                     SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                          shot->pixels, shot->pitch) == 0 &&
-                     IMG_SavePNG(shot.get(), path.c_str()) == 0;
-  if (!saved) {
+  if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                    shot->pitch) != 0) {
     engine::log(engine::LogLevel::Error, "screenshot",
-                "cannot save " + path + ": " + SDL_GetError());
+                "cannot save " + engine::quotedPath(path) + ": " + SDL_GetError());
+    return false;
   }
-  return saved;
+  if (const auto problem = savePictureFile(*shot, path)) {
+    engine::log(engine::LogLevel::Error, "screenshot", *problem);
+    return false;
+  }
+  return true;
 }
 
 void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTransform& pixel) {

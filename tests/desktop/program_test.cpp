@@ -2,8 +2,12 @@
 // a clear failure for a replay it cannot read.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/custom_user_default.h"
@@ -69,6 +73,53 @@ TEST(Program, FailsWhenAScreenshotCannotBeWritten) {
   options.screenshot = folder.file("no/such/folder/shot.png");
   std::ostringstream out;
   EXPECT_EQ(desktop::runProgram(options, out), 1);
+}
+
+// A full device, a file-size limit, a folder in the way: the run fails with status 1 and leaves
+// nothing under the asked name (an old file there is kept whole).
+TEST(Program, AnOutputThatCannotBeWrittenFailsTheRunAndLeavesNoPartialFile) {
+  const struct {
+    const char* name;
+    bool record;       // else a screenshot
+    const char* path;  // nullptr: a file in the temporary folder
+    rlim_t sizeLimit;  // 0: none
+  } cases[] = {
+      {"screenshot to /dev/full", false, "/dev/full", 0},
+      {"record to /dev/full", true, "/dev/full", 0},
+      {"screenshot past a file-size limit", false, nullptr, 64},
+      {"record past a file-size limit", true, nullptr, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testing_support::TempFolder folder;
+    desktop::Options options = headless(folder, 20);
+    const std::string path = c.path ? c.path : folder.file("out");
+    if (!c.path) {
+      std::ofstream(path) << "an older file";
+    }
+    (c.record ? options.recordPath : options.screenshot) = path;
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    if (c.sizeLimit) {
+      rlimit limited = previous;
+      limited.rlim_cur = c.sizeLimit;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // as the program's main does
+    std::ostringstream out;
+    const int status = desktop::runProgram(options, out);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(status, 1);
+    if (!c.path) {
+      std::ifstream in(path);
+      EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "an older file");
+      for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename();
+        EXPECT_TRUE(name == "out" || name == "save") << "left behind: " << name;
+      }
+    }
+  }
 }
 
 TEST(Program, WithoutADataFolderTheGameRefusesToStartAndSaysWhy) {

@@ -101,10 +101,7 @@ class RankingPanelTest : public testing_support::GameHarness {
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    player.mTimePlay = static_cast<int>(std::time(nullptr));  // no login bonus in the way
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
     pawsprint::Common::getInstance()->mLanguageJp = false;
     {
       std::ofstream file(rankingPath);
@@ -187,7 +184,7 @@ class RankingPanelTest : public testing_support::GameHarness {
     step(260);  // the opening and the start of the run
     auto* game = dynamic_cast<pawsprint::SCENEGame*>(&screen());
     ASSERT_NE(game, nullptr);
-    game->mActionState = pawsprint::run::ActionState::Hit;
+    game->stateForTesting().mActionState = pawsprint::run::ActionState::Hit;
     game->mDlabMeter->setString("0");
     game->mDlabFish->setString("0");
     game->showResult();

@@ -10,7 +10,6 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
-#include "engine/store/settings_store.h"
 #include "golden/state_dump.h"
 #include "sdl/session.h"
 
@@ -47,8 +46,29 @@ std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record) {
   return play.frames;
 }
 
-std::optional<GoldenReplay> loadReplay(const std::string& name) {
-  const std::filesystem::path path = replayFolder() / (name + ".replay");
+std::filesystem::path expectedFile() {
+  return std::filesystem::path(PAWSPRINT_GOLDEN_DIR) / "expected.txt";
+}
+
+std::map<std::string, Expected> readHashes(const std::filesystem::path& file,
+                                           std::string_view version) {
+  std::map<std::string, Expected> hashes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream fields(line);
+    std::string lineVersion;
+    if (!version.empty() && (!(fields >> lineVersion) || lineVersion != version)) continue;
+    std::string name;
+    Expected expected;
+    if (fields >> name >> expected.state >> expected.save) hashes[name] = expected;
+  }
+  return hashes;
+}
+
+std::optional<GoldenReplay> loadReplay(const std::string& name,
+                                       const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / (name + ".replay");
   const std::optional<std::string> text = readBytes(path);
   if (!text) {
     ADD_FAILURE() << "cannot read " << path;
@@ -62,7 +82,7 @@ std::optional<GoldenReplay> loadReplay(const std::string& name) {
   GoldenReplay replay;
   replay.record = std::get<sdl::InputRecord>(std::move(parsed));
   replay.frames = framesOf(*text, replay.record);
-  replay.startSave = readBytes(replayFolder() / (name + ".save"));
+  replay.startSave = readBytes(folder / (name + ".save"));
   return replay;
 }
 
@@ -90,14 +110,16 @@ void GoldenWorld::TearDown() {
 }
 
 void GoldenWorld::openSave(const std::optional<std::string>& startSave) {
+  // The last file's store goes out (flushed) before its file is replaced.
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
+  fileStore.reset();
   const std::string path = saveFolder.file("save.dat");
   std::filesystem::remove(path);
   if (startSave) {
     std::ofstream(path, std::ios::binary) << *startSave;
   }
-  engine::setSettingsStore(nullptr);
   fileStore = std::make_unique<engine::FileStore>(path);
-  engine::setSettingsStore(fileStore.get());
+  lendServices({.store = *fileStore, .audio = &audio, .bridge = &host});
 }
 
 bool GoldenWorld::launch() {
@@ -114,11 +136,15 @@ Outcome GoldenWorld::finish() {
   return outcome;
 }
 
-Outcome GoldenWorld::play(const GoldenReplay& replay) {
+Outcome GoldenWorld::play(const GoldenReplay& replay,
+                          const std::function<void(sdl::Session&)>& prepare) {
   openSave(replay.startSave);
   engine::seedRandom(replay.record.seed.value_or(0));
   sdl::Session session;
   session.startReplay(replay.record);
+  if (prepare) {
+    prepare(session);
+  }
   desktop::Options options;
   options.headless = true;
   options.frames = static_cast<int>(replay.frames);

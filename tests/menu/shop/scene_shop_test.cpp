@@ -352,9 +352,10 @@ TEST_F(ShopTest, CompletingASetIsAnsweredByItsTrophyInTheSameStep) {
   pressBuy();
   tapWidget(*shop->popupBuy, "btnPopupYes");
   EXPECT_TRUE(player().mTrophyFlag[40]) << "ShopCharaAll";
-  const engine::Node* award = shop->shopBg->getChildByName("layoutTrophyGet40");
-  ASSERT_NE(award, nullptr);
-  EXPECT_EQ(award->getLocalZOrder(), SCENEShop::kZPopup);
+  const engine::Node* band = shop->shopBg->getChildByName("trophyGetBand");
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->getLocalZOrder(), SCENEShop::kZPopup);
+  ASSERT_NE(band->getChildByName("layoutTrophyGet40"), nullptr);
   const int bonus = pawsprint::Common::getTropyFishBonus(40);
   EXPECT_EQ(player().mCurrentCatfood, bonus);
   EXPECT_EQ(fishShown(), std::to_string(bonus)) << "the display shows the trophy's fish too";
