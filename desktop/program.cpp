@@ -154,19 +154,23 @@ bool chooseDataFolder(const Options& options, const engine::TemporaryFolder& sho
   return true;
 }
 
-// The save file, whose troubles the player hears of: a damaged file set aside at opening, a save
-// that could not be written (the log says why; the next save tries again).
+// The save file, whose troubles the player hears of: a damaged file set aside at opening, one
+// that could not be read (this run saves nothing over it), a save that could not be written (the
+// log says why; the next save tries again).
 class ToldFileStore : public engine::FileStore {
  public:
   explicit ToldFileStore(std::string path) : engine::FileStore(std::move(path)) {
     if (!setAsidePath().empty()) {
       pawsprint::tellAboutSave(pawsprint::SaveNotice::SetAside);
     }
+    if (!notSavingReason().empty()) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::NotRead);
+    }
   }
 
   bool flush() override {
     const bool written = engine::FileStore::flush();
-    if (!written) {
+    if (!written && notSavingReason().empty()) {
       pawsprint::tellAboutSave(pawsprint::SaveNotice::NotWritten);
     }
     return written;

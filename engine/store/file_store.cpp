@@ -91,9 +91,6 @@ bool FileStore::setAside() {
 
 bool FileStore::flush() {
   MemoryStore::flush();
-<<<<<<< HEAD
-  lastFlushFailed_ = true;
-=======
   if (!notSaving_.empty()) {
     if (!toldNotSaving_) {
       toldNotSaving_ = true;
@@ -101,9 +98,9 @@ bool FileStore::flush() {
           "not saving settings to " + quotedPath(path_) + ": " + notSaving_ +
               "; this run's progress stays in memory only");
     }
-    return false;
+    return false;  // saving nothing on purpose (said once) is no failed write
   }
->>>>>>> main
+  lastFlushFailed_ = true;
   const auto fail = [this](std::string_view step) {
     log(LogLevel::Error, kTag,
         "cannot save settings to " + quotedPath(path_) + ": " + std::string(step) +

@@ -54,12 +54,9 @@ class FileStore : public MemoryStore {
   std::string setAsidePath_;
   // A bad file that could not be moved aside is still at `path_`: flush must not replace it.
   bool badFileInPlace_ = false;
-<<<<<<< HEAD
   bool lastFlushFailed_ = false;
-=======
   std::string notSaving_;
   bool toldNotSaving_ = false;
->>>>>>> main
 };
 
 }  // namespace engine
