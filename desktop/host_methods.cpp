@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "app/ranking_panel.h"
 #include "app/ranking_standings_source.h"
 #include "core/host_activity.h"
@@ -50,11 +52,17 @@ void registerHostMethods(engine::HostBridge& bridge, std::string_view className,
                                             "local ranking boards in " + boards.path());
                               });
   bridge.registerStaticMethod(className, activity::kSendRankingLobi, activity::kTwoIntegerSignature,
-                              [&boards, online](const engine::HostArguments& arguments) {
+                              [&boards](const engine::HostArguments& arguments) {
+                                // The world boards take proven runs only (runEnded's proof).
                                 boards.submit(integer(arguments, 0), integer(arguments, 1));
-                                if (online != nullptr) {
-                                  online->send(integer(arguments, 0), integer(arguments, 1));
-                                }
+                              });
+  // The game asks before it calls this (the title's quit question); the window loop then ends as
+  // when the window is closed.
+  bridge.registerStaticMethod(className, activity::kQuitGame, activity::kNoArgumentSignature,
+                              [](const engine::HostArguments&) {
+                                SDL_Event quit{};
+                                quit.type = SDL_QUIT;
+                                SDL_PushEvent(&quit);
                               });
   bridge.registerStaticMethod(
       className, activity::kShowRankingLobi, activity::kNoArgumentSignature,

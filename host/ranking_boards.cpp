@@ -234,6 +234,11 @@ void RankingBoards::load() {
   if (damage.empty()) {
     return;
   }
+  if (!notSaving_.empty()) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                name + " is damaged (" + damage + "); left as it is, since this run saves nothing");
+    return;
+  }
   if (const auto aside = engine::setFileAside(path_)) {
     engine::log(engine::LogLevel::Warning, "ranking",
                 name + " is damaged (" + damage + "); moved it to " + engine::quotedPath(*aside) +

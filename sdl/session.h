@@ -44,6 +44,10 @@ class Session {
   /// session's and are ignored here.
   void submit(const std::vector<ScheduledInput>& inputs);
 
+  /// An input the program makes itself this frame (the autopilot's touches, from the
+  /// before-frame hook): delivered at once and recorded like a player's.
+  void inject(const InputEvent& event) { deliver(event); }
+
   /// One frame: delivers the inputs due, runs the before-frame hook, then runs the director for
   /// one animation interval.
   void step();

@@ -7,12 +7,14 @@
 
 #include "app/game_application.h"
 #include "app/save_notice.h"
+#include "core/host_activity.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "golden/conditions.h"
+#include "sdl/run_proof_methods.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
@@ -149,6 +151,15 @@ engine::HostServices::Lent WebProgram::playerServices() {
   audio_ = sdl::openAudio();
   online_ = startOnlineRanking();
   registerHostMethods(bridge_, boards_, online_.get());
+  namespace activity = pawsprint::host_activity;
+  sdl::registerRunProofMethods(
+      bridge_,
+      {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
+      session_, [online = online_.get()](std::string proof) {
+        if (online != nullptr) {
+          online->sendRun(std::move(proof));
+        }
+      });
   return {.store = *store_, .audio = audio_.get(), .bridge = &bridge_};
 }
 

@@ -137,6 +137,37 @@ const OptionRule kOptions[] = {
        return parseCount(text, 1, 256, options.databaseConnections);
      },
      "--db-connections takes a number from 1 to 256"},
+    {"--take-bare-values", "", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) {
+       return options.takeBareValues = true;
+     },
+     ""},
+    {"--game-data", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       std::optional<std::string> path;
+       if (!parseText(text, false, path)) return false;
+       options.gameData = *path;
+       return true;
+     },
+     "--game-data takes the game's data folder"},
+    {"--verifier", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       std::optional<std::string> path;
+       if (!parseText(text, false, path)) return false;
+       options.verifierProgram = *path;
+       return true;
+     },
+     "--verifier takes the path of the verifier program"},
+    {"--verifiers", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 64, options.verifiers);
+     },
+     "--verifiers takes a number from 1 to 64"},
+    {"--verify-seconds", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 600, options.verifySeconds);
+     },
+     "--verify-seconds takes a number from 1 to 600"},
 };
 
 }  // namespace
@@ -160,6 +191,15 @@ std::string serviceHelpText() {
          "  --read-rate N/SECS     board reads per address (default 600/60)\n"
          "  --threads N            request threads: connections served at once (default 128)\n"
          "  --db-connections N     database connections behind them (default 16)\n"
+         "  --game-data DIR        the game's data folder, which the run verifiers read (default:\n"
+         "                         the build's data beside the program)\n"
+         "  --verifier PROGRAM     the run verifier (default: pawsprint-verifier beside the\n"
+         "                         program)\n"
+         "  --verifiers N          runs played again at once (default 2)\n"
+         "  --verify-seconds N     wall-clock and CPU limit of one run's check (default 10)\n"
+         "  --take-bare-values     also take bare board values on /v1/scores: for load\n"
+         "                         benchmarks and tests of the read path, never for a world\n"
+         "                         service\n"
          "  --quiet                no log line per request\n"
          "  --help                 this text\n";
 }
