@@ -237,8 +237,17 @@ test("a purchase shown bought survives the browser killed at that moment", async
       }
       await press(browser, buttons[round]);
       await press(browser, "btnItemBuy");
-      await press(browser, "btnPopupYes");
-      await until(async () => (await showing(browser, "imgBuyMark")) === 1, "shown bought", 20000);
+      // The finger lifts from Yes, and the browser dies the moment the cat shows as bought.
+      await until(() => pointOf(browser, "btnPopupYes"), "the Yes button");
+      await sleep(900);
+      const yes = await pointOf(browser, "btnPopupYes");
+      await browser.touch("touchStart", [{ ...yes, id: 1 }]);
+      await sleep(80);
+      await browser.touch("touchEnd", []);
+      const end = Date.now() + 20000;
+      while (!(await showing(browser, "imgBuyMark"))) {
+        if (Date.now() > end) throw new Error("the cat never showed as bought");
+      }
       await browser.kill();
 
       const again = await Browser.launch({ profile });
