@@ -274,6 +274,27 @@ std::optional<std::string> readBody(const httplib::Request& request, httplib::Re
   return body;
 }
 
+// "rules R seed S" from the lines of `proof` before its inputs; the verifier checks that they are
+// the run's.
+std::optional<std::string> runIdentity(std::string_view proof) {
+  std::optional<std::string_view> rules;
+  std::optional<std::string_view> seed;
+  while (!proof.empty() && !proof.starts_with("# pawsprint input record")) {
+    const std::size_t end = std::min(proof.find('\n'), proof.size());
+    const std::string_view line = proof.substr(0, end);
+    if (line.starts_with("rules ")) {
+      rules = line.substr(6);
+    } else if (line.starts_with("seed ")) {
+      seed = line.substr(5);
+    }
+    proof.remove_prefix(std::min(end + 1, proof.size()));
+  }
+  if (!rules || !seed) {
+    return std::nullopt;
+  }
+  return "rules " + std::string(*rules) + " seed " + std::string(*seed);
+}
+
 }  // namespace
 
 HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
@@ -548,7 +569,14 @@ void HttpApi::submitRun(const httplib::Request& request, const std::string& requ
     return;
   }
   run.proof = proof->get<std::string>();
-  run.proofKey = sha256Hex(run.proof);
+  // A run is its course: the same rules and seed are the same run, whatever else its proof
+  // holds (a comment, an input that changes nothing), and count once.
+  const auto identity = runIdentity(run.proof);
+  if (!identity) {
+    fail(response, 422, "refused: the proof names no rules version and seed");
+    return;
+  }
+  run.proofKey = sha256Hex(*identity);
   if (intake_.verifier == nullptr) {
     fail(response, 503, "runs cannot be verified here; try again later");
     return;
