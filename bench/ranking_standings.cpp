@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -109,6 +110,9 @@ int read(const std::vector<int>& ports, long long players, int clients, double s
       std::mt19937_64 random(static_cast<std::uint64_t>(client) + 1);
       httplib::Client http("127.0.0.1", ports[static_cast<std::size_t>(client) % ports.size()]);
       http.set_keep_alive(true);
+      if (std::getenv("STANDINGS_PLAIN") != nullptr) {
+        http.set_decompress(false);
+      }
       auto& mine = latencies[static_cast<std::size_t>(client)];
       while (Clock::now() < deadline) {
         const std::string who =

@@ -145,7 +145,11 @@ bool ScoreStore::deletePlayer(const std::string& playerKey) {
   bool deleted = false;
   pool_.run(kPatience, [&](Connection& connection) {
     inTransaction(connection, true, [&] {
-      connection.query("DELETE FROM scores WHERE player_key = $1", {playerKey});
+      // The tables that refer to the player's row first.
+      for (const char* table : {"scores", "unproven_scores", "proven_runs", "play_time"}) {
+        connection.query("DELETE FROM " + std::string(table) + " WHERE player_key = $1",
+                         {playerKey});
+      }
       deleted =
           !connection
                .query("DELETE FROM players WHERE player_key = $1 RETURNING player_key", {playerKey})
