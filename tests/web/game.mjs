@@ -159,6 +159,33 @@ export function describeSave(bytes) {
   }
 }
 
+/// The bytes of `file` as IndexedDB holds it (not the page's copy in memory), null when it holds
+/// none.
+export async function databaseFile(browser, file = "/save/save.dat") {
+  return browser.evaluate(`new Promise((resolve, reject) => {
+    const request = indexedDB.open("/save");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const database = request.result;
+      if (!database.objectStoreNames.contains("FILE_DATA")) {
+        database.close();
+        resolve(null);
+        return;
+      }
+      const read = database.transaction("FILE_DATA").objectStore("FILE_DATA").get(${JSON.stringify(file)});
+      read.onerror = () => reject(read.error);
+      read.onsuccess = () => {
+        database.close();
+        resolve(read.result && read.result.contents ? Array.from(read.result.contents) : null);
+      };
+    };
+  })`);
+}
+
+/// 1 when the widget `name` shows on the running screen.
+export const showing = (browser, name) =>
+  browser.evaluate(`Module.ccall("pawsprint_showing", "number", ["string"], [${JSON.stringify(name)}])`);
+
 /// How many times the page has written its saves to IndexedDB.
 export const savesWritten = (browser) => browser.evaluate("Module.savesWritten");
 

@@ -1,14 +1,15 @@
 // The web build in Debian's headless Chromium at a phone's landscape size: the page loads and
 // draws the splash, touches play from the title into a run and back, two fingers are two
-// touches, a purchase survives a reload, a damaged stored save is set aside, a hidden page pauses
-// the run, sharing reaches the share sheet or the service's page, and a phone held upright gets
-// the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNGs.
+// touches, a purchase survives a reload, a damaged stored save is set aside and the player told,
+// a hidden page pauses the run, sharing reaches the share sheet or the service's page, and a
+// phone held upright gets the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens
+// are saved there as PNGs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { buyACatAndReload, frameLoopRunning, madeSave, openGame, pointOf, press,
-  screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
+import { buyACatAndReload, frameLoopRunning, madeSave, openGame, pointOf, press, screen, showing,
+  storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
   from "./game.mjs";
 
 const shots = process.env.PAWSPRINT_SCREENSHOT_DIR;
@@ -119,6 +120,11 @@ test("a damaged stored save is set aside and the game starts fresh", async () =>
     await waitForScreen(browser, "SCENEFirst");
     assert.deepEqual(await storedSave(browser, "/save/save.dat.damaged"), damaged,
       "the damaged save is kept beside, byte for byte");
+    // The player hears of it, in a popup over the splash.
+    await until(async () => (await showing(browser, "imgExpSaveSetAside")) === 1,
+      "the notice of the save set aside");
+    await press(browser, "btnPopupOk");
+    await until(async () => (await showing(browser, "imgExpSaveSetAside")) === 0, "it closed");
     await toTitle(browser);
     // Still there after another reload: the set-aside copy reached IndexedDB too.
     await browser.reload();
