@@ -168,6 +168,9 @@ export class FirefoxBrowser extends DrivenBrowser {
     await this.page.goto(address, { waitUntil: "load" });
   }
 
+  /// Firefox opens the next page of the site in the same tab.
+  async freshWindow() {}
+
   async reload() {
     await this.page.reload({ waitUntil: "load" });
   }
@@ -280,6 +283,16 @@ export class WebKitBrowser extends DrivenBrowser {
 
   async goto(address) {
     await this.call("POST", `${this.session}/url`, { url: address });
+  }
+
+  /// The next page in a window of its own, the old window closed: a page left by navigating
+  /// stays alive in WebKitGTK (its back-forward cache) and the next one of this site never starts
+  /// (its save folder is never read).
+  async freshWindow() {
+    const { handle } = await this.call("POST", `${this.session}/window/new`, { type: "tab" });
+    await this.call("DELETE", `${this.session}/window`);
+    await this.call("POST", `${this.session}/window`, { handle });
+    await this.fitWindow();
   }
 
   async reload() {

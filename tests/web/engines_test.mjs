@@ -78,6 +78,7 @@ test(`${engine}: the golden replays end on the native hashes`, async () => {
     const differing = [];
     for (const name of replayNames()) {
       const save = readdirSync(replays).includes(`${name}.save`) ? `&save=golden/${name}.save` : "";
+      await browser.freshWindow();
       await browser.goto(`${server.address}?replay=golden/${name}.replay${save}`);
       const outcome = await browser.waitFor("window.pawsprintReplay &&" +
         "{ error: pawsprintReplay.error, state: pawsprintReplay.state, save: pawsprintReplay.save," +
