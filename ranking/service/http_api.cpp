@@ -366,20 +366,13 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
              [this](const auto& request, auto& response) { bestRun(request, response); });
   server.Delete("/v1/players/me",
                 [this](const auto& request, auto& response) { forget(request, response); });
-  server.Get("/v1/ready",
-             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
-  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
-  });
+  serveOps(server);
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16}))",
              [this](const auto& request, auto& response) { board(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/around)",
              [this](const auto& request, auto& response) { around(request, response); });
   server.Get("/v1/standings",
              [this](const auto& request, auto& response) { standings(request, response); });
-  server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& response) {
-    reply(response, 200, json{{"ok", true}, {"database", databaseKind_}});
-  });
   if (files_) {
     server.Get(R"(/(?!v1/).*)",
                [this](const auto& request, auto& response) { serveFile(request, response); });
@@ -443,6 +436,17 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
                    return std::vector<std::pair<std::string, double>>{
                        {"pawsprint_ranking_ranks_indexed", store_.ranksAnswering() ? 1.0 : 0.0}};
                  });
+}
+
+void HttpApi::serveOps(httplib::Server& server) {
+  server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& response) {
+    reply(response, 200, json{{"ok", true}, {"database", databaseKind_}});
+  });
+  server.Get("/v1/ready",
+             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
+  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
+  });
 }
 
 void HttpApi::ready(httplib::Response& response) {
