@@ -354,7 +354,7 @@ class SecretVariant : public EquipPanel {
 
 TEST_F(SecretVariant, OnPlaysTheSpeedUpSoundAndAwardsTheTrophyOnceOffRunsNoCheck) {
   const int trophy = secretTrophyId();
-  ASSERT_LT(trophy, 47);
+  ASSERT_LT(trophy, pawsprint::player_data::kTrophyCount);
   openTitleAndSettle();
   openDifficultyPanel();
   pawsprint::Common& common = *pawsprint::Common::getInstance();
