@@ -334,8 +334,11 @@ TEST_F(ShopTest, PreviewsShowACatOnFootARideUnderTheWhiteCatAndAPacksPicture) {
 
 TEST_F(ShopTest, SkillRowsShowTheItemsOwnPowers) {
   openShop();
-  chooseItem(0, "btnChatora");  // cat 5: powers 0, 1, 3, 1
   const auto row = [&](const char* name) { return shop->layerPower->getChildByName(name); };
+  ASSERT_NE(row("imgPowerNone"), nullptr);
+  EXPECT_TRUE(row("imgPowerNone")->isVisible()) << "the white cat has no power, and says so";
+  chooseItem(0, "btnChatora");  // cat 5: powers 0, 1, 3, 1
+  EXPECT_FALSE(row("imgPowerNone")->isVisible());
   EXPECT_FALSE(row("imgUpDown01")->isVisible());
   auto* second = dynamic_cast<engine::Sprite*>(row("imgUpDown02"));
   auto* third = dynamic_cast<engine::Sprite*>(row("imgUpDown03"));
@@ -353,6 +356,7 @@ TEST_F(ShopTest, SkillRowsShowTheItemsOwnPowers) {
   for (const char* name : {"imgUpDown01", "imgUpDown02", "imgUpDown03", "imgUpDown04"}) {
     EXPECT_FALSE(row(name)->isVisible()) << name;
   }
+  EXPECT_FALSE(row("imgPowerNone")->isVisible()) << "a pack has no powers to speak of";
 }
 
 TEST_F(ShopTest, ExplanationIsTheItemsPictureInJapaneseAndTheLayoutsInEnglish) {

@@ -281,6 +281,8 @@ def build_detail_layout(dest, lang):
         y = 210 - 68 * i
         rows.append(layout.image(f"imgPower0{i + 1}", POWER_CAPTIONS[i].picture(lang), (0, y), anchor=(0, 0)))
         rows.append(layout.image(f"imgUpDown0{i + 1}", equip.skill_label("labelUp", lang), (300, y - 4), anchor=(0, 0)))
+    rows.append(layout.image("imgPowerNone", equip.TEXTS["textPowerNone"].picture(lang), (300, 210 - 68 * 3 // 2),
+                             anchor=(0, 0), visible=False))
     children = [
         layout.image("imgTitle", TEXTS["title"].picture(lang), (614, 1230)),
         layout.image("imgDetailBoard", DETAIL_BOARD.picture, (20, 190), anchor=(0, 0)),
