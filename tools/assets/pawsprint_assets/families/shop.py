@@ -131,9 +131,12 @@ def item_svg(w, h, kind, key, name, price, lang, state):
     except ValueError:  # a long name of two words takes two lines
         if " " not in name:
             raise
+        # The two lines fit between the row's rim and its price, in rows of every height.
         first, second = name.split(" ", 1)
-        for line, y in ((first, name_y - 36), (second, name_y)):
-            doc.add(svg.text(left + text_w / 2, y, line, 34, lang, fill=pal.INK, outline=None,
+        top, bottom = m + 12 + sink, (h - 8) * 0.72 + sink - 26
+        size = min(34, (bottom - top) / 2.1)
+        for line, y in ((first, top + size * 0.9), (second, top + size * 1.95)):
+            doc.add(svg.text(left + text_w / 2, y, line, size, lang, fill=pal.INK, outline=None,
                              max_width=text_w))
     price_text = ("無料" if lang == "ja" else "FREE") if price == 0 else f"{price:,}"
     fx = left + 8
