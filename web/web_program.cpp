@@ -80,6 +80,7 @@ WebProgram::WebProgram(std::unique_ptr<ReplayMode> replay) : replay_(std::move(r
 
 WebProgram::~WebProgram() {
   SDL_DelEventWatch(&WebProgram::watchLifecycle, this);
+  pawsprint::setSaveTransferHost(nullptr);
 }
 
 bool WebProgram::start() {
@@ -160,6 +161,7 @@ engine::HostServices::Lent WebProgram::playerServices() {
           online->sendRun(std::move(proof));
         }
       });
+  pawsprint::setSaveTransferHost(&transfer_);
   return {.store = *store_, .audio = audio_.get(), .bridge = &bridge_};
 }
 

@@ -23,6 +23,7 @@
 #include "sdl/session.h"
 #include "web/browser_store.h"
 #include "web/page_text_field.h"
+#include "web/page_transfer.h"
 #include "web/replay_mode.h"
 
 namespace web {
@@ -63,6 +64,7 @@ class WebProgram {
 
   std::unique_ptr<ReplayMode> replay_;
   std::unique_ptr<BrowserStore> store_;
+  PageTransfer transfer_;
   std::unique_ptr<engine::AudioEngine> audio_;
   engine::HostBridge bridge_;
   host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
