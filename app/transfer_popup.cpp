@@ -165,7 +165,8 @@ class TransferPopup : public engine::Node {
     engine::TextEntry::instance().begin(this,
                                         {.insert = [this](std::string_view text) { insert(text); },
                                          .erase = [this] { erase(); },
-                                         .confirm = [this] { yes(); }});
+                                         .confirm = [this] { yes(); },
+                                         .text = [this] { return typed_; }});
   }
 
   // Letters, digits, dashes and spaces, as a code is written; nothing else enters.
