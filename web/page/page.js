@@ -95,35 +95,53 @@
   }
 
   // The packages of this screen's picture set and language: the splash's few files before the
-  // program, the rest (rest_of_data.js) while the splash shows. A golden replay takes them all
-  // before it starts: its touches must find the screens where they were recorded.
-  const set = pictureSet();
-  const language = japanese ? "ja" : "en";
-  const splashPackage = `pawsprint-splash-${set}-${language}`;
-  const restPackages = ["pawsprint-shared", `pawsprint-pictures-${set}-common`,
-    `pawsprint-pictures-${set}-${language}`];
+  // program, the rest (rest_of_data.js) in parts while the splash and the title show. A golden
+  // replay takes them all before it starts, in the language it plays (English, as the native
+  // replays): its touches must find the screens where they were recorded.
   const replay = new URLSearchParams(location.search).has("replay");
+  const set = pictureSet();
+  const language = japanese && !replay ? "ja" : "en";
+  const otherLanguage = language === "ja" ? "en" : "ja";
+  const splashPackage = `pawsprint-splash-${set}-${language}`;
+  const titlePart = "title";  // what the splash waits for before it opens the title
 
   function showFailure(text) {
     failure.textContent = text;
     failure.style.display = "flex";
   }
 
-  function loadRestOfData() {
-    Module.loadRestOfData(restPackages, {
-      progress: showProgress,
-      stalled(waiting) {
-        status.textContent = waiting ? texts.waiting : "";
+  let titleIn = false;
+  async function loadRestOfData() {
+    const parts = (await Module.dataListing()).parts;
+    Module.dataPartsArriving = parts.map((part) => part.name);
+    await Module.streamParts(parts, set, language, {
+      progress(name, fraction) {
+        if (name === titlePart) showProgress(fraction);
       },
-      arrived() {
-        Module.dataStillArriving = false;
+      arrived(name) {
+        if (name !== titlePart) return;
+        titleIn = true;
         loader.classList.add("done");
-        note("pawsprint-all-data", "pawsprintAllDataMs", "all data in place");
+        note("pawsprint-title-data", "pawsprintTitleDataMs", "the title's data in place");
       },
-    }).catch((error) => {
-      console.error("pawsprint: the rest of the data cannot be put in place: " + error);
-      showFailure(texts.broken);
     });
+    note("pawsprint-all-data", "pawsprintAllDataMs", "all data in place");
+    // The other language's pictures, kept by the service worker for a later visit.
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+      await Module.keepForLater([`pawsprint-splash-${set}-${otherLanguage}`].concat(
+        parts.map((part) => part.packages[`${set}-${otherLanguage}`]).filter(Boolean)));
+    }
+  }
+
+  // The packages the program starts with; the parts the page brings in behind, named to the
+  // program before it starts.
+  async function startingPackages() {
+    const parts = (await Module.dataListing()).parts;
+    if (!replay) {
+      Module.dataPartsArriving = parts.map((part) => part.name);
+      return [splashPackage];
+    }
+    return [splashPackage].concat(...parts.map((part) => Module.packagesOfPart(part, set, language)));
   }
 
   window.Module = {
@@ -132,18 +150,35 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     pictureSet: set,
-    dataStillArriving: !replay,  // read by the program when it starts
-    // What offline.js starts, in this order: the packages' loaders (each starts its download at
-    // once and holds the program's start until its files are in place), then the program.
-    programScripts: [splashPackage, ...(replay ? restPackages : [])]
-      .map((name) => name + ".js").concat("pawsprint.js"),
+    dataPartsArriving: [],  // set before the program starts, read by it when it does
+    // Called by offline.js once the service worker serves the page (or without one).
+    startProgram() {
+      Module.loadProgram(startingPackages()).catch((error) => {
+        console.error("pawsprint: the program cannot be put in place: " + error);
+        showFailure(texts.broken);
+      });
+    },
+    loadingStalled(waiting) {
+      status.textContent = waiting ? texts.waiting : "";
+      // After the title's data the bar is gone; the message comes back alone while it waits.
+      if (titleIn) loader.classList.toggle("done", !waiting);
+      if (waiting) loader.classList.add("behind");
+    },
+    broken() {
+      showFailure(texts.broken);
+    },
     started() {
       tellOrientation();
-      if (Module.dataStillArriving) loadRestOfData();
+      if (!replay) {
+        loadRestOfData().catch((error) => {
+          console.error("pawsprint: the rest of the data cannot be put in place: " + error);
+          showFailure(texts.broken);
+        });
+      }
     },
     firstFrameDrawn() {
-      if (Module.dataStillArriving) {
-        loader.classList.add("behind");  // a slim bar over the splash until the rest is in
+      if (!replay && !titleIn) {
+        loader.classList.add("behind");  // a slim bar over the splash until the title's data is in
         showProgress(0);
         status.textContent = "";
       } else {
