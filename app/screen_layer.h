@@ -47,6 +47,10 @@ class ScreenLayer : public engine::Layer, public engine::NavigationHints {
   std::span<const std::string_view> wayBackNames() const override {
     return elementsOf(kScreen).wayBack;
   }
+  /// Where the screen's focus starts, from the screen table.
+  std::span<const std::string_view> mainActionNames() const override {
+    return elementsOf(kScreen).mainAction;
+  }
 
   /// On stage: the opening curtain.
   void onEnter() override {

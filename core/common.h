@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +102,9 @@ class Common {
   bool mLoginBonusPending = false;   // a daily login bonus is due and its popup is open
   int mStoryChapter = 0;             // chapter 1-4 the comic screen shows
   bool mReviewPopupPending = false;  // the title shows the review request when it next opens
+  /// The course seed of the next runs when set (a run played again from its proof); otherwise each
+  /// run takes a new one.
+  std::optional<std::uint64_t> mFixedRunSeed;
 
  private:
   Clock mClock;

@@ -22,6 +22,10 @@ inline constexpr std::string_view kOpenUrl = "openUrl";
 inline constexpr std::string_view kInitLobi = "initLobi";
 inline constexpr std::string_view kShowRankingLobi = "showRankingLobi";
 inline constexpr std::string_view kSendRankingLobi = "sendRankingLobi";
+/// A run starts (text: its start, game/run_start.h) and ends (text: its outcome): the host
+/// records the touches between them as the run's proof.
+inline constexpr std::string_view kRunBegan = "runBegan";
+inline constexpr std::string_view kRunEnded = "runEnded";
 
 /// The four pages the game links to. Settings: the host may replace the defaults.
 struct WebAddresses {

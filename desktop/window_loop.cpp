@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "sdl/picture_file.h"
 #include "sdl/sdl_gamepads.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
@@ -52,10 +53,10 @@ void toggleFullscreen(SDL_Window* window) {
 // The game's own icon instead of SDL's; a missing picture leaves SDL's (and says so).
 void setWindowIcon(SDL_Window* window) {
   const std::string path = engine::resolveAssetPath(kWindowIcon);
-  const sdl::SurfaceHandle icon{IMG_Load(path.c_str())};
+  const sdl::SurfaceHandle icon = sdl::loadPictureFile(path);
   if (!icon) {
     engine::log(engine::LogLevel::Warning, "window",
-                "no window icon at " + path + ": " + IMG_GetError());
+                "no window icon at " + path + ": " + SDL_GetError());
     return;
   }
   SDL_SetWindowIcon(window, icon.get());

@@ -3,7 +3,6 @@
 #include "core/sound_bgm.h"
 #include "engine/action/actions.h"
 #include "engine/core/geometry.h"
-#include "engine/core/random.h"
 #include "engine/scene/sprite.h"
 #include "game/course_generator.h"
 #include "game/run_tables.h"
@@ -21,7 +20,8 @@ void SCENEGame::updatelayerObjectRoot(engine::Node& segment, float dt) {
   float y = segment.getPositionY();
   if (scrollSegment(segment, dt)) {
     const run::SegmentPlan plan =
-        run::nextSegment(course(), state(), mGameDifficulty, engine::randomBelow);
+        run::nextSegment(course(), state(), mGameDifficulty,
+                         [this](int range) { return mCourseRandom.below(range); });
     for (const run::Placement& object : plan.objects) {
       addFieldObject(object.kind, segment, {object.x, object.y});
     }

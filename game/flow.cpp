@@ -3,6 +3,7 @@
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
 #include "core/custom_user_default.h"
+#include "core/host_activity.h"
 #include "core/sound_bgm.h"
 #include "engine/particle/particle_system.h"
 #include "engine/scene/layer_color.h"
@@ -44,6 +45,8 @@ void SCENEGame::resetGame() {
   mLife = mLifeMax;
 
   run::resetGenerator(course());
+  mRunSeed = Common::getInstance()->mFixedRunSeed.value_or(engine::derivedSeed());
+  mCourseRandom.reseed(mRunSeed);
   mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];
@@ -71,7 +74,24 @@ void SCENEGame::resetGame() {
 }
 
 void SCENEGame::onCurtainOpened() {
+  // The run's proof starts here, after a first opening and a retry alike.
+  host_activity::call(host_activity::kRunBegan, host_activity::kTextSignature,
+                      {run::startLines(runStart())});
   animInit();
+}
+
+run::RunStart SCENEGame::runStart() const {
+  const CustomUserDefault& player = *CustomUserDefault::getInstance();
+  return {.seed = mRunSeed,
+          .difficulty = mGameDifficulty,
+          .secret = Common::getInstance()->mSecretMode,
+          .cat = player.mSelectedCat,
+          .ride = player.mSelectedRide,
+          .tapJump = mFlagTapJump,
+          .flickLength = mFlickLength,
+          .quality = mBgQuality,
+          .charaEffect = mFlagCharaEffect,
+          .weatherEffect = mFlagTenkouEffect};
 }
 
 void SCENEGame::onCurtainClosing() {

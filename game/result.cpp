@@ -4,6 +4,7 @@
 
 #include "core/counter.h"
 #include "core/custom_user_default.h"
+#include "core/host_activity.h"
 #include "core/native_lobi.h"
 #include "engine/action/actions.h"
 #include "engine/ui/digit_label.h"
@@ -48,6 +49,14 @@ void SCENEGame::showResult() {
   player.saveAll();
 
   NativeLobi::sendPlayerBoards(player);
+  host_activity::call(host_activity::kRunEnded, host_activity::kTextSignature,
+                      {run::outcomeLines({.meters = meters,
+                                          .fish = fish,
+                                          .fishGained = gained,
+                                          .jumps = mJumpTotal,
+                                          .slides = mSlidingTotal,
+                                          .attacks = mAttackTotal,
+                                          .shields = mDeffenseTotal})});
 
   runAction(engine::sequence(engine::delay(kResultDelaySeconds),
                              engine::call([this] { showResult2(); })));

@@ -17,11 +17,13 @@
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "engine/core/geometry.h"
+#include "engine/core/random.h"
 #include "engine/input/touch.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widget.h"
 #include "game/result_count.h"
 #include "game/run_stage.h"
+#include "game/run_start.h"
 
 namespace engine {
 class Armature;
@@ -171,6 +173,13 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   std::array<engine::Vec2, run::kTouchIds> mTouchStart{};
   std::array<bool, run::kTouchIds> mTouchDone{};
   float mFishBonusRate = 1;
+  /// The course's own random sequence, seeded at each run's start: the course follows from the
+  /// seed alone, whatever the effects on screen draw, so that the run's proof can replay it.
+  engine::RandomSequence mCourseRandom;
+  std::uint64_t mRunSeed = 0;
+
+  /// What decides the run under way apart from the touches (its proof's start).
+  run::RunStart runStart() const;
 
  protected:
   /// The opening curtain has gone: the opening starts.

@@ -1,15 +1,19 @@
 #include "host/ranking_boards.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iomanip>
 #include <limits>
 #include <utility>
 
-#include "engine/core/files.h"
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
 #include "engine/store/private_file.h"
+#include "engine/store/settings_file.h"
 #include "ranking/client/board_lines.h"
 
 namespace host {
@@ -90,21 +94,85 @@ std::string localDate() {
 }
 
 BoardRecords parseRankingFile(std::string_view text, std::string_view path) {
-  BoardRecords records{};
+  return readRankingFile(text, path).records;
+}
+
+namespace {
+
+constexpr std::string_view kHeader = "# PawSprint ranking boards";
+constexpr std::string_view kCheckPrefix = "# check ";
+
+std::string checkLine(std::string_view body) {
+  char hex[9] = {};
+  std::snprintf(hex, sizeof hex, "%08x", engine::settingsChecksum(body));
+  return std::string(kCheckPrefix) + hex + '\n';
+}
+
+// The lines a sound file holds besides its board lines: empty ones and the header.
+bool isExpectedLine(std::string_view line) {
+  return line.empty() || line.starts_with(kHeader);
+}
+
+// Why the check line of `text` (if it has one) fails; `body` is set to what it covers.
+std::string checkProblem(std::string_view text, std::string_view& body) {
+  body = text;
+  std::string_view rest = text;
+  if (rest.ends_with('\n')) rest.remove_suffix(1);
+  const std::size_t start = rest.rfind('\n') == std::string_view::npos ? 0 : rest.rfind('\n') + 1;
+  const std::string_view last = rest.substr(start);
+  if (!last.starts_with(kCheckPrefix)) {
+    return {};  // a file of an older version: no check to make
+  }
+  body = text.substr(0, start);
+  const std::string_view stated = last.substr(kCheckPrefix.size());
+  if (stated.size() != 8 ||
+      stated.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+    return "its check line is unreadable";
+  }
+  if (checkLine(body) != std::string(last) + '\n') {
+    return "its checksum does not match its content";
+  }
+  return {};
+}
+
+}  // namespace
+
+RankingFileContent readRankingFile(std::string_view text, std::string_view path) {
+  RankingFileContent content;
+  std::string_view body;
+  content.damage = checkProblem(text, body);
+  int boardLines = 0;
+  int unexpected = 0;
+  for (std::string_view rest = body; !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!line.empty() && line.front() != '#') {
+      ++boardLines;
+    } else if (!isExpectedLine(line)) {
+      ++unexpected;  // no writer puts other comments: a flipped bit may have made one
+    }
+  }
+  int kept = 0;
+  int partly = 0;
+  BoardRecords& records = content.records;
   ranking::readBoardLinesWithRest(
-      text, path,
-      [&records, path](int board, std::int64_t value, std::string_view rest, int lineNumber) {
+      body, path,
+      [&records, &kept, &partly, path](int board, std::int64_t value, std::string_view rest,
+                                       int lineNumber) {
         // The game's values are 32-bit integers.
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
           return false;
         }
         BoardRecord read;
         read.best = static_cast<int>(value);
+        ++kept;
         if (!rest.empty()) {
           if (const auto extra = readDateAndPrevious(rest)) {
             read.date = extra->first;
             read.previous = extra->second;
           } else {
+            ++partly;
             // The best is what matters: keep it, lose only what could not be read.
             engine::log(engine::LogLevel::Warning, "ranking",
                         std::string(path) + " line " + std::to_string(lineNumber) +
@@ -117,11 +185,15 @@ BoardRecords parseRankingFile(std::string_view text, std::string_view path) {
         }
         return true;
       });
-  return records;
+  if (content.damage.empty() && (kept < boardLines || partly > 0 || unexpected > 0)) {
+    content.damage =
+        std::to_string(boardLines - kept + partly + unexpected) + " of its lines do not read";
+  }
+  return content;
 }
 
 std::string formatRankingFile(const BoardRecords& records) {
-  std::string text = "# PawSprint ranking boards: BOARD BEST DATE PREVIOUS\n";
+  std::string text = std::string(kHeader) + ": BOARD BEST DATE PREVIOUS\n";
   for (int board = 0; board < kRankingBoardCount; ++board) {
     const BoardRecord& record = records[static_cast<std::size_t>(board)];
     if (record.best) {
@@ -130,7 +202,7 @@ std::string formatRankingFile(const BoardRecords& records) {
               (record.previous ? std::to_string(*record.previous) : std::string("-")) + '\n';
     }
   }
-  return text;
+  return text + checkLine(text);
 }
 
 void RankingBoards::load() {
@@ -138,8 +210,44 @@ void RankingBoards::load() {
   if (path_.empty()) {
     return;
   }
-  if (const auto text = engine::readFile(path_)) {
-    records_ = parseRankingFile(*text, path_);
+  using Outcome = engine::FileReading::Outcome;
+  const engine::FileReading reading = engine::readRegularFile(path_, engine::kLargestSmallFile);
+  const std::string name = "the ranking file " + engine::quotedPath(path_);
+  if (reading.outcome == Outcome::Missing) {
+    return;
+  }
+  if (reading.outcome == Outcome::Failed) {
+    // Not damage: the bests may all be there. Writing now would replace them with this run's.
+    saveNothing("it was there at start but " + reading.problem);
+    engine::log(engine::LogLevel::Error, "ranking",
+                name + " " + reading.problem +
+                    "; it is left as it is and this run's bests are not saved over it");
+    return;
+  }
+  std::string damage = reading.problem;
+  if (reading.read()) {
+    RankingFileContent content = readRankingFile(reading.bytes, path_);
+    records_ = content.records;
+    damage = std::move(content.damage);
+  }
+  if (damage.empty()) {
+    return;
+  }
+  if (const auto aside = engine::setFileAside(path_)) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                name + " is damaged (" + damage + "); moved it to " + engine::quotedPath(*aside) +
+                    " and kept the bests that still read");
+  } else {
+    saveNothing("a damaged file is in the way and cannot be moved aside");
+    engine::log(engine::LogLevel::Error, "ranking",
+                name + " is damaged (" + damage + ") and cannot be moved aside (" +
+                    std::strerror(errno) + "); it is kept and not written over");
+  }
+}
+
+void RankingBoards::saveNothing(std::string reason) {
+  if (notSaving_.empty()) {
+    notSaving_ = std::move(reason);
   }
 }
 
@@ -191,9 +299,17 @@ void RankingBoards::print(std::ostream& out) const {
   }
 }
 
-bool RankingBoards::save() const {
+bool RankingBoards::save() {
   if (path_.empty()) {
     return true;
+  }
+  if (!notSaving_.empty()) {
+    if (!std::exchange(toldNotSaving_, true)) {
+      engine::log(engine::LogLevel::Warning, "ranking",
+                  "not saving the boards to " + engine::quotedPath(path_) + ": " + notSaving_ +
+                      "; they stay in memory");
+    }
+    return false;
   }
   // The same steps as the save file: an interrupted write leaves the previous boards.
   if (const auto problem = engine::replaceFile(path_, formatRankingFile(records_))) {

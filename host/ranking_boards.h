@@ -2,6 +2,10 @@
 // it was set and the best it beat, kept in a small text file beside the save file. A line is
 // "BOARD BEST DATE PREVIOUS" (DATE as 2026-12-25, "-" for an unknown date or no previous best);
 // files of older versions hold "BOARD BEST" lines, which still load (with no date or previous).
+// The last line, "# check XXXXXXXX", is the CRC-32 (hex) of every byte before it; files of older
+// versions have none and still load. A file that fails the check or holds a line that does not
+// read is damaged: it is moved aside as ranking.txt.damaged (like the save file) before anything
+// is written, and the bests that still read are kept.
 #pragma once
 
 #include <array>
@@ -32,6 +36,14 @@ using BoardRecords = std::array<BoardRecord, kRankingBoardCount>;
 /// and empty lines are skipped, every other bad line is skipped and logged with `path`. A line
 /// whose best reads but whose date or previous best does not keeps its best, with a log line.
 BoardRecords parseRankingFile(std::string_view text, std::string_view path);
+
+/// What a ranking file holds: its boards (as parseRankingFile reads them) and, when the file is
+/// damaged (a failed check, a line that does not read), why.
+struct RankingFileContent {
+  BoardRecords records{};
+  std::string damage;  // empty for a sound file
+};
+RankingFileContent readRankingFile(std::string_view text, std::string_view path);
 /// The text of a ranking file holding `records`; parseRankingFile gives them back.
 std::string formatRankingFile(const BoardRecords& records);
 
@@ -50,8 +62,12 @@ class RankingBoards {
   explicit RankingBoards(std::string path, Today today = localDate)
       : path_(std::move(path)), today_(std::move(today)) {}
 
-  /// Reads the file; a missing file means empty boards, bad lines are skipped and logged.
+  /// Reads the file; a missing file means empty boards, bad lines are skipped and logged, a
+  /// damaged file (or anything but a regular file of at most 1 MiB) is set aside. A file that
+  /// is there but cannot be read (EIO, EACCES) is left as it is and never written over.
   void load();
+  /// From now on nothing is written, for `reason` (said once, at the first refused write).
+  void saveNothing(std::string reason);
   /// Keeps `value` if it beats the board's best (the old best becoming the previous one, today
   /// the date) and writes the file. Unknown boards are logged. A failed write is logged; the value
   /// stays in memory and goes with the next write.
@@ -69,9 +85,11 @@ class RankingBoards {
   const std::string& path() const { return path_; }
 
  private:
-  bool save() const;
+  bool save();
 
   std::string path_;
+  std::string notSaving_;
+  bool toldNotSaving_ = false;
   Today today_;
   BoardRecords records_{};
 };

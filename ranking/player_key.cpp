@@ -22,6 +22,31 @@ std::string playerKey(std::string_view token) {
   return lowercaseHex(std::span(digest.data(), length));
 }
 
+std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey) {
+  std::array<unsigned char, 32> key{};
+  if (playerKey.size() != key.size() * 2) {
+    return std::nullopt;
+  }
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') {
+      return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+      return c - 'a' + 10;
+    }
+    return -1;
+  };
+  for (std::size_t index = 0; index < key.size(); ++index) {
+    const int high = digit(playerKey[index * 2]);
+    const int low = digit(playerKey[index * 2 + 1]);
+    if (high < 0 || low < 0) {
+      return std::nullopt;
+    }
+    key[index] = static_cast<unsigned char>(high * 16 + low);
+  }
+  return key;
+}
+
 std::string logTag(std::string_view playerKey) {
   return std::string(playerKey.substr(0, 8));
 }

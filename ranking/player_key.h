@@ -2,6 +2,8 @@
 // log never lets anyone submit as the player.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,10 @@ namespace ranking {
 
 /// The key the service stores a player under: the SHA-256 of the token, in hex (64 digits).
 std::string playerKey(std::string_view token);
+
+/// The 32 bytes a key's 64 hex digits spell (byte order sorts as the digits do), or nothing when
+/// `playerKey` is not such a key.
+std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey);
 
 /// What log lines may show of a player: the first 8 digits of their key.
 std::string logTag(std::string_view playerKey);

@@ -1,19 +1,14 @@
 #include "sdl/replay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/quoted_text.h"
-#include "engine/store/file_descriptor.h"
-
 #include "engine/core/decimal.h"
+#include "engine/core/file_reading.h"
+#include "engine/core/quoted_text.h"
 
 namespace sdl {
 namespace {
@@ -215,8 +210,8 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
       if (fields.size() != 4) return problem("key takes KEY GESTURE");
       const auto key = valueNamed(kKeyNames, fields[2]);
       const auto gesture = valueNamed(kGestureNames, fields[3]);
-      if (!key) return problem("unknown key '" + std::string(fields[2]) + "'");
-      if (!gesture) return problem("unknown gesture '" + std::string(fields[3]) + "'");
+      if (!key) return problem("unknown key " + engine::quotedText(fields[2]));
+      if (!gesture) return problem("unknown gesture " + engine::quotedText(fields[3]));
       record.events.push_back({*frame, KeyInput{*key, *gesture}});
     } else if (kind == "wheel") {
       if (fields.size() != 5) return problem("wheel takes X Y NOTCHES");
@@ -245,41 +240,14 @@ std::variant<InputRecord, std::string> parseInputRecord(std::string_view text) {
 
 std::variant<InputRecord, std::string> readInputRecordFile(const std::string& path) {
   const std::string name = engine::quotedPath(path);
-  // O_NONBLOCK: opening a pipe with no writer must not wait; fstat then refuses it anyway.
-  const engine::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) {
-    return "cannot open " + name + " (" + std::strerror(errno) + ")";
+  const engine::FileReading reading = engine::readRegularFile(path, kLargestRecordFile);
+  if (reading.outcome == engine::FileReading::Outcome::Missing) {
+    return "cannot open " + name + " (" + std::strerror(ENOENT) + ")";
   }
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) {
-    return "cannot look at " + name + " (" + std::strerror(errno) + ")";
+  if (!reading.read()) {
+    return name + " " + reading.problem;
   }
-  if (!S_ISREG(info.st_mode)) {
-    return name + " is not a regular file";
-  }
-  if (static_cast<std::uint64_t>(info.st_size) > kLargestRecordFile) {
-    return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
-  }
-  // The size may change while reading: never take more than the limit allows.
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count == 0) {
-      break;
-    }
-    if (count < 0) {
-      if (errno == EINTR || errno == EAGAIN) {
-        continue;
-      }
-      return "cannot read " + name + " (" + std::strerror(errno) + ")";
-    }
-    if (text.size() + static_cast<std::size_t>(count) > kLargestRecordFile) {
-      return name + " is larger than " + std::to_string(kLargestRecordFile) + " bytes";
-    }
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  auto parsed = parseInputRecord(text);
+  auto parsed = parseInputRecord(reading.bytes);
   if (auto* problem = std::get_if<std::string>(&parsed)) {
     return name + ", " + *problem;
   }

@@ -4,11 +4,24 @@
 #include <cmath>
 
 #include "engine/audio/silent_audio.h"
+#include "engine/core/file_reading.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace sdl {
 namespace {
+
+// The mixer opens a path itself: a pipe or a device there would stall or flood it, so only a
+// regular file of a sound's size reaches it. Logs and returns false otherwise.
+bool soundFileUsable(const std::string& file, std::string_view what) {
+  const auto problem = engine::regularFileProblem(file, engine::kLargestAssetFile);
+  if (problem && problem->outcome != engine::FileReading::Outcome::Missing) {
+    engine::log(engine::LogLevel::Warning, "audio",
+                "cannot load " + std::string(what) + " " + file + ": it " + problem->problem);
+    return false;
+  }
+  return true;
+}
 
 constexpr int kFirstChannelCount = 16;
 // A generous ceiling: beyond it a new effect is dropped rather than the mixer growing for ever.
@@ -54,6 +67,9 @@ void SdlAudio::playMusic(std::string_view path, bool loop) {
   auto found = music_.find(path);
   if (found == music_.end()) {
     const std::string file = engine::resolveAssetPath(path);
+    if (!soundFileUsable(file, "music")) {
+      return;
+    }
     MusicHandle music{Mix_LoadMUS(file.c_str())};
     if (!music) {
       engine::log(engine::LogLevel::Warning, "audio",
@@ -91,6 +107,9 @@ Mix_Chunk* SdlAudio::chunkFor(std::string_view path) {
     return found->second.get();
   }
   const std::string file = engine::resolveAssetPath(path);
+  if (!soundFileUsable(file, "effect")) {
+    return nullptr;
+  }
   ChunkHandle chunk{Mix_LoadWAV(file.c_str())};
   if (!chunk) {
     engine::log(engine::LogLevel::Warning, "audio",

@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
+#include "sdl/picture_file.h"
 
 namespace sdl {
 namespace {
@@ -81,7 +82,7 @@ void* SdlRenderer::attachmentFor(const engine::Picture& picture) {
   auto attached = std::make_shared<AttachedTexture>();
   attached->owner = life_;
   const std::string path = engine::resolveAssetPath(picture.path());
-  if (SurfaceHandle loaded{IMG_Load(path.c_str())}) {
+  if (SurfaceHandle loaded = loadPictureFile(path)) {
     // The decoded surface goes as soon as the texture holds its pixels.
     attached->texture = SDL_CreateTextureFromSurface(renderer_.get(), loaded.get());
     const engine::Size design = picture.size();

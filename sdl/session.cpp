@@ -88,6 +88,9 @@ void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
 }
 
 void Session::deliver(const InputEvent& event, bool recorded) {
+  if (recorded) {
+    proofs_.observe({frame_, event});
+  }
   if (record_ && recorded) {
     writeRecordedEvent(*record_, {frame_, event});
     record_->flush();  // a record of a crash is most useful when it reaches the crash

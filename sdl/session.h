@@ -13,6 +13,7 @@
 
 #include "engine/ui/focus_navigator.h"
 #include "sdl/replay.h"
+#include "sdl/run_proof.h"
 #include "sdl/sdl_input.h"
 
 namespace sdl {
@@ -46,6 +47,9 @@ class Session {
   /// Frames run so far.
   std::uint64_t frame() const { return frame_; }
 
+  /// The proof of the run under way: it sees every input delivered.
+  RunProofRecorder& proofs() { return proofs_; }
+
   /// The keyboard and gamepad focus.
   const engine::FocusNavigator& focus() const { return focus_; }
 
@@ -73,6 +77,7 @@ class Session {
   std::unique_ptr<std::ofstream> record_;
   std::function<void()> beforeFrame_;
   engine::FocusNavigator focus_;
+  RunProofRecorder proofs_;
 };
 
 }  // namespace sdl

@@ -7,6 +7,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
+#include "sdl/picture_file.h"
 
 namespace sdl {
 namespace {
@@ -21,7 +22,7 @@ bool drawsDirectly(const SDL_Surface& surface) {
 
 std::optional<engine::DecodedPicture> decodePicture(const std::string& assetPath) {
   const std::string path = engine::resolveAssetPath(assetPath);
-  const SurfaceHandle loaded{IMG_Load(path.c_str())};
+  const SurfaceHandle loaded = loadPictureFile(path);
   const SurfaceHandle surface{
       loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr};
   if (!surface) {

@@ -1,7 +1,9 @@
 #include "engine/core/files.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 
 namespace engine {
 namespace {
@@ -35,24 +37,25 @@ std::string resolveAssetPath(std::string_view assetPath) {
   return path;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+std::optional<std::string> readFile(const std::string& path, std::size_t largest) {
+  FileReading reading = readRegularFile(path, largest);
+  if (!reading.read()) {
     return std::nullopt;
   }
-  try {
-    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-      return std::nullopt;
-    }
-    return content;
-  } catch (const std::ios_base::failure&) {
-    return std::nullopt;  // libstdc++ throws on a read error, e.g. when the path names a folder
-  }
+  return std::move(reading.bytes);
 }
 
 std::optional<std::string> readAssetFile(std::string_view assetPath) {
-  return readFile(resolveAssetPath(assetPath));
+  const std::string path = resolveAssetPath(assetPath);
+  FileReading reading = readRegularFile(path, kLargestAssetFile);
+  if (!reading.read()) {
+    // A missing asset is the caller's to report (some are optional); anything else is said here.
+    if (reading.outcome != FileReading::Outcome::Missing) {
+      log(LogLevel::Warning, "files", "the asset " + quotedPath(path) + " " + reading.problem);
+    }
+    return std::nullopt;
+  }
+  return std::move(reading.bytes);
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
 #include "engine/core/quoted_text.h"
-#include "engine/store/file_descriptor.h"
 #include "engine/store/private_file.h"
 #include "engine/store/settings_file.h"
 
@@ -20,67 +20,47 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kTag = "store";
-// Set-aside names tried before giving up; more damaged saves than this means something else is
-// wrong, and keeping the file in place is the safe answer.
-constexpr int kSetAsideAttempts = 100;
 
 std::string errorText() {
   return std::strerror(errno);
 }
 
-struct ReadOutcome {
-  enum class Status { Read, Missing, Failed } status;
-  std::string bytes;
-  std::string error;
-};
-
-ReadOutcome readWhole(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) {
-    // ENOTDIR: a file stands where a folder of the path should be, so no settings file exists.
-    if (errno == ENOENT || errno == ENOTDIR) {
-      return {ReadOutcome::Status::Missing, {}, {}};
-    }
-    return {ReadOutcome::Status::Failed, {}, errorText()};
-  }
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count == 0) {
-      return {ReadOutcome::Status::Read, std::move(bytes), {}};
-    }
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return {ReadOutcome::Status::Failed, {}, errorText()};
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-}
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
 }  // namespace
 
 FileStore::FileStore(std::string path) : path_(std::move(path)) {
-  load();
+  load(readRegularFile(path_, kLargestSaveFile));
 }
 
-void FileStore::load() {
-  const ReadOutcome read = readWhole(path_);
-  if (read.status == ReadOutcome::Status::Missing) {
+FileStore::FileStore(std::string path, const FileReading& found) : path_(std::move(path)) {
+  load(found);
+}
+
+void FileStore::saveNothing(std::string reason) {
+  if (notSaving_.empty()) {
+    notSaving_ = std::move(reason);
+  }
+}
+
+void FileStore::load(const FileReading& found) {
+  using Outcome = FileReading::Outcome;
+  if (found.outcome == Outcome::Missing) {
     return;  // first launch: nothing saved yet
   }
+  if (found.outcome == Outcome::Failed) {
+    // The bytes may be fine (a disk error, another user's permissions): setting the file aside or
+    // saving a fresh one over it would lose the player's progress for a passing fault.
+    saveNothing("it was there at start but " + found.problem);
+    log(LogLevel::Error, kTag,
+        "settings file " + quotedPath(path_) + " " + found.problem +
+            "; it is left as it is and this run saves nothing over it (its progress is not kept); "
+            "started with empty settings");
+    return;
+  }
   std::string problem;
-  if (read.status == ReadOutcome::Status::Failed) {
-    problem = "cannot be read (" + read.error + ")";
+  if (found.outcome == Outcome::Refused) {
+    problem = found.problem;
   } else {
-    SettingsFileContent content = readSettingsFile(read.bytes);
+    SettingsFileContent content = readSettingsFile(found.bytes);
     if (content.entries) {
       replaceEntries(std::move(*content.entries));
       return;
@@ -100,28 +80,26 @@ void FileStore::load() {
 }
 
 bool FileStore::setAside() {
-  for (int attempt = 1; attempt <= kSetAsideAttempts; ++attempt) {
-    std::string aside = path_ + ".damaged";
-    if (attempt > 1) {
-      aside += "-" + std::to_string(attempt);
-    }
-    // rename() would replace an earlier set-aside file: skip names that are taken.
-    if (exists(aside)) {
-      continue;
-    }
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-      return false;
-    }
-    setAsidePath_ = std::move(aside);
-    badFileInPlace_ = false;
-    return true;
+  auto aside = setFileAside(path_);
+  if (!aside) {
+    return false;
   }
-  errno = EEXIST;
-  return false;
+  setAsidePath_ = std::move(*aside);
+  badFileInPlace_ = false;
+  return true;
 }
 
 bool FileStore::flush() {
   MemoryStore::flush();
+  if (!notSaving_.empty()) {
+    if (!toldNotSaving_) {
+      toldNotSaving_ = true;
+      log(LogLevel::Error, kTag,
+          "not saving settings to " + quotedPath(path_) + ": " + notSaving_ +
+              "; this run's progress stays in memory only");
+    }
+    return false;
+  }
   const auto fail = [this](std::string_view step) {
     log(LogLevel::Error, kTag,
         "cannot save settings to " + quotedPath(path_) + ": " + std::string(step) +

@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
+#include "engine/core/file_descriptor.h"
 #include "engine/core/quoted_text.h"
-#include "engine/store/file_descriptor.h"
 
 namespace engine {
 namespace {
@@ -108,6 +109,28 @@ std::optional<std::string> replaceFile(const std::string& path, std::string_view
     return "the file is replaced but its folder " + quotedPath(folder) + " cannot be synced (" +
            errorText(error) + ")";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> setFileAside(const std::string& path) {
+  // More damaged files than this means something else is wrong; keeping the file is safe.
+  constexpr int kAttempts = 100;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    std::string aside = path + ".damaged";
+    if (attempt > 1) {
+      aside += "-" + std::to_string(attempt);
+    }
+    // rename() would replace an earlier set-aside file: skip names that are taken.
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) == 0 || errno != ENOENT) {
+      continue;
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      return std::nullopt;
+    }
+    return aside;
+  }
+  errno = EEXIST;
   return std::nullopt;
 }
 

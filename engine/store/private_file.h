@@ -18,6 +18,12 @@ namespace engine {
 /// makes this fail with "File too large" instead of killing the process.
 std::optional<std::string> replaceFile(const std::string& path, std::string_view bytes);
 
+/// Moves the file (or whatever stands) at `path` to "<path>.damaged", or "<path>.damaged-2",
+/// "-3"... when that is taken (an earlier set-aside copy is never replaced), as it is: nothing is
+/// read, followed or rewritten. Returns the new name, or nothing when it could not be moved
+/// (errno tells why; EEXIST when a hundred names are taken).
+std::optional<std::string> setFileAside(const std::string& path);
+
 /// Creates `folder` and any missing parent, each new one 0700 (folders that exist are left as
 /// they are). Returns nothing when `folder` is a folder afterwards, else the reason.
 std::optional<std::string> makePrivateFolders(const std::string& folder);

@@ -158,6 +158,20 @@ NavigationHints* hintsOf(Node& root) {
   return nullptr;
 }
 
+// Where the focus starts: the screen's main action in reach, else the first in reading order.
+const FocusTarget& startTarget(const std::vector<FocusTarget>& targets,
+                               const NavigationHints* hints) {
+  if (hints) {
+    for (const std::string_view name : hints->mainActionNames()) {
+      const auto found = std::find_if(targets.begin(), targets.end(), [&](const FocusTarget& t) {
+        return t.widget->getName() == name;
+      });
+      if (found != targets.end()) return *found;
+    }
+  }
+  return targets.front();
+}
+
 int freeTouchId(Director& director) {
   int id = 1;  // 0 is the mouse
   while (director.touchDispatcher().isActive(id)) {
@@ -324,7 +338,7 @@ bool FocusNavigator::handle(Director& director, NavigationKey key) {
                                  [&](const FocusTarget& t) { return t.widget == current; });
   if (!shown_ || here == targets.end()) {
     // The first key shows where the focus is; it presses nothing yet.
-    focus(*root, here != targets.end() ? *here : targets.front());
+    focus(*root, here != targets.end() ? *here : startTarget(targets, hints));
     return true;
   }
 
@@ -393,7 +407,7 @@ void FocusNavigator::refresh(Director& director) {
     if (mark) mark->setTarget({});
     return;
   }
-  focus(*root, targets.front());
+  focus(*root, startTarget(targets, hints));
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/files.h"
+#include "engine/core/file_reading.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/store/private_file.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
@@ -62,15 +63,31 @@ bool keepDisplayName(const std::string& path, PlayerIdentity identity, const std
 }
 
 std::optional<PlayerIdentity> loadOrCreateIdentity(const std::string& path) {
-  if (const auto content = engine::readFile(path)) {
-    if (auto identity = parse(*content)) {
-      return identity;
+  using Outcome = engine::FileReading::Outcome;
+  const engine::FileReading reading = engine::readRegularFile(path, engine::kLargestSmallFile);
+  const std::string name = "the ranking player file " + engine::quotedPath(path);
+  if (reading.outcome == Outcome::Failed) {
+    // The player's id may be intact: a new one written over it would lose their standing.
+    engine::log(engine::LogLevel::Error, kTag,
+                name + " " + reading.problem +
+                    "; it is left as it is and the online ranking stays off this run");
+    return std::nullopt;
+  }
+  if (reading.outcome != Outcome::Missing) {
+    if (reading.read()) {
+      if (auto identity = parse(reading.bytes)) {
+        return identity;
+      }
     }
-    const std::string aside = path + ".damaged";
-    std::rename(path.c_str(), aside.c_str());
+    const auto aside = engine::setFileAside(path);
+    if (!aside) {
+      engine::log(engine::LogLevel::Error, kTag,
+                  name + " is damaged and cannot be moved aside; the online ranking stays off");
+      return std::nullopt;
+    }
     engine::log(engine::LogLevel::Warning, kTag,
-                "the ranking player file " + path + " is damaged; set aside as " + aside +
-                    " and a new player made");
+                name + (reading.read() ? std::string(" is damaged") : " " + reading.problem) +
+                    "; set aside as " + engine::quotedPath(*aside) + " and a new player made");
   }
   const auto token = newPlayerToken();
   if (!token) {

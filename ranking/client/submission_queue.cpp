@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/core/files.h"
+#include "engine/core/file_reading.h"
+#include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/store/private_file.h"
 #include "ranking/client/board_lines.h"
 
@@ -14,11 +16,19 @@ void SubmissionQueue::load() {
   if (path_.empty()) {
     return;
   }
-  const auto content = engine::readFile(path_);
-  if (!content) {
+  const engine::FileReading reading = engine::readRegularFile(path_, engine::kLargestSmallFile);
+  if (reading.outcome == engine::FileReading::Outcome::Failed) {
+    // Values not yet delivered may be in it: removing or replacing it would lose them.
+    unreadable_ = true;
+    engine::log(engine::LogLevel::Error, "ranking",
+                "the ranking queue " + engine::quotedPath(path_) + " " + reading.problem +
+                    "; it is left as it is and not written over this run");
     return;
   }
-  readBoardLines(*content, path_, [this](int board, std::int64_t value) {
+  if (!reading.read()) {
+    return;  // missing, or not a file the queue could have written: the next save replaces it
+  }
+  readBoardLines(reading.bytes, path_, [this](int board, std::int64_t value) {
     if (valueProblem(*boardById(board), value)) {
       return false;
     }
@@ -30,6 +40,9 @@ void SubmissionQueue::load() {
 std::optional<std::string> SubmissionQueue::save() const {
   if (path_.empty()) {
     return std::nullopt;
+  }
+  if (unreadable_) {
+    return "the queue file " + engine::quotedPath(path_) + " could not be read, so it is kept";
   }
   if (empty()) {
     if (std::remove(path_.c_str()) != 0 && errno != ENOENT) {

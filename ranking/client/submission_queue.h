@@ -19,7 +19,8 @@ class SubmissionQueue {
   /// The queue kept in `path` (empty: in memory only); nothing is read until load().
   explicit SubmissionQueue(std::string path) : path_(std::move(path)) {}
 
-  /// Reads the file; a missing file is an empty queue, bad lines are skipped and logged.
+  /// Reads the file; a missing file is an empty queue, bad lines are skipped and logged. A file
+  /// that is there but cannot be read is kept: save() then refuses to touch it.
   void load();
   /// Writes the file (removes it when empty); the reason when it failed.
   std::optional<std::string> save() const;
@@ -35,6 +36,8 @@ class SubmissionQueue {
  private:
   std::string path_;
   BoardValues values_{};
+  // A file there that could not be read is never removed or replaced.
+  bool unreadable_ = false;
 };
 
 }  // namespace ranking

@@ -24,6 +24,13 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A transaction that lost a race with another (a deadlock, a serialization failure): nothing of
+/// it was kept, and running it again is safe.
+class DatabaseConflict : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 using SqlValue = std::variant<std::int64_t, std::string>;
 
 /// One result row; every column read back as text (NULL as empty text).
@@ -51,6 +58,10 @@ class Connection {
   virtual void begin(bool writes) = 0;
   virtual void commit() = 0;
   virtual void rollback() = 0;
+  /// Holds off every other process's migrations until unlockMigrations() (PostgreSQL: an
+  /// advisory lock); nothing where one process owns the database (SQLite).
+  virtual void lockMigrations() {}
+  virtual void unlockMigrations() {}
   /// False once the connection is lost; the pool then opens a fresh one in its place.
   virtual bool healthy() const { return true; }
 };

@@ -1,5 +1,8 @@
 #include "ranking/service/http_api.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -94,7 +97,7 @@ json boardJson(const BoardView& view) {
   return body;
 }
 
-bool limited(RateLimiter& limiter, std::string_view key, httplib::Response& response,
+bool limited(SharedRateLimiter& limiter, std::string_view key, httplib::Response& response,
              std::string_view who) {
   const auto wait = limiter.take(key, RateLimiter::Clock::now());
   if (!wait) {
@@ -113,15 +116,69 @@ bool compressedByTheLibrary(std::string_view type) {
          type == "application/javascript" || type == "application/xml";
 }
 
+bool isAddress(const std::string& text) {
+  in6_addr buffer{};
+  return ::inet_pton(AF_INET, text.c_str(), &buffer) == 1 ||
+         ::inet_pton(AF_INET6, text.c_str(), &buffer) == 1;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
+  return std::string(text);
+}
+
 }  // namespace
+
+std::string clientAddress(const httplib::Request& request,
+                          const std::vector<std::string>& trustedProxies) {
+  const auto trusted = [&](const std::string& address) {
+    return std::find(trustedProxies.begin(), trustedProxies.end(), address) != trustedProxies.end();
+  };
+  if (!trusted(request.remote_addr)) {
+    return request.remote_addr;
+  }
+  // Every X-Forwarded-For line, in order, as one list; each proxy appends the address it saw.
+  std::vector<std::string> hops;
+  const std::size_t lines = request.get_header_value_count("X-Forwarded-For");
+  for (std::size_t line = 0; line < lines; ++line) {
+    const std::string value = request.get_header_value("X-Forwarded-For", line);
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = value.find(',', start);
+      hops.push_back(trimmed(std::string_view(value).substr(
+          start, comma == std::string::npos ? std::string::npos : comma - start)));
+      if (comma == std::string::npos) {
+        break;
+      }
+      start = comma + 1;
+    }
+  }
+  // From the right: the addresses our own proxies added are believed, the first other one is the
+  // client; what lies left of it the client wrote itself.
+  for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
+    if (!isAddress(*hop)) {
+      break;
+    }
+    if (!trusted(*hop)) {
+      return *hop;
+    }
+  }
+  return request.remote_addr;
+}
 
 HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
                  ApiLimits limits, std::optional<StaticFiles> files, bool logRequests)
     : store_(store),
       databaseKind_(databaseKind),
-      players_(limits.player),
-      addresses_(limits.address),
-      reads_(limits.reads),
+      players_(limits.player, "player", limits.shared),
+      addresses_(limits.address, "address", limits.shared),
+      reads_(limits.reads, "read", limits.shared),
+      trustedProxies_(std::move(limits.trustedProxies)),
       files_(std::move(files)) {
   server.set_payload_max_length(kMaxRequestBytes);
   server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
@@ -171,17 +228,17 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
         fail(response, 503, "the ranking cannot answer right now; try again later");
       });
   if (logRequests) {
-    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
       // Path only: the player id travels in a header, which is never written here.
-      std::fprintf(stderr, "%s %s %s %d%s%s\n", request.remote_addr.c_str(), request.method.c_str(),
-                   request.path.c_str(), response.status,
+      std::fprintf(stderr, "%s %s %s %d%s%s\n", clientAddress(request, trustedProxies_).c_str(),
+                   request.method.c_str(), request.path.c_str(), response.status,
                    requestPlayerTag.empty() ? "" : " player ", requestPlayerTag.c_str());
     });
   }
 }
 
 void HttpApi::submit(const httplib::Request& request, httplib::Response& response) {
-  if (limited(addresses_, request.remote_addr, response, "address")) {
+  if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
     return;
   }
   const auto key = bearerKey(request);
@@ -253,7 +310,7 @@ void HttpApi::submit(const httplib::Request& request, httplib::Response& respons
 }
 
 bool HttpApi::allowRead(const httplib::Request& request, httplib::Response& response) {
-  return !limited(reads_, request.remote_addr, response, "address");
+  return !limited(reads_, clientAddress(request, trustedProxies_), response, "address");
 }
 
 void HttpApi::board(const httplib::Request& request, httplib::Response& response) {
@@ -312,9 +369,9 @@ void HttpApi::standings(const httplib::Request& request, httplib::Response& resp
   }
   const auto* player = std::get_if<std::string>(&key);
   json boards = json::array();
-  for (const Board& board : kBoards) {
-    boards.push_back(
-        boardJson(store_.top(board, *top, player ? std::optional(*player) : std::nullopt)));
+  for (const BoardView& view :
+       store_.standings(*top, player ? std::optional(*player) : std::nullopt)) {
+    boards.push_back(boardJson(view));
   }
   reply(response, 200, json{{"boards", std::move(boards)}});
 }

@@ -15,9 +15,12 @@
 #include <httplib.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ranking/service/rate_limiter.h"
 #include "ranking/service/score_store.h"
+#include "ranking/service/shared_rate_limiter.h"
 #include "ranking/service/static_files.h"
 
 namespace ranking {
@@ -28,7 +31,17 @@ struct ApiLimits {
   Rate player;
   Rate address;
   Rate reads;
+  /// Redis shared by the service's processes, so that they count each limit together; or null.
+  RedisClient* shared = nullptr;
+  /// Proxies whose X-Forwarded-For names the client (requests from anyone else are taken from
+  /// the address they come from).
+  std::vector<std::string> trustedProxies;
 };
+
+/// The client's address: the connection's, or behind a trusted proxy the last address of
+/// X-Forwarded-For that is not itself one of the trusted proxies.
+std::string clientAddress(const httplib::Request& request,
+                          const std::vector<std::string>& trustedProxies);
 
 class HttpApi {
  public:
@@ -46,9 +59,10 @@ class HttpApi {
 
   ScoreStore& store_;
   std::string databaseKind_;
-  RateLimiter players_;
-  RateLimiter addresses_;
-  RateLimiter reads_;
+  SharedRateLimiter players_;
+  SharedRateLimiter addresses_;
+  SharedRateLimiter reads_;
+  std::vector<std::string> trustedProxies_;
   std::optional<StaticFiles> files_;
 };
 

@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "ranking/service/http_api.h"
+#include "ranking/service/memory_ranks.h"
+#include "ranking/service/migrations.h"
 #include "ranking/service/postgres_database.h"
+#include "ranking/service/redis_ranks.h"
 #include "ranking/service/service_options.h"
 #include "ranking/service/sqlite_database.h"
 
@@ -57,7 +60,23 @@ int run(const ranking::ServiceOptions& options) {
 
   try {
     ranking::ConnectionPool pool(*database, options.databaseConnections);
-    ranking::ScoreStore store(pool);
+    // One process keeps the ranks in memory beside the database, built from it here; several
+    // share them in Redis.
+    std::unique_ptr<ranking::RedisClient> redis;
+    std::unique_ptr<ranking::RankIndex> ranks;
+    if (options.redis) {
+      redis = std::make_unique<ranking::RedisClient>(*options.redis);
+      ranks = std::make_unique<ranking::RedisRanks>(*redis, pool);
+    } else {
+      ranks = std::make_unique<ranking::MemoryRanks>();
+    }
+    if (options.rebuildRanks) {
+      auto connection = pool.lease(std::chrono::seconds(10));
+      ranking::migrate(*connection, ranking::builtInMigrations());
+      ranks->rebuild(*connection);
+      return 0;
+    }
+    ranking::ScoreStore store(pool, ranks.get());
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {
@@ -73,7 +92,8 @@ int run(const ranking::ServiceOptions& options) {
       listening = socket;
     });
     const ranking::HttpApi api(server, store, database->kind(),
-                               {options.playerRate, options.addressRate, options.readRate},
+                               {options.playerRate, options.addressRate, options.readRate,
+                                redis.get(), options.trustedProxies},
                                std::move(files), !options.quiet);
 
     int port = options.port;
@@ -103,6 +123,9 @@ int run(const ranking::ServiceOptions& options) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return served ? 0 : 1;
+  } catch (const ranking::RedisError& error) {
+    std::cerr << "pawsprint-ranking: " << error.what() << "\n";
+    return 1;
   } catch (const ranking::DatabaseError& error) {
     std::cerr << "pawsprint-ranking: " << error.what() << "\n";
     return 1;

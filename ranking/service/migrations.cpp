@@ -6,6 +6,17 @@
 namespace ranking {
 
 int migrate(Connection& connection, const std::vector<Migration>& migrations) {
+  connection.lockMigrations();
+  struct Unlock {
+    Connection& connection;
+    ~Unlock() {
+      try {
+        connection.unlockMigrations();
+      } catch (const DatabaseError&) {
+        // A lost connection has let go of the lock with itself.
+      }
+    }
+  } unlock{connection};
   connection.executeScript(
       "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, name TEXT NOT "
       "NULL, applied_at BIGINT NOT NULL)");

@@ -15,6 +15,9 @@ std::string asText(const SqlValue& value) {
   return std::get<std::string>(value);
 }
 
+// The advisory lock's number: any constant that no other program on the server uses.
+const std::string kMigrationLock = "842008420";
+
 class PostgresConnection final : public Connection {
  public:
   explicit PostgresConnection(const std::string& connectionString) {
@@ -93,6 +96,13 @@ class PostgresConnection final : public Connection {
 
   bool healthy() const override { return connection_ && connection_->is_open(); }
 
+  // Processes starting together take turns: CREATE TABLE IF NOT EXISTS is no guard against a
+  // second process creating the same table at the same moment.
+  void lockMigrations() override { query("SELECT pg_advisory_lock(" + kMigrationLock + ")", {}); }
+  void unlockMigrations() override {
+    query("SELECT pg_advisory_unlock(" + kMigrationLock + ")", {});
+  }
+
  private:
   template <typename Work>
   auto guarded(Work&& work) -> decltype(work()) {
@@ -100,6 +110,12 @@ class PostgresConnection final : public Connection {
       return work();
     } catch (const DatabaseError&) {
       throw;
+    } catch (const pqxx::deadlock_detected& error) {
+      transaction_.reset();
+      throw DatabaseConflict(std::string("postgresql: ") + error.what());
+    } catch (const pqxx::serialization_failure& error) {
+      transaction_.reset();
+      throw DatabaseConflict(std::string("postgresql: ") + error.what());
     } catch (const std::exception& error) {
       transaction_.reset();
       throw DatabaseError(std::string("postgresql: ") + error.what());

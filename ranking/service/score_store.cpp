@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <thread>
 
 #include "ranking/player_name.h"
 #include "ranking/service/migrations.h"
@@ -11,10 +12,15 @@ namespace ranking {
 namespace {
 
 constexpr std::chrono::milliseconds kPatience{10'000};
+// A transaction that lost a race with another is run again, a few times, after a short pause.
+constexpr int kConflictAttempts = 5;
+constexpr std::chrono::milliseconds kConflictPause{5};
 
+// Both forms lock the player's row first, so one player's submissions on several connections
+// (or processes) queue there instead of locking their boards' rows in different orders.
 constexpr const char* kNewPlayer =
     "INSERT INTO players (player_key, name, created_at, updated_at) VALUES ($1, $2, $3, $3) "
-    "ON CONFLICT (player_key) DO NOTHING";
+    "ON CONFLICT (player_key) DO UPDATE SET updated_at = players.updated_at";
 constexpr const char* kRenamePlayer =
     "INSERT INTO players (player_key, name, created_at, updated_at) VALUES ($1, $2, $3, $3) "
     "ON CONFLICT (player_key) DO UPDATE SET name = excluded.name, updated_at = excluded.updated_at";
@@ -71,10 +77,19 @@ std::int64_t playerCount(Connection& connection, const Board& board) {
 
 }  // namespace
 
-ScoreStore::ScoreStore(ConnectionPool& pool)
-    : pool_(pool), grouped_(pool.database().singleWriter()) {
+ScoreStore::ScoreStore(ConnectionPool& pool, RankIndex* ranks)
+    : pool_(pool), ranks_(ranks), grouped_(pool.database().singleWriter()) {
   auto connection = pool_.lease(kPatience);
   migrate(*connection, builtInMigrations());
+  if (ranks_ != nullptr) {
+    ranks_->start(*connection);
+  }
+}
+
+void ScoreStore::rebuildRanks() {
+  if (ranks_ != nullptr) {
+    pool_.run(kPatience, [&](Connection& connection) { ranks_->rebuild(connection); });
+  }
 }
 
 SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) {
@@ -104,14 +119,30 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
 
   if (!grouped_) {
     SubmitResult result;
-    pool_.run(kPatience, [&](Connection& connection) {
-      inTransaction(connection, true, [&] { result = keep(connection, submission, now); });
-    });
+    std::vector<PlayerChange> changes;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        pool_.run(kPatience, [&](Connection& connection) {
+          changes.clear();
+          inTransaction(connection, true,
+                        [&] { result = keep(connection, submission, now, changes); });
+        });
+        break;
+      } catch (const DatabaseConflict&) {
+        if (attempt == kConflictAttempts) {
+          throw;
+        }
+        std::this_thread::sleep_for(kConflictPause * attempt);
+      }
+    }
+    if (ranks_ != nullptr) {
+      ranks_->apply(changes);
+    }
     return result;
   }
   // One writer at a time: whoever finds no group under way commits every submission waiting
   // (its own among them) in one transaction, so one disk sync acknowledges them all.
-  Waiting mine{&submission, now, {}, nullptr, false};
+  Waiting mine{&submission, now, {}, nullptr, false, {}};
   std::unique_lock lock(groupMutex_);
   waiting_.push_back(&mine);
   while (!mine.done) {
@@ -139,13 +170,18 @@ SubmitResult ScoreStore::submit(const Submission& submission, std::int64_t now) 
 
 void ScoreStore::commitGroup(const std::vector<Waiting*>& group) {
   try {
+    std::vector<PlayerChange> changes;
     pool_.run(kPatience, [&](Connection& connection) {
+      changes.clear();
       inTransaction(connection, true, [&] {
         for (Waiting* member : group) {
-          member->result = keep(connection, *member->submission, member->now);
+          member->result = keep(connection, *member->submission, member->now, changes);
         }
       });
     });
+    if (ranks_ != nullptr) {
+      ranks_->apply(changes);
+    }
   } catch (...) {
     // Nothing of the group was committed: none of them is acknowledged.
     for (Waiting* member : group) {
@@ -155,14 +191,17 @@ void ScoreStore::commitGroup(const std::vector<Waiting*>& group) {
 }
 
 SubmitResult ScoreStore::keep(Connection& connection, const Submission& submission,
-                              std::int64_t now) {
+                              std::int64_t now, std::vector<PlayerChange>& changes) {
   // A refused submission rolls back to here, leaving the others of its transaction alone.
   connection.executeScript("SAVEPOINT submission");
   SubmitResult result;
+  PlayerChange change{submission.playerKey,
+                      submission.name.value_or(defaultName(submission.playerKey)),
+                      submission.name.has_value(),
+                      {}};
   try {
-    connection.query(
-        submission.name ? kRenamePlayer : kNewPlayer,
-        {submission.playerKey, submission.name.value_or(defaultName(submission.playerKey)), now});
+    connection.query(submission.name ? kRenamePlayer : kNewPlayer,
+                     {submission.playerKey, change.name, now});
     std::array<std::optional<std::int64_t>, kBoardCount> held{};
     for (const SqlRow& row : connection.query(kHeldValues, {submission.playerKey})) {
       if (const auto board = boardById(row.integer(0))) {
@@ -180,6 +219,7 @@ SubmitResult ScoreStore::keep(Connection& connection, const Submission& submissi
       if (improved) {
         connection.query(kKeepValue,
                          {submission.playerKey, std::int64_t{value.board.id}, value.value, now});
+        change.values.push_back({value.board.id, value.value, now});
       }
       result.kept.push_back({value.board.id, improved ? value.value : *before, improved});
     }
@@ -189,11 +229,46 @@ SubmitResult ScoreStore::keep(Connection& connection, const Submission& submissi
     return {{}, refused.reason};
   }
   connection.executeScript("RELEASE SAVEPOINT submission");
+  changes.push_back(std::move(change));
   return result;
 }
 
 BoardView ScoreStore::top(const Board& board, int count,
                           const std::optional<std::string>& playerKey) {
+  if (ranks_ != nullptr) {
+    if (auto views = ranks_->top(std::span(&board, 1), count, playerKey)) {
+      return std::move(views->front());
+    }
+  }
+  return countedTop(board, count, playerKey);
+}
+
+std::vector<BoardView> ScoreStore::standings(int count,
+                                             const std::optional<std::string>& playerKey) {
+  if (ranks_ != nullptr) {
+    if (auto views = ranks_->top(kBoards, count, playerKey)) {
+      return std::move(*views);
+    }
+  }
+  std::vector<BoardView> views;
+  for (const Board& board : kBoards) {
+    views.push_back(countedTop(board, count, playerKey));
+  }
+  return views;
+}
+
+BoardView ScoreStore::around(const Board& board, int count, const std::string& playerKey) {
+  if (ranks_ != nullptr) {
+    if (auto view = ranks_->around(board, count, playerKey)) {
+      return std::move(*view);
+    }
+  }
+  return countedAround(board, count, playerKey);
+}
+
+// Without an index (or while it cannot answer), ranks are counted in the database.
+BoardView ScoreStore::countedTop(const Board& board, int count,
+                                 const std::optional<std::string>& playerKey) {
   BoardView view{board, 0, {}, std::nullopt};
   pool_.run(kPatience, [&](Connection& connection) {
     view = BoardView{board, 0, {}, std::nullopt};
@@ -213,7 +288,7 @@ BoardView ScoreStore::top(const Board& board, int count,
   return view;
 }
 
-BoardView ScoreStore::around(const Board& board, int count, const std::string& playerKey) {
+BoardView ScoreStore::countedAround(const Board& board, int count, const std::string& playerKey) {
   BoardView view{board, 0, {}, std::nullopt};
   pool_.run(kPatience, [&](Connection& connection) {
     view = BoardView{board, 0, {}, std::nullopt};

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "ranking/boards.h"
+#include "ranking/service/board_view.h"
 #include "ranking/service/database.h"
+#include "ranking/service/rank_index.h"
 
 namespace ranking {
 
@@ -43,32 +45,11 @@ struct SubmitResult {
   std::optional<std::string> refusal;
 };
 
-struct BoardRow {
-  std::int64_t rank;
-  std::string name;
-  std::int64_t value;
-  /// The row of the player who asked.
-  bool you;
-};
-
-struct Standing {
-  std::int64_t rank;
-  std::int64_t value;
-};
-
-struct BoardView {
-  Board board;
-  /// Players with a value on the board.
-  std::int64_t players = 0;
-  std::vector<BoardRow> rows;
-  /// The asking player's place, when they asked and hold a value on the board.
-  std::optional<Standing> you;
-};
-
 class ScoreStore {
  public:
-  /// Applies the built-in migrations through one of `pool`'s connections.
-  explicit ScoreStore(ConnectionPool& pool);
+  /// Applies the built-in migrations through one of `pool`'s connections. With `ranks`, reads
+  /// come from that index (built from the database here) and every committed change goes to it.
+  explicit ScoreStore(ConnectionPool& pool, RankIndex* ranks = nullptr);
 
   /// Checks and keeps `submission` at `nowMilliseconds` (Unix time). Throws DatabaseError.
   SubmitResult submit(const Submission& submission, std::int64_t nowMilliseconds);
@@ -80,6 +61,12 @@ class ScoreStore {
   /// between them; no rows when the player holds no value there.
   BoardView around(const Board& board, int count, const std::string& playerKey);
 
+  /// top() of every board, in board order.
+  std::vector<BoardView> standings(int count, const std::optional<std::string>& playerKey);
+
+  /// Rebuilds the rank index from the database (nothing without one).
+  void rebuildRanks();
+
  private:
   struct Waiting {
     const Submission* submission;
@@ -87,13 +74,20 @@ class ScoreStore {
     SubmitResult result;
     std::exception_ptr error;
     bool done;
+    std::vector<PlayerChange> changes;
   };
 
-  /// Keeps one submission inside the open transaction of `connection`.
-  SubmitResult keep(Connection& connection, const Submission& submission, std::int64_t now);
+  /// Keeps one submission inside the open transaction of `connection`; what it changed is added
+  /// to `changes`, for the rank index once the transaction is committed. Every change of a
+  /// player's board values goes through here.
+  SubmitResult keep(Connection& connection, const Submission& submission, std::int64_t now,
+                    std::vector<PlayerChange>& changes);
+  BoardView countedTop(const Board& board, int count, const std::optional<std::string>& playerKey);
+  BoardView countedAround(const Board& board, int count, const std::string& playerKey);
   void commitGroup(const std::vector<Waiting*>& group);
 
   ConnectionPool& pool_;
+  RankIndex* ranks_;
   // A database of one writer (SQLite) commits waiting submissions in groups: writers queue here
   // instead of spinning on its lock, and one disk sync serves the whole group.
   const bool grouped_;

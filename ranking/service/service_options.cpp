@@ -42,6 +42,11 @@ std::string serviceHelpText() {
          "  --db FILE              the SQLite database file (default ranking.sqlite3)\n"
          "  --postgres CONNINFO    use PostgreSQL instead (a libpq connection string; keep any\n"
          "                         password in PGPASSWORD or ~/.pgpass rather than here)\n"
+         "  --redis ADDRESS        share ranks and limits with other processes in Redis\n"
+         "                         (HOST:PORT or a Unix socket path); needs --postgres\n"
+         "  --rebuild-ranks        rebuild the ranks in Redis from the database, then exit\n"
+         "  --trusted-proxy ADDR   take the client's address from X-Forwarded-For on requests\n"
+         "                         from ADDR (an IP address; may be given several times)\n"
          "  --static DIR           also serve the files of DIR (the web build's page) at /\n"
          "  --player-rate N/SECS   submissions per player (default 10/60)\n"
          "  --address-rate N/SECS  submissions per address (default 120/60)\n"
@@ -101,6 +106,20 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
         return "--postgres takes a libpq connection string, for example \"dbname=ranking\"";
       }
       options.postgres = std::string(*text);
+    } else if (name == "--redis") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        return "--redis takes HOST:PORT or the path of Redis' Unix socket";
+      }
+      options.redis = std::string(*text);
+    } else if (name == "--rebuild-ranks") {
+      options.rebuildRanks = true;
+    } else if (name == "--trusted-proxy") {
+      const auto text = value();
+      if (!text || text->empty()) {
+        return "--trusted-proxy takes the proxy's IP address";
+      }
+      options.trustedProxies.emplace_back(*text);
     } else if (name == "--static") {
       const auto text = value();
       if (!text || text->empty()) {
@@ -134,6 +153,12 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
     } else {
       return "unknown option " + std::string(name) + " (see --help)";
     }
+  }
+  if (options.redis && !options.postgres) {
+    return "--redis needs --postgres: processes sharing Redis keep their values in PostgreSQL";
+  }
+  if (options.rebuildRanks && !options.redis) {
+    return "--rebuild-ranks rebuilds the ranks kept in Redis: give --redis (and --postgres)";
   }
   return options;
 }

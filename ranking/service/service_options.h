@@ -19,6 +19,12 @@ struct ServiceOptions {
   std::string sqlitePath = "ranking.sqlite3";
   /// A libpq connection string; when set, PostgreSQL replaces the SQLite file.
   std::optional<std::string> postgres;
+  /// Redis (HOST:PORT or a socket path) holding the ranks and limits of several processes.
+  std::optional<std::string> redis;
+  /// Rebuild the ranks in Redis from the database and exit.
+  bool rebuildRanks = false;
+  /// Addresses of proxies in front whose X-Forwarded-For is believed.
+  std::vector<std::string> trustedProxies;
   /// A folder served at "/" (the web build's page), or nothing.
   std::optional<std::string> staticDirectory;
   Rate playerRate{10, std::chrono::seconds(60)};

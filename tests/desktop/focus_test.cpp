@@ -4,6 +4,7 @@
 // under a touch blocker stays out of reach of both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <ostream>
@@ -425,6 +426,97 @@ TEST(AddressLines, CutsToThePopupsLines) {
   for (const LinesCase& c : cases) {
     EXPECT_EQ(pawsprint::addressLines(c.address), c.lines) << c.address;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What a tap brings up before the keys start: nothing, or the widget of that name tapped.
+struct StartCase {
+  const char* name;
+  std::function<std::shared_ptr<engine::Scene>()> makeScene;
+  std::vector<const char*> taps;  // tapped by a finger, in order, before the first key
+  const char* expected;           // where the first key puts the focus
+};
+
+// The first key focuses the screen's main action (START and its next steps, a popup's OK or
+// yes, resume), not the first widget in reading order; Tab goes on from there in reading order,
+// and Shift+Tab comes back.
+TEST_F(ScreenFocus, TheFirstKeyFocusesTheMainActionAndTabReadsOnFromThere) {
+  const StartCase cases[] = {
+      {"the title", titleScene, {}, "btnGameStart"},
+      {"the equipment", titleScene, {"btnGameStart"}, "btnGameModeOn"},
+      {"the difficulty", titleScene, {"btnGameStart", "btnGameModeOn"}, "btnNormal"},
+      {"the share popup", titleScene, {"btnTwitter"}, "btnPopupYes"},
+      {"the pause", pawsprint::SCENEGame::createScene, {"btnPause"}, "btnPauseEnd"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Director::instance().runWithScene(c.makeScene());
+    step(30);
+    // The mouse, through the session: it also hides the last case's focus.
+    const auto click = [&](engine::Vec2 at) {
+      session.submit({{0, sdl::TouchInput{engine::TouchPhase::Began, 0, at}},
+                      {0, sdl::TouchInput{engine::TouchPhase::Ended, 0, at}}});
+      step(40);
+    };
+    click({1024, 1520});  // the frame band: nothing to press
+    for (const char* name : c.taps) {
+      const engine::Widget* widget = engine::pressable(screenOf(), name);
+      ASSERT_NE(widget, nullptr) << name;
+      const engine::Rect box = widget->getWorldBoundingBox();
+      click({box.midX(), box.midY()});
+    }
+    step(60);  // what the last click opened has settled
+    key(SDLK_DOWN);
+    const engine::Widget* first = session.focus().focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), c.expected);
+
+    const auto targets = engine::FocusNavigator::targetsInReach(screenOf());
+    const auto at = std::find_if(targets.begin(), targets.end(),
+                                 [&](const auto& t) { return t.widget == first; });
+    ASSERT_NE(at, targets.end());
+    key(SDLK_TAB);
+    const auto index = static_cast<std::size_t>(at - targets.begin());
+    EXPECT_EQ(session.focus().focused(), targets[(index + 1) % targets.size()].widget);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_TAB;
+    event.key.keysym.mod = KMOD_LSHIFT;
+    session.submit(translator.translate(event, window));
+    event.type = SDL_KEYUP;
+    session.submit(translator.translate(event, window));
+    step(2);
+    EXPECT_EQ(session.focus().focused(), first);
+  }
+}
+
+// After a run that ends by itself, Return shows the focus on RETRY and a second Return starts
+// the next run (never the share popup).
+TEST_F(ScreenFocus, ReturnTwiceAfterARunRetries) {
+  engine::Director::instance().runWithScene(pawsprint::SCENEGame::createScene());
+  const auto retryInReach = [] {
+    for (const auto& target : engine::FocusNavigator::targetsInReach(screenOf())) {
+      if (target.widget->getName() == "btnRetry") return true;
+    }
+    return false;
+  };
+  int frames = 0;
+  while (!retryInReach() && frames < 60 * 120) {
+    step(1);
+    ++frames;
+  }
+  ASSERT_TRUE(retryInReach()) << "the run never came to its result";
+  key(SDLK_RETURN);
+  const engine::Widget* focused = session.focus().focused();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->getName(), "btnRetry");
+  key(SDLK_RETURN);
+  step(90);
+  EXPECT_EQ(outcome(), "SCENEGame");
+  EXPECT_EQ(engine::searchWidgetByName(screenOf(), "btnRetry"), nullptr) << "the result is gone";
 }
 
 }  // namespace

@@ -54,8 +54,10 @@ TEST_P(AutopilotTest, SeededRunsGoFarEnough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, AutopilotTest,
-                         // Measured: Easy 167-1409 m (median 593), Normal 42-800 (342),
-                         // Hard 45-321 (94); the floors leave room below those.
-                         testing::Values(Floor{0, 120, 400}, Floor{1, 30, 200}, Floor{2, 35, 70}));
+                         // Measured with the course drawn from its own seed: Easy 103-1148 m
+                         // (median 419), Normal 51-840 (402), Hard 42-477 (89); before, sharing
+                         // the draws of the effects, Easy 167-1409 (593). The floors leave room
+                         // below those.
+                         testing::Values(Floor{0, 90, 400}, Floor{1, 30, 200}, Floor{2, 35, 70}));
 
 }  // namespace

@@ -28,29 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Expected {
-  std::string state;
-  std::string save;
-};
-
-fs::path expectedFile() {
-  return fs::path(PAWSPRINT_GOLDEN_DIR) / "expected.txt";
-}
-
-// NAME STATE-HASH SAVE-HASH a line; '#' starts a comment.
-std::map<std::string, Expected> readExpected() {
-  std::map<std::string, Expected> expected;
-  std::ifstream in(expectedFile());
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line.front() == '#') continue;
-    std::istringstream fields(line);
-    std::string name;
-    Expected hashes;
-    if (fields >> name >> hashes.state >> hashes.save) expected[name] = hashes;
-  }
-  return expected;
-}
-
 void writeExpected(const std::map<std::string, Expected>& expected) {
   std::ofstream out(expectedFile(), std::ios::trunc);
   out << "# Blessed golden replays: name, hash of the final state dump, hash of the save file.\n"

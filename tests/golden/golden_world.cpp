@@ -47,6 +47,26 @@ std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record) {
   return play.frames;
 }
 
+std::filesystem::path expectedFile() {
+  return std::filesystem::path(PAWSPRINT_GOLDEN_DIR) / "expected.txt";
+}
+
+std::map<std::string, Expected> readHashes(const std::filesystem::path& file,
+                                           std::string_view version) {
+  std::map<std::string, Expected> hashes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream fields(line);
+    std::string lineVersion;
+    if (!version.empty() && (!(fields >> lineVersion) || lineVersion != version)) continue;
+    std::string name;
+    Expected expected;
+    if (fields >> name >> expected.state >> expected.save) hashes[name] = expected;
+  }
+  return hashes;
+}
+
 std::optional<GoldenReplay> loadReplay(const std::string& name) {
   const std::filesystem::path path = replayFolder() / (name + ".replay");
   const std::optional<std::string> text = readBytes(path);
@@ -114,11 +134,15 @@ Outcome GoldenWorld::finish() {
   return outcome;
 }
 
-Outcome GoldenWorld::play(const GoldenReplay& replay) {
+Outcome GoldenWorld::play(const GoldenReplay& replay,
+                          const std::function<void(sdl::Session&)>& prepare) {
   openSave(replay.startSave);
   engine::seedRandom(replay.record.seed.value_or(0));
   sdl::Session session;
   session.startReplay(replay.record);
+  if (prepare) {
+    prepare(session);
+  }
   desktop::Options options;
   options.headless = true;
   options.frames = static_cast<int>(replay.frames);

@@ -9,15 +9,19 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_application.h"
 #include "engine/store/file_store.h"
 #include "golden/conditions.h"
 #include "sdl/replay.h"
+#include "sdl/session.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,6 +31,23 @@ namespace golden {
 std::filesystem::path replayFolder();
 /// The names (file names without ".replay") of every replay there, sorted.
 std::vector<std::string> replayNames();
+
+/// A replay's blessed hashes.
+struct Expected {
+  std::string state;
+  std::string save;
+  bool operator==(const Expected&) const = default;
+};
+/// expected.txt in the replay folder.
+std::filesystem::path expectedFile();
+/// The blessed hashes by replay name in `file`, of "NAME STATE-HASH SAVE-HASH" lines ('#' starts a
+/// comment); with `version`, of "VERSION NAME STATE-HASH SAVE-HASH" lines of that version.
+std::map<std::string, Expected> readHashes(const std::filesystem::path& file,
+                                           std::string_view version = {});
+/// The blessed hashes of expected.txt.
+inline std::map<std::string, Expected> readExpected() {
+  return readHashes(expectedFile());
+}
 
 /// A replay read from the folder.
 struct GoldenReplay {
@@ -60,8 +81,9 @@ class GoldenWorld : public testing_support::GameHarness {
   /// Saves what the game holds (as the program does when it ends), then dumps and reads it.
   Outcome finish();
 
-  /// Plays `replay` headless through the desktop program's replay player, from a fresh start.
-  Outcome play(const GoldenReplay& replay);
+  /// Plays `replay` headless through the desktop program's replay player, from a fresh start;
+  /// `prepare`, when given, sees the session before the first frame.
+  Outcome play(const GoldenReplay& replay, const std::function<void(sdl::Session&)>& prepare = {});
 
   testing_support::TempFolder saveFolder{"pawsprint-golden"};
   std::unique_ptr<engine::FileStore> fileStore;

@@ -32,8 +32,9 @@ Answer ApiClient::submit(const std::string& token, const nlohmann::json& body) {
   return submitRaw(token, body.dump());
 }
 
-Answer ApiClient::get(const std::string& path, const std::string& token) {
-  httplib::Headers headers;
+Answer ApiClient::get(const std::string& path, const std::string& token,
+                      const httplib::Headers& extra) {
+  httplib::Headers headers = extra;
   if (!token.empty()) {
     headers.emplace("Authorization", "Bearer " + token);
   }

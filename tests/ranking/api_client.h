@@ -24,8 +24,9 @@ class ApiClient {
   Answer submit(const std::string& token, const nlohmann::json& body);
   /// POST /v1/scores with a raw body.
   Answer submitRaw(const std::string& token, const std::string& body);
-  /// GET `path` (with query), as `token` when not empty.
-  Answer get(const std::string& path, const std::string& token = "");
+  /// GET `path` (with query), as `token` when not empty, with `extra` headers.
+  Answer get(const std::string& path, const std::string& token = "",
+             const httplib::Headers& extra = {});
 
   /// The values payload of `name` and {board: value} pairs.
   static nlohmann::json values(std::initializer_list<std::pair<int, long long>> pairs,

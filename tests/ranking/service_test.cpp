@@ -347,7 +347,10 @@ TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
   const Answer away = api.submit(player, ApiClient::values({{6, 200}}));
   EXPECT_EQ(away.status, 503) << away.body;
   EXPECT_NE(away.body.value("error", std::string()).find("try again later"), std::string::npos);
-  EXPECT_EQ(api.get("/v1/boards/6", player).status, 503);
+  // Reads come from the rank index, which holds what was committed: they go on being answered.
+  const Answer read = api.get("/v1/boards/6", player);
+  EXPECT_EQ(read.status, 200) << read.body;
+  EXPECT_EQ(read.body["you"]["value"], 100);
 
   ASSERT_EQ(std::system((std::string(control) + " start").c_str()), 0);
   // The first request meets a lost connection, and is answered on a fresh one.
@@ -474,6 +477,41 @@ TEST(ServiceLog, NeverShowsThePlayerId) {
   const std::string bytes((std::istreambuf_iterator<char>(database)),
                           std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.find(token), std::string::npos);
+}
+
+TEST(ServiceProxies, TheClientAddressComesFromXForwardedForOnlyBehindATrustedProxy) {
+  testing_support::TempFolder folder("pawsprint-ranking-proxy");
+  const auto from = [](const std::string& forwarded) {
+    return httplib::Headers{{"X-Forwarded-For", forwarded}};
+  };
+  struct Case {
+    std::vector<std::string> proxies;
+    // Two reads allowed per address: the third of the same client is refused.
+    std::vector<std::pair<std::string, int>> reads;
+  };
+  const std::vector<Case> cases{
+      // Behind the trusted proxy each client counts on its own; what a client put left of its
+      // own address changes nothing.
+      {{"--trusted-proxy", "127.0.0.1"},
+       {{"1.2.3.4", 200},
+        {"9.9.9.9, 1.2.3.4", 200},
+        {"8.8.8.8, 1.2.3.4", 429},
+        {"5.6.7.8", 200},
+        {"2001:db8::1", 200}}},
+      // Not trusted: the header is the client's own word, and everyone here is 127.0.0.1.
+      {{}, {{"1.2.3.4", 200}, {"5.6.7.8", 200}, {"10.0.0.1", 429}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{"--db", folder.file("r.sqlite3"), "--read-rate", "2/600"};
+    arguments.insert(arguments.end(), c.proxies.begin(), c.proxies.end());
+    ServiceProcess service(arguments, folder.file("service.log"));
+    ASSERT_TRUE(service.started());
+    ApiClient api(service.port());
+    for (const auto& [forwarded, status] : c.reads) {
+      EXPECT_EQ(api.get("/v1/boards/0", "", from(forwarded)).status, status)
+          << forwarded << (c.proxies.empty() ? " (no trusted proxy)" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -211,9 +213,93 @@ TEST(FileStore, AFolderWhereTheFileShouldBeIsSetAsideLikeADamagedFile) {
   EXPECT_TRUE(store.entries().empty());
   EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_THAT(log.lines()[0], HasSubstr("cannot be read"));
+  EXPECT_THAT(log.lines()[0], HasSubstr("is not a regular file"));
   store.setBool("DF_Make_First_Data", true);
   EXPECT_TRUE(store.flush());
+}
+
+TEST(FileStore, WhatIsNotARegularFileOfASavesSizeIsSetAsideWithoutWaitingOrReadingIt) {
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* problem;
+  } cases[] = {
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"a link to /dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       "is not a regular file"},
+      {"oversized",
+       [](const std::string& path) {
+         writeContent(path, validFile());
+         std::filesystem::resize_file(path, engine::kLargestSaveFile + 1);
+       },
+       "is larger than 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.file("settings.bin");
+    c.make(path);
+    const auto kind = std::filesystem::symlink_status(path).type();
+    LogCapture log;
+    FileStore store(path);
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_EQ(store.setAsidePath(), path + ".damaged");
+    EXPECT_EQ(std::filesystem::symlink_status(path + ".damaged").type(), kind);  // moved as is
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0], HasSubstr(c.problem));
+    store.setInt("DF_Total_Play", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(FileStore(path).getInt("DF_Total_Play"), 3);
+  }
+}
+
+TEST(FileStore, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+  TempFolder folder;
+  const std::string path = folder.file("settings.bin");
+  const std::string saved = validFile();
+  writeContent(path, saved);
+  LogCapture log;
+  // The disk's answer at opening: the file is there, its bytes did not come.
+  const engine::FileReading readError{engine::FileReading::Outcome::Failed, "",
+                                      "cannot be read (Input/output error)"};
+  FileStore store(path, readError);
+  EXPECT_TRUE(store.entries().empty());
+  EXPECT_EQ(store.setAsidePath(), "");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], HasSubstr("'" + path + "' cannot be read (Input/output error)"));
+  EXPECT_THAT(log.lines()[0], HasSubstr("saves nothing over it"));
+
+  store.setInt("DF_Current_Catfood", 105);
+  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(contentOf(path), saved);
+  EXPECT_FALSE(exists(path + ".damaged"));
+  EXPECT_FALSE(exists(path + ".tmp"));
+  ASSERT_EQ(log.lines().size(), 2u);  // the opening, then the first refused flush only
+  EXPECT_THAT(log.lines()[1], HasSubstr("not saving settings"));
+  EXPECT_THAT(log.lines()[1], HasSubstr("Input/output error"));
+  // Once the disk answers again, the next run finds the progress as it was.
+  EXPECT_EQ(FileStore(path).getInt("DF_Option_Bgm_Vol"), 70);
+}
+
+TEST(FileStore, AStoreToldToSaveNothingWritesNothingAndSaysWhyOnce) {
+  TempFolder folder;
+  const std::string path = folder.file("settings.bin");
+  writeContent(path, validFile());
+  FileStore store(path);
+  ASSERT_EQ(store.getInt("DF_Option_Bgm_Vol"), 70);
+  store.saveNothing("another process holds the save folder");
+  store.saveNothing("a later reason");
+  EXPECT_EQ(store.notSavingReason(), "another process holds the save folder");
+  LogCapture log;
+  store.setInt("DF_Option_Bgm_Vol", 10);
+  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(contentOf(path), validFile());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], HasSubstr("another process holds the save folder"));
 }
 
 TEST(FileStore, ADamagedFileThatCannotBeMovedAsideIsKeptAndNeverOverwritten) {
