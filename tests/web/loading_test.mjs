@@ -115,11 +115,15 @@ test("a failed download is tried again, and the page says it waits for the netwo
       "the page saying it waits for the network");
     await browser.evaluate("window.releaseRest()");
     await browser.waitFor("window.pawsprintAllDataMs", "all data in place after the retries");
-    const retries = browser.console.filter((line) => /downloading \S+\.data failed/.test(line));
-    const behind = packagesOfPage("half", "en").length - 1;
+    // The page's own packages (the other language's come after, for the service worker).
+    const own = new Set(packagesOfPage("half", "en").slice(1));
+    const retries = browser.console.filter((line) =>
+      own.has((/downloading (\S+) failed/.exec(line) || [])[1]));
+    const behind = own.size;
     assert.equal(retries.length, 2 * behind,
       `two failures of each of the ${behind} packages:\n${retries.join("\n")}`);
-    assert.equal((await loaderState(browser)).status, "", "the message goes with the failures");
+    await until(async () => (await loaderState(browser)).status === "",
+      "the message going with the failures");
     await sleep(1000);
     await tapTheMiddle(browser);
     await waitForScreen(browser, "SCENEMain");

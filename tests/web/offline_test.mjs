@@ -116,6 +116,7 @@ test("the first visit keeps the page, the program and its data in the build's ca
   await until(() => browser.evaluate("Boolean(navigator.serviceWorker.controller)"),
     "the service worker serving the page");
   await browser.waitFor("window.pawsprintAllDataMs", "the data behind the splash");
+  await browser.waitFor("window.pawsprintKeptForLaterMs", "the other language's pictures kept");
   const loaded = await loadedFiles(build);
   for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
     ...dataPackages]) {

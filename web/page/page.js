@@ -85,6 +85,57 @@
     return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
   }
 
+  // Drawing resolution: the canvas has as many pixels as the screen (SDL reads
+  // devicePixelRatio), unless the frames cannot keep up. Where WebGL is a software one
+  // (SwiftShader, llvmpipe: no GPU) the page draws at one pixel per CSS pixel from the start;
+  // elsewhere, when the frames fall behind 60 a second for two seconds running, it lowers the
+  // pixels per CSS pixel a step at a time, down to one. Each change is said in the console.
+  // ?pixels=N decides instead.
+  const screenRatio = window.devicePixelRatio || 1;
+  let drawingRatio = screenRatio;
+  function drawAt(ratio, why) {
+    if (ratio === drawingRatio) return;
+    drawingRatio = ratio;
+    Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: () => drawingRatio });
+    window.dispatchEvent(new Event("resize"));  // SDL sizes the canvas anew
+    console.log(`pawsprint: drawing at ${ratio} pixels per CSS pixel of the screen's ` +
+      `${screenRatio} (${why})`);
+  }
+  function softwareWebGl() {
+    const gl = document.createElement("canvas").getContext("webgl");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer) ? renderer : "";
+  }
+  function keepUpWithTheFrames() {
+    const asked = Number(new URLSearchParams(location.search).get("pixels"));
+    if (asked > 0) {
+      drawAt(Math.min(asked, screenRatio), "asked for by ?pixels=");
+      return;
+    }
+    const software = screenRatio > 1 && softwareWebGl();
+    if (software) drawAt(1, `WebGL is a software one: ${software}`);
+    const intervals = [];
+    let last = 0;
+    let behind = 0;
+    function watch(now) {
+      if (last && !document.hidden) intervals.push(now - last);
+      last = now;
+      if (intervals.length >= 120) {
+        const sorted = intervals.splice(0).sort((a, b) => a - b);
+        const median = sorted[sorted.length >> 1];
+        behind = median > 20 ? behind + 1 : 0;  // 60 a second is 16.7 ms
+        if (behind >= 2 && drawingRatio > 1) {
+          behind = 0;
+          drawAt(Math.max(1, Math.round(drawingRatio * 0.75 * 4) / 4),
+            `frames fell behind: ${median.toFixed(1)} ms apart`);
+        }
+      }
+      if (drawingRatio > 1) requestAnimationFrame(watch);
+    }
+    if (drawingRatio > 1) requestAnimationFrame(watch);
+  }
+
   // Read by the browser tests and shown in the console for whoever measures; the marks are timed
   // from the navigation's start, as the browser's own paint timings are.
   const started = performance.now();
@@ -130,6 +181,8 @@
     if (navigator.serviceWorker && navigator.serviceWorker.controller) {
       await Module.keepForLater([`pawsprint-splash-${set}-${otherLanguage}`].concat(
         parts.map((part) => part.packages[`${set}-${otherLanguage}`]).filter(Boolean)));
+      performance.mark("pawsprint-kept-for-later");  // quietly: the game is being played by now
+      window.pawsprintKeptForLaterMs = performance.now() - started;
     }
   }
 
@@ -169,6 +222,7 @@
     },
     started() {
       tellOrientation();
+      if (!replay) keepUpWithTheFrames();
       if (!replay) {
         loadRestOfData().catch((error) => {
           console.error("pawsprint: the rest of the data cannot be put in place: " + error);
