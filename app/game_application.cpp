@@ -69,6 +69,13 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationPauseKeyPressed() {
   if (BackgroundPausable* run = runOnScreen()) {
     run->showPause();
+    return;
+  }
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  if (scene && !scene->getChildren().empty()) {
+    if (auto* taker = dynamic_cast<PauseKeyTaker*>(scene->getChildren().front().get())) {
+      taker->pauseKeyPressed();
+    }
   }
 }
 

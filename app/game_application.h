@@ -17,7 +17,8 @@ class GameApplication : public engine::Application {
   void applicationDidEnterBackground() override;
   /// Restarts the frame loop and resumes the music; a paused run stays paused.
   void applicationWillEnterForeground() override;
-  /// The pause key pauses a run on screen, as its pause button does.
+  /// The pause key pauses a run on screen, as its pause button does; a screen that takes the key
+  /// itself (the title: quit?) gets it.
   void applicationPauseKeyPressed() override;
 };
 

@@ -101,8 +101,10 @@ void RankingPanel::fillGlobal() {
   shownVersion_ = online_->standingsVersion();
   shownFailed_ = online_->standingsFailed();
   const auto standings = online_->standings();
-  const bool waiting = !standings && !shownFailed_;
-  setShown(*layout_, "imgRankingOffline", shownFailed_);
+  const bool absent = online_->serviceAbsent();
+  const bool waiting = !standings && !shownFailed_ && !absent;
+  setShown(*layout_, "imgRankingOffline", shownFailed_ && !absent);
+  setShown(*layout_, "imgRankingNoService", absent);
   setShown(*layout_, "imgRankingWaiting", waiting);
   setShown(*layout_, "layerRankingYou", standings && !shownFailed_);
   setShown(*layout_, "imgRankingYouMark", false);

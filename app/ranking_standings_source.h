@@ -24,9 +24,13 @@ class StandingsSource {
   virtual std::string displayName() const = 0;
   /// Keeps `name` (an allowed display name) for the next submissions. Never blocks.
   virtual void setDisplayName(std::string name) = 0;
+  /// True when the server asked has no ranking service at all (a page served by a plain file
+  /// server): the panel says so instead of offline.
+  virtual bool serviceAbsent() const { return false; }
 };
 
-/// A client with those five member functions (the desktop's ranking::OnlineRanking, the browser
+/// A client with those five member functions (and, where it finds out whether its server has a
+/// ranking service, `service()`) (the desktop's ranking::OnlineRanking, the browser
 /// host's client) as a StandingsSource; `client` must outlive it.
 template <typename Client>
 class StandingsSourceOf final : public StandingsSource {
@@ -37,6 +41,13 @@ class StandingsSourceOf final : public StandingsSource {
   bool standingsFailed() const override { return client_.standingsFailed(); }
   std::string displayName() const override { return client_.displayName(); }
   void setDisplayName(std::string name) override { client_.setDisplayName(std::move(name)); }
+  bool serviceAbsent() const override {
+    if constexpr (requires { client_.service() == Client::Service::Absent; }) {
+      return client_.service() == Client::Service::Absent;
+    } else {
+      return false;  // a client given its service's address always has one to reach
+    }
+  }
 
  private:
   Client& client_;

@@ -31,4 +31,12 @@ class BackgroundPausable {
   virtual void showPause() = 0;
 };
 
+/// A screen that takes the pause key (Escape, the pad's B or Start) when no way back of it is in
+/// reach: the title asks whether to quit.
+class PauseKeyTaker {
+ public:
+  virtual ~PauseKeyTaker() = default;
+  virtual void pauseKeyPressed() = 0;
+};
+
 }  // namespace pawsprint

@@ -28,10 +28,10 @@ void Autopilot::play() {
     --coolDown_;
     return;
   }
-  if (game_.mActionState != run::ActionState::Running &&
-      game_.mActionState != run::ActionState::Sliding &&
-      game_.mActionState != run::ActionState::Attacking &&
-      game_.mActionState != run::ActionState::Shielding) {
+  if (game_.state().mActionState != run::ActionState::Running &&
+      game_.state().mActionState != run::ActionState::Sliding &&
+      game_.state().mActionState != run::ActionState::Attacking &&
+      game_.state().mActionState != run::ActionState::Shielding) {
     return;
   }
   switch (decide()) {
@@ -67,9 +67,9 @@ Autopilot::Move Autopilot::decide() const {
     return Move::None;  // a cat without its boxes meets nothing (the run logged it)
   }
   const engine::Rect body = game_.hitBoxInLayerGame(*bodyBox);
-  const float speed = std::max(game_.mSpeed, 1.0f);
+  const float speed = std::max(game_.state().mSpeed, 1.0f);
   const float feet = body.minY();
-  const bool onGround = game_.mJumpState == run::JumpState::OnGround;
+  const bool onGround = game_.state().mJumpState == run::JumpState::OnGround;
   const bool hard = game_.mGameDifficulty == run::kHard;
   const bool normalOrHard = game_.mGameDifficulty != run::kEasy;
 
@@ -133,7 +133,7 @@ Autopilot::Move Autopilot::decide() const {
       }
     }
   }
-  if (answer == Move::Jump && !onGround && game_.mJumpCount >= game_.mJumpMax) {
+  if (answer == Move::Jump && !onGround && game_.state().mJumpCount >= game_.state().mJumpMax) {
     return Move::None;
   }
   return answer;

@@ -3,7 +3,10 @@
 // Prints submissions per second and latency percentiles, then reads every player's boards back
 // and counts acknowledged submissions that are missing (there must be none).
 //
-//   ranking_load --port 8420 [--clients 200] [--seconds 10]
+//   ranking_load --port 8420 [--processes 1] [--clients 200] [--seconds 10]
+//
+// With --processes K the clients spread over the ports PORT ... PORT+K-1 (one service in K
+// processes, scripts/ranking-cluster).
 #include <httplib.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Settings {
   int port = 8420;
+  int processes = 1;
   int clients = 200;
   double seconds = 10;
 };
@@ -47,6 +51,8 @@ bool parse(int argc, char** argv, Settings& settings) {
     }
     if (name == "--port") {
       settings.port = static_cast<int>(number);
+    } else if (name == "--processes") {
+      settings.processes = static_cast<int>(number);
     } else if (name == "--clients") {
       settings.clients = static_cast<int>(number);
     } else if (name == "--seconds") {
@@ -66,8 +72,8 @@ double percentile(const std::vector<double>& sorted, double fraction) {
   return sorted[index];
 }
 
-void play(const Settings& settings, ClientRecord& record, Clock::time_point end) {
-  httplib::Client client("127.0.0.1", settings.port);
+void play(int port, ClientRecord& record, Clock::time_point end) {
+  httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(10, 0);
   client.set_read_timeout(30, 0);
   const httplib::Headers headers{{"Authorization", "Bearer " + record.token}};
@@ -95,7 +101,8 @@ void play(const Settings& settings, ClientRecord& record, Clock::time_point end)
 int main(int argc, char** argv) {
   Settings settings;
   if (!parse(argc, argv, settings)) {
-    std::fprintf(stderr, "usage: ranking_load --port P [--clients N] [--seconds S]\n");
+    std::fprintf(stderr,
+                 "usage: ranking_load --port P [--processes K] [--clients N] [--seconds S]\n");
     return 2;
   }
   std::vector<ClientRecord> records(static_cast<std::size_t>(settings.clients));
@@ -107,8 +114,9 @@ int main(int argc, char** argv) {
                                std::chrono::duration<double>(settings.seconds));
   {
     std::vector<std::jthread> threads;
-    for (ClientRecord& record : records) {
-      threads.emplace_back([&] { play(settings, record, end); });
+    for (std::size_t index = 0; index < records.size(); ++index) {
+      const int port = settings.port + static_cast<int>(index) % settings.processes;
+      threads.emplace_back([&, index, port] { play(port, records[index], end); });
     }
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();

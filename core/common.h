@@ -88,6 +88,8 @@ class Common {
   /// The award check: earns every trophy whose condition now holds (in id order, so one award
   /// can make a later one due), pays its fish, saves the player data whatever was earned, slides
   /// one popup per award into `layer` at `zOrder` and plays one award sound. Returns the count.
+  /// Into a plain layer the popups stack upwards; into a screen's `TrophyGetBand` they come one
+  /// after another, in its place.
   int addLayoutTrophyGet(engine::Node& layer, int zOrder);
   /// The fish bonus of trophy `id` (0-46); 0 for any other id.
   static int getTropyFishBonus(int id);

@@ -15,6 +15,10 @@ void call(std::string_view method, std::string_view signature,
   engine::hostBridge().callStaticVoidMethod(kClassName, method, signature, arguments);
 }
 
+bool offers(std::string_view method, std::string_view signature) {
+  return engine::hostBridge().hasStaticMethod(kClassName, method, signature);
+}
+
 const WebAddresses& webAddresses() {
   return current();
 }

@@ -26,6 +26,12 @@ inline constexpr std::string_view kSendRankingLobi = "sendRankingLobi";
 /// records the touches between them as the run's proof.
 inline constexpr std::string_view kRunBegan = "runBegan";
 inline constexpr std::string_view kRunEnded = "runEnded";
+/// Ends the program (a desktop host); a host without it (a phone, a browser tab) is left by its
+/// system, and the game offers no way to quit.
+inline constexpr std::string_view kQuitGame = "quitGame";
+
+/// Whether the host offers `method` with `signature`.
+bool offers(std::string_view method, std::string_view signature);
 
 /// The four pages the game links to. Settings: the host may replace the defaults.
 struct WebAddresses {

@@ -7,7 +7,8 @@
 
 namespace desktop {
 
-Autoplay::Autoplay(int difficulty) : difficulty_(difficulty) {}
+Autoplay::Autoplay(int difficulty, Touch touch)
+    : difficulty_(difficulty), touch_(std::move(touch)) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -27,12 +28,7 @@ void Autoplay::beforeFrame() {
   if (game != game_) {
     // A new run (a retry, or the first one): the autopilot plays the screen on show.
     game_ = game;
-    pilot_ = game ? std::make_unique<testing_support::Autopilot>(
-                        *game,
-                        [](engine::TouchPhase phase, int id, engine::Vec2 point) {
-                          engine::Director::instance().dispatchTouch(phase, id, point);
-                        })
-                  : nullptr;
+    pilot_ = game ? std::make_unique<testing_support::Autopilot>(*game, touch_) : nullptr;
   }
   if (pilot_) {
     pilot_->play();

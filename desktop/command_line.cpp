@@ -302,6 +302,12 @@ Usage: pawsprint [options]
                          save the frame at S seconds of game time (S up to 86400; may be
                          given up to 100 times)
 
+A record or screenshot is written beside its name and takes the name only once complete: a
+failed write (a full disk, a file-size limit) is reported, ends the program with status 1 and
+leaves no partial file under the name. Aimed at a pipe (FIFO), /dev/stdout or another device, it
+is written straight to it, as any writer would: a pipe with no reader blocks the program until
+one opens it.
+
 Every option that takes a value also takes it as --option=VALUE.
 
 Controls: the mouse is a finger and its wheel scrolls lists. In menus the arrow keys and Tab

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "desktop/browser_launcher.h"
 #include "desktop/headless.h"
 #include "desktop/host_methods.h"
+#include "desktop/save_folder_lock.h"
 #include "desktop/save_location.h"
 #include "desktop/showcase.h"
 #include "desktop/version.h"
@@ -27,8 +29,7 @@
 #include "engine/core/random.h"
 #include "engine/core/temporary_folder.h"
 #include "engine/host/host_bridge.h"
-#include "engine/render/picture_cache.h"
-#include "engine/scene/director.h"
+#include "engine/host/host_services.h"
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/settings_store.h"
@@ -36,6 +37,7 @@
 #include "ranking/client/online_ranking.h"
 #include "ranking/client/player_identity.h"
 #include "sdl/replay.h"
+#include "sdl/run_proof_methods.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "sdl/session.h"
@@ -104,22 +106,50 @@ std::unique_ptr<ranking::OnlineRanking> startOnlineRanking(const Options& option
   return std::make_unique<ranking::OnlineRanking>(std::move(settings));
 }
 
-// Everything a run installs into the engine's process-wide hooks, taken out again at the end.
+// How long a second process waits for the save folder before it plays read-only: long enough for
+// a first one that is closing to write its last save.
+constexpr std::chrono::milliseconds kSaveFolderPatience{3000};
+
+// Says what the lock of the save folder gives this run; the reason it saves nothing, or empty.
+std::string readOnlyReason(const SaveFolderLock& lock, const std::string& folder) {
+  const std::string name = engine::quotedPath(folder);
+  switch (lock.state()) {
+    case SaveFolderLock::State::Held:
+      if (lock.waited()) {
+        engine::log(engine::LogLevel::Info, "save",
+                    "another PawSprint was using the save folder " + name +
+                        "; it has closed and this one took the folder over");
+      }
+      return {};
+    case SaveFolderLock::State::Unavailable:
+      engine::log(
+          engine::LogLevel::Warning, "save",
+          "cannot lock the save folder " + name + " (" + lock.detail() +
+              "); saving anyway, but a second PawSprint on this folder could undo its saves");
+      return {};
+    case SaveFolderLock::State::HeldElsewhere:
+      break;
+  }
+  const std::string other =
+      "another PawSprint" + (lock.detail().empty() ? std::string() : " (" + lock.detail() + ")");
+  engine::log(engine::LogLevel::Warning, "save",
+              other + " is using the save folder " + name +
+                  "; this one plays read-only: nothing of this run is saved and no file there is "
+                  "changed (close the other one to keep your progress)");
+  return other + " holds the save folder";
+}
+
+// What a run lends the engine's process-wide hooks; `installed` (last, so first to go) puts them
+// in and takes them out again in order.
 struct InstalledServices {
+  // Held until the last save below is written.
+  std::optional<SaveFolderLock> lock;
   std::unique_ptr<engine::SettingsStore> store;
   std::unique_ptr<engine::AudioEngine> audio;
   // Stopped (its queue written) only after the game and the host bridge are gone.
   std::unique_ptr<ranking::OnlineRanking> online;
   engine::HostBridge bridge;
-
-  ~InstalledServices() {
-    engine::Director::instance().reset();
-    engine::PictureCache::instance().clear();
-    if (store) store->flush();
-    engine::setSettingsStore(nullptr);
-    engine::setAudioEngine(nullptr);
-    engine::setHostBridge(nullptr);
-  }
+  std::optional<engine::HostServices> installed;
 };
 
 // A replay is only exact with the seed of its run: take the record's unless one is given.
@@ -161,11 +191,17 @@ bool chooseDataFolder(const Options& options, const engine::TemporaryFolder& sho
   return true;
 }
 
-// The save file in `folder`, or, without a folder, a store that lasts only this run.
-std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder) {
+// The save file in `folder`, or, without a folder, a store that lasts only this run; read-only
+// for a `readOnly` reason.
+std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder,
+                                                 const std::string& readOnly) {
   if (folder.empty()) {
     engine::log(engine::LogLevel::Warning, "save", "progress will not be kept after this run");
     return std::make_unique<engine::MemoryStore>();
+  }
+  if (!readOnly.empty()) {
+    return std::make_unique<engine::FileStore>(folder + "/save.dat",
+                                               engine::FileStore::ReadOnly{readOnly});
   }
   return std::make_unique<engine::FileStore>(folder + "/save.dat");
 }
@@ -221,18 +257,17 @@ int runProgram(const Options& options, std::ostream& out) {
     return 1;
   }
 
-  engine::Director::instance().reset();
-  engine::PictureCache::instance().clear();
   InstalledServices services;
-
   const std::string folder = saveFolder(options.saveDirectory);
-  services.store = openStore(folder);
+  std::string readOnly;
+  if (!folder.empty()) {
+    services.lock.emplace(folder, kSaveFolderPatience);
+    readOnly = readOnlyReason(*services.lock, folder);
+  }
+  services.store = openStore(folder, readOnly);
   const std::string rankingPath = folder.empty() ? std::string() : folder + "/ranking.txt";
-  engine::setSettingsStore(services.store.get());
-
   // Headless runs are for tests and CI: no device, and nothing that depends on the sound card.
   services.audio = options.headless ? std::make_unique<engine::SilentAudio>() : sdl::openAudio();
-  engine::setAudioEngine(services.audio.get());
 
   // Without a browser the player still gets the address: on screen and on the clipboard.
   Browser browser([](std::string_view address) {
@@ -243,12 +278,31 @@ int runProgram(const Options& options, std::ostream& out) {
     pawsprint::showUnopenedAddress(address);
   });
   host::RankingBoards boards(rankingPath);
-  services.online = startOnlineRanking(options, folder);
+  if (!readOnly.empty()) {
+    boards.saveNothing(readOnly);
+    if (!options.rankingUrl.empty()) {
+      engine::log(engine::LogLevel::Warning, "ranking",
+                  "the online ranking stays off in a read-only run (its player file and queue "
+                  "belong to the other PawSprint)");
+    }
+  } else {
+    services.online = startOnlineRanking(options, folder);
+  }
   registerHostMethods(services.bridge, pawsprint::host_activity::kClassName, browser, boards,
                       services.online.get());
-  engine::setHostBridge(&services.bridge);
+  services.installed.emplace(engine::HostServices::Lent{
+      .store = *services.store, .audio = services.audio.get(), .bridge = &services.bridge});
 
   sdl::Session session;
+  namespace activity = pawsprint::host_activity;
+  sdl::registerRunProofMethods(
+      services.bridge,
+      {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
+      session, [online = services.online.get()](std::string proof) {
+        if (online != nullptr) {
+          online->sendRun(std::move(proof));
+        }
+      });
   if (!options.recordPath.empty() && !session.startRecording(options.recordPath, seed)) {
     return 1;
   }
@@ -259,7 +313,10 @@ int runProgram(const Options& options, std::ostream& out) {
   const std::unique_ptr<engine::Application> application = makeApplication(options, language);
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplayDifficulty) {
-    autoplay = std::make_unique<Autoplay>(*options.autoplayDifficulty);
+    autoplay = std::make_unique<Autoplay>(
+        *options.autoplayDifficulty, [&session](engine::TouchPhase phase, int id, engine::Vec2 at) {
+          session.inject(sdl::TouchInput{phase, id, at});
+        });
   }
   session.setBeforeFrame([&browser, &autoplay] {
     browser.poll();
@@ -274,8 +331,10 @@ int runProgram(const Options& options, std::ostream& out) {
     }
     return true;
   };
-  return options.headless ? runHeadless(options, session, launch)
-                          : runWindow(options, session, launch);
+  const int status = options.headless ? runHeadless(options, session, launch)
+                                      : runWindow(options, session, launch);
+  // A record that could not be written whole is a failed run, whatever the game did.
+  return session.finishRecording() ? status : 1;
 }
 
 }  // namespace desktop

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
+#include "sdl/fixed_step_loop.h"
 #include "sdl/picture_file.h"
 #include "sdl/sdl_gamepads.h"
 #include "sdl/sdl_handles.h"
@@ -25,9 +26,6 @@ namespace {
 
 constexpr std::string_view kWindowIcon = "data/icons/pawsprint-64.png";
 
-// After a stall (a debugger, a dragged window) the game catches up at most this far, rather than
-// running a burst of frames the player cannot see.
-constexpr double kLongestCatchUpSeconds = 0.25;
 // A step counts as due this close before its time, so that waking at its deadline never misses
 // it to rounding (the debt carries over: the pace stays exact).
 constexpr double kStepSlackSeconds = 1e-4;
@@ -139,15 +137,72 @@ bool pollEvents(SDL_Window* window, sdl::InputTranslator& translator, sdl::Gamep
   return running;
 }
 
-void logFrameStats(const FrameStats& stats) {
-  for (const std::string& line : stats.report()) {
-    engine::log(engine::LogLevel::Info, "window", line);
-  }
-}
-
 double millisecondsBetween(FramePacer::Clock::time_point start, FramePacer::Clock::time_point end) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
+
+double secondsOf(FramePacer::Clock::time_point time) {
+  return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
+
+// Draws and shows what the steps made: a frame drawn in software is shown at its steady time, a
+// GPU renderer draws as it shows (and waits for the display itself where it can). Measures the
+// frames when asked.
+class WindowFrames {
+ public:
+  using Clock = FramePacer::Clock;
+
+  WindowFrames(WindowOutput& output, bool measure) : output_(output), measure_(measure) {}
+  WindowFrames(const WindowFrames&) = delete;
+  WindowFrames& operator=(const WindowFrames&) = delete;
+  ~WindowFrames() {
+    if (!measure_) return;
+    for (const std::string& line : stats_.report()) {
+      engine::log(engine::LogLevel::Info, "window", line);
+    }
+  }
+
+  /// After the wake at `now`, whose steps left `owedSeconds` owed: draws when something changed,
+  /// then sleeps until the next step is due.
+  void show(Clock::time_point now, double owedSeconds, double interval, bool stepped,
+            engine::Director& director) {
+    // When the last step fell due, and when the next one will: one interval on (what is owed
+    // carries over), not one after this wake, so that frames keep their pace instead of
+    // drifting by each wake's lateness.
+    const Clock::time_point due = now - seconds(owedSeconds);
+    if (stepped || !director.isAnimating()) {
+      const Clock::time_point drawStart = Clock::now();
+      output_.drawScene(*director.getView());
+      Clock::duration waited{0};
+      if (stepped && output_.software()) {
+        const Clock::time_point drawn = Clock::now();
+        pacer_.drew(drawn - drawStart);
+        pacer_.waitUntil(due + pacer_.showingDelay(seconds(interval)));
+        waited = Clock::now() - drawn;
+      }
+      output_.present();
+      const Clock::time_point shown = Clock::now();
+      if (measure_ && lastShown_) {
+        stats_.add(millisecondsBetween(*lastShown_, shown),
+                   millisecondsBetween(now + waited, shown),
+                   millisecondsBetween(drawStart + waited, shown));
+      }
+      lastShown_ = shown;
+    }
+    pacer_.waitUntil(due + seconds(interval));
+  }
+
+ private:
+  static Clock::duration seconds(double value) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+  }
+
+  WindowOutput& output_;
+  bool measure_;
+  FrameStats stats_;
+  FramePacer pacer_;
+  std::optional<Clock::time_point> lastShown_;
+};
 
 }  // namespace
 
@@ -191,55 +246,16 @@ int runWindow(const Options& options, sdl::Session& session, const std::function
 
   sdl::InputTranslator translator;
   sdl::Gamepads gamepads;
-  FrameStats stats;
-  FramePacer pacer;
-  using Clock = FramePacer::Clock;
-  std::optional<Clock::time_point> lastShown;
-  Clock::time_point last = Clock::now();
-  double owed = 0;
+  WindowFrames frames(*output, options.frameStats);
+  sdl::FixedStepLoop loop(secondsOf(WindowFrames::Clock::now()), kStepSlackSeconds);
   while (pollEvents(window.get(), translator, gamepads, session, refit)) {
-    const Clock::time_point now = Clock::now();
-    owed += std::min(kLongestCatchUpSeconds, std::chrono::duration<double>(now - last).count());
-    last = now;
+    const WindowFrames::Clock::time_point now = WindowFrames::Clock::now();
     const double interval = director.getAnimationInterval();
-    bool stepped = false;
-    while (owed >= interval - kStepSlackSeconds) {
+    const int steps = loop.advance(secondsOf(now), interval, [&] {
       session.step();
-      owed -= interval;
-      stepped = true;
       takeDue();
-    }
-    // When the last step fell due, and when the next one will: one interval on (what is owed
-    // carries over), not one after this wake, so that frames keep their pace instead of
-    // drifting by each wake's lateness.
-    const auto seconds = [](double value) {
-      return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
-    };
-    const Clock::time_point due = now - seconds(owed);
-    if (stepped || !director.isAnimating()) {
-      const Clock::time_point drawStart = Clock::now();
-      output->drawScene(*director.getView());
-      Clock::duration waited{0};
-      // Drawn in software, the frame is ready now: shown at its steady time. A GPU renderer
-      // draws as it shows (and waits for the display itself where it can).
-      if (stepped && output->software()) {
-        const Clock::time_point drawn = Clock::now();
-        pacer.drew(drawn - drawStart);
-        pacer.waitUntil(due + pacer.showingDelay(seconds(interval)));
-        waited = Clock::now() - drawn;
-      }
-      output->present();
-      const Clock::time_point shown = Clock::now();
-      if (options.frameStats && lastShown) {
-        stats.add(millisecondsBetween(*lastShown, shown), millisecondsBetween(now + waited, shown),
-                  millisecondsBetween(drawStart + waited, shown));
-      }
-      lastShown = shown;
-    }
-    pacer.waitUntil(due + seconds(interval));
-  }
-  if (options.frameStats) {
-    logFrameStats(stats);
+    });
+    frames.show(now, loop.owedSeconds(), interval, steps > 0, director);
   }
   return 0;
 }

@@ -27,16 +27,16 @@ T entryOrFirst(const std::array<T, N>& table, int index) {
 }  // namespace
 
 void SCENEGame::setCharactorSkillPower(const Common::SkillPowers& powers) {
-  mJumpSpeed = run::kJumpSpeed;
-  mJumpGravity = run::kJumpGravity;
-  mFallGravity = run::kFallGravity;
-  mJumpMax = std::clamp(powers[0], 0, run::kMaxExtraJumps) + 1;
+  mState.mJumpSpeed = run::kJumpSpeed;
+  mState.mJumpGravity = run::kJumpGravity;
+  mState.mFallGravity = run::kFallGravity;
+  mState.mJumpMax = std::clamp(powers[0], 0, run::kMaxExtraJumps) + 1;
   // Powers beyond the table (no cat and ride reach them) take the longest action.
-  mActionTime = run::kActionTimeByPower[static_cast<std::size_t>(
+  mState.mActionTime = run::kActionTimeByPower[static_cast<std::size_t>(
       std::clamp(powers[1], 0, static_cast<int>(run::kActionTimeByPower.size()) - 1))];
-  mSpeedStart = run::kSpeedStart;
+  mState.mSpeedStart = run::kSpeedStart;
   mFishBonusRate = entryOrFirst(run::kFishBonusByPower, powers[2]);
-  mLifeMax = std::clamp(powers[3], 0, run::kMaxExtraLives) + 1;
+  mTotals.mLifeMax = std::clamp(powers[3], 0, run::kMaxExtraLives) + 1;
 }
 
 void SCENEGame::initCharactor() {
@@ -92,22 +92,22 @@ void SCENEGame::initCharactor() {
 }
 
 void SCENEGame::onJumpStarted() {
-  ++mJumpTotal;
+  ++mTotals.mJumpTotal;
 }
 
 void SCENEGame::onActionStarted(run::ActionState action) {
   switch (action) {
     case run::ActionState::Sliding:
-      if (mJumpState == run::JumpState::OnGround && mParticleSliding != nullptr) {
+      if (mState.mJumpState == run::JumpState::OnGround && mParticleSliding != nullptr) {
         mParticleSliding->start();
       }
-      ++mSlidingTotal;
+      ++mTotals.mSlidingTotal;
       break;
     case run::ActionState::Shielding:
-      ++mDeffenseTotal;
+      ++mTotals.mDeffenseTotal;
       break;
     default:
-      ++mAttackTotal;
+      ++mTotals.mAttackTotal;
       break;
   }
 }
@@ -119,13 +119,15 @@ void SCENEGame::onFishCollected() {
 }
 
 void SCENEGame::onCharaHit() {
-  --mLife;
-  const int lightOut = mLife == 2 ? kTagLifeLight2 : mLife == 1 ? kTagLifeLight1 : 0;
+  --mTotals.mLife;
+  const int lightOut = mTotals.mLife == 2   ? kTagLifeLight2
+                       : mTotals.mLife == 1 ? kTagLifeLight1
+                                            : 0;
   if (auto* light = mCharaNode->getChildByTag<engine::ParticleSystem>(lightOut)) {
     light->stop();
   }
   shakeDisplay(true);
-  if (mLife < 1) {
+  if (mTotals.mLife < 1) {
     showResult();
   } else {
     rebirthChara();

@@ -36,7 +36,7 @@ void RunStage::updateCharactor(float dt) {
   const CharaRects chara = charaRects();
   const Contact contact = collideWithCourse(chara);
   // Where the body's bottom was, for the next step's face test.
-  mCharaBottomPrev = chara.body.minY();
+  mState.mCharaBottomPrev = chara.body.minY();
   if (contact.hit) {
     takeHit();  // a hit ends the step
     return;
@@ -49,7 +49,7 @@ void RunStage::updateCharactor(float dt) {
 }
 
 void RunStage::moveVertically(float dt) {
-  const run::VerticalStep step = run::moveVertically(state(), dt);
+  const run::VerticalStep step = run::moveVertically(mState, dt);
   if (step.jumpBegins) {
     mSoundManager->playSoundGameJump(mSoundType);
   }
@@ -60,7 +60,8 @@ void RunStage::moveVertically(float dt) {
 
 RunStage::CharaRects RunStage::charaRects() const {
   const CharaHitBoxes& boxes = mCharaHitBoxes;
-  const engine::Node* body = mActionState == run::ActionState::Sliding ? boxes.sliding : boxes.body;
+  const engine::Node* body =
+      mState.mActionState == run::ActionState::Sliding ? boxes.sliding : boxes.body;
   return {hitBoxInLayerGame(*body), hitBoxInLayerGame(*boxes.attack),
           hitBoxInLayerGame(*boxes.shield)};
 }
@@ -91,7 +92,7 @@ void RunStage::collideWith(engine::Node& object, const CharaRects& chara, Contac
       break;
     case run::kKindEnemy:
     case run::kKindTallEnemy:
-      if (mActionState != run::ActionState::Attacking) {
+      if (mState.mActionState != run::ActionState::Attacking) {
         contact.hit = contact.hit || touches(main, chara.body);
       } else if (touches(main, chara.attack)) {
         if (auto* enemy = object.getChildByName<engine::Armature>("PictureFieldObject")) {
@@ -107,7 +108,7 @@ void RunStage::collideWith(engine::Node& object, const CharaRects& chara, Contac
     case run::kKindBlock:
     case run::kKindMetalBlock:
     case run::kKindTallBlock:
-      if (mActionState == run::ActionState::Shielding) {
+      if (mState.mActionState == run::ActionState::Shielding) {
         // While shielding a block neither hurts nor carries the cat.
         if (touches(main, chara.shield)) {
           breakBlock(object, *main);
@@ -133,7 +134,7 @@ void RunStage::standOn(const engine::Node* main, const engine::Node* damage,
   if (damage != nullptr) {
     const engine::Rect face = hitBoxInLayerGame(*damage);
     // A face hurts only if the cat was below its top a step ago.
-    if (face.intersectsRect(body) && face.maxY() > mCharaBottomPrev) {
+    if (face.intersectsRect(body) && face.maxY() > mState.mCharaBottomPrev) {
       contact.hit = true;
       return;
     }
@@ -141,7 +142,7 @@ void RunStage::standOn(const engine::Node* main, const engine::Node* damage,
   if (main != nullptr) {
     const engine::Rect surface = hitBoxInLayerGame(*main);
     if (surface.intersectsRect(body)) {
-      if (const std::optional<float> height = run::land(state(), surface.maxY())) {
+      if (const std::optional<float> height = run::land(mState, surface.maxY())) {
         land(*height);
       }
       contact.supported = true;
@@ -165,16 +166,16 @@ void RunStage::collectFish(engine::Node& fish, engine::Node& box) {
   if (engine::Node* picture = fish.getChildByName("PictureFieldObject")) {
     picture->setVisible(false);
   }
-  ++mFishCount;
+  ++mState.mFishCount;
   if (mDlabFish != nullptr) {
-    mDlabFish->setString(std::to_string(mFishCount));
+    mDlabFish->setString(std::to_string(mState.mFishCount));
   }
   mSoundManager->playSoundGameFish(mSoundType);
   onFishCollected();
 }
 
 void RunStage::takeHit() {
-  run::takeHit(state());
+  run::takeHit(mState);
   mCharaArmature->play("Damage");
   mSoundManager->playSoundGameAttack(mSoundType, false);
   mSoundManager->playSoundGameDamage(mSoundType);
@@ -183,22 +184,22 @@ void RunStage::takeHit() {
 }
 
 void RunStage::runOffEdge() {
-  if (run::runOffEdge(state(), mCharaNode->getPositionY()) && mStage.jumpPoseOffEdge &&
-      mActionState == run::ActionState::Running) {
+  if (run::runOffEdge(mState, mCharaNode->getPositionY()) && mStage.jumpPoseOffEdge &&
+      mState.mActionState == run::ActionState::Running) {
     mCharaArmature->play("Jump");
   }
 }
 
 void RunStage::advanceAction(float dt) {
-  switch (run::advanceAction(state(), dt)) {
+  switch (run::advanceAction(mState, dt)) {
     case run::ActionChange::Started:
-      startAction(mActionState);
+      startAction(mState.mActionState);
       break;
     case run::ActionChange::Ended:
       mSoundManager->playSoundGameAttack(mSoundType, false);
-      if (mJumpState == run::JumpState::Jumping) {
+      if (mState.mJumpState == run::JumpState::Jumping) {
         mCharaArmature->play("Jump");
-      } else if (mJumpState == run::JumpState::OnGround) {
+      } else if (mState.mJumpState == run::JumpState::OnGround) {
         mCharaArmature->play("Run");
       }
       break;
@@ -208,9 +209,9 @@ void RunStage::advanceAction(float dt) {
 }
 
 void RunStage::serveJumpRequest(float dt) {
-  if (run::serveJumpRequest(state(), dt, mCharaNode->getPositionY())) {
+  if (run::serveJumpRequest(mState, dt, mCharaNode->getPositionY())) {
     onJumpStarted();
-    if (mActionState == run::ActionState::Running) {
+    if (mState.mActionState == run::ActionState::Running) {
       mCharaArmature->play("Jump");
     }
   }
@@ -218,7 +219,7 @@ void RunStage::serveJumpRequest(float dt) {
 
 void RunStage::land(float height) {
   mCharaNode->setPositionY(height);
-  if (mActionState == run::ActionState::Running) {
+  if (mState.mActionState == run::ActionState::Running) {
     mCharaArmature->play("Run");
   }
   mSoundManager->playSoundGameChakuchi(mSoundType);

@@ -19,20 +19,19 @@ constexpr double kSignHoldSeconds = 1.0;
 void SCENEGame::updatelayerObjectRoot(engine::Node& segment, float dt) {
   float y = segment.getPositionY();
   if (scrollSegment(segment, dt)) {
-    const run::SegmentPlan plan =
-        run::nextSegment(course(), state(), mGameDifficulty,
-                         [this](int range) { return mCourseRandom.below(range); });
+    const run::SegmentPlan plan = run::nextSegment(
+        mCourse, mState, mGameDifficulty, [this](int range) { return mCourseRandom.below(range); });
     for (const run::Placement& object : plan.objects) {
       addFieldObject(object.kind, segment, {object.x, object.y});
     }
     y = plan.height;
   }
   segment.setPositionY(y);
-  mFieldHeight = static_cast<int>(y);
+  mState.mFieldHeight = static_cast<int>(y);
 }
 
 void SCENEGame::updateLevel() {
-  if (run::checkSpeed(course(), state(), mGameDifficulty).speedUp) {
+  if (run::checkSpeed(mCourse, mState, mGameDifficulty).speedUp) {
     showSpeedUpSign();
     if (mSoundManager != nullptr) {
       mSoundManager->playSoundSpeedUp();

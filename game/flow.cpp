@@ -37,27 +37,28 @@ void restartIfThere(engine::Node& parent, int tag) {
 
 void SCENEGame::resetGame() {
   const bool secret = Common::getInstance()->mSecretMode;
-  resultCount() = {};  // no result up: the phase is Off again
+  mResult = {};  // no result up: the phase is Off again
   mTouchStart.fill({0, 0});
   mTouchDone.fill(false);
 
-  mSpeed = secret ? run::kSpeedSecret : mSpeedStart;
-  mLife = mLifeMax;
+  mState.mSpeed = secret ? run::kSpeedSecret : mState.mSpeedStart;
+  mTotals.mLife = mTotals.mLifeMax;
 
-  run::resetGenerator(course());
+  run::resetGenerator(mCourse);
   mRunSeed = Common::getInstance()->mFixedRunSeed.value_or(engine::derivedSeed());
   mCourseRandom.reseed(mRunSeed);
-  mLevelMeterNext = static_cast<int>(mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
+  mCourse.mLevelMeterNext =
+      static_cast<int>(mState.mSpeedStart / run::kSpeedStart * run::kMetersPerCheck);
   const run::Rates rates =
       secret ? run::kSecretRates : run::kStartRates[static_cast<std::size_t>(mGameDifficulty)];
-  mRateFish = rates.fish;
-  mRateHeight = rates.height;
-  mRateObstacle = rates.obstacle;
+  mCourse.mRateFish = rates.fish;
+  mCourse.mRateHeight = rates.height;
+  mCourse.mRateObstacle = rates.obstacle;
 
-  mJumpTotal = 0;
-  mSlidingTotal = 0;
-  mAttackTotal = 0;
-  mDeffenseTotal = 0;
+  mTotals.mJumpTotal = 0;
+  mTotals.mSlidingTotal = 0;
+  mTotals.mAttackTotal = 0;
+  mTotals.mDeffenseTotal = 0;
 
   if (auto* weather = mLayerGame->getChildByTag<engine::ParticleSystem>(kTagWeather)) {
     weather->stop();

@@ -36,22 +36,22 @@ void SCENEGame::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     }
     const auto id = static_cast<std::size_t>(touch.id);
     // A finger that has had its flick ends the look at this event, as does a run not started.
-    if (mTouchDone[id] || mActionState == run::ActionState::NotStarted) {
+    if (mTouchDone[id] || mState.mActionState == run::ActionState::NotStarted) {
       return;
     }
     const engine::Vec2 move = touch.location - mTouchStart[id];
     if (move.y > static_cast<float>(mFlickLength[kUp])) {
-      mJumpRequestTime = 0;
-      mJumpRequest = run::JumpRequest::Requested;
+      mState.mJumpRequestTime = 0;
+      mState.mJumpRequest = run::JumpRequest::Requested;
     } else if (move.y < -static_cast<float>(mFlickLength[kDown])) {
-      mActionRequest = run::ActionRequest::Slide;
+      mState.mActionRequest = run::ActionRequest::Slide;
     } else if (move.x > static_cast<float>(mFlickLength[kRight])) {
       if (allowed.attack) {
-        mActionRequest = run::ActionRequest::Attack;
+        mState.mActionRequest = run::ActionRequest::Attack;
       }
     } else if (move.x < -static_cast<float>(mFlickLength[kLeft])) {
       if (allowed.shield) {
-        mActionRequest = run::ActionRequest::Shield;
+        mState.mActionRequest = run::ActionRequest::Shield;
       }
     } else {
       continue;  // not far enough yet
@@ -66,11 +66,11 @@ void SCENEGame::onTouchesEnded(const std::vector<engine::Touch>& touches) {
       continue;
     }
     if (mTouchDone[static_cast<std::size_t>(touch.id)] ||
-        mJumpState == run::JumpState::NotStarted || !mFlagTapJump) {
+        mState.mJumpState == run::JumpState::NotStarted || !mFlagTapJump) {
       return;
     }
-    mJumpRequestTime = 0;
-    mJumpRequest = run::JumpRequest::Requested;
+    mState.mJumpRequestTime = 0;
+    mState.mJumpRequest = run::JumpRequest::Requested;
   }
 }
 

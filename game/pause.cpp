@@ -38,7 +38,7 @@ void SCENEGame::btnactPauseBackMain(engine::Widget*, engine::TouchEventType type
       getChildByTag(elementsOf(Screen::Game).closingCurtain.tag) != nullptr) {
     return;  // the result's retry (or a first tap) is closing the curtain already
   }
-  mActionState = run::ActionState::Hit;  // the run stops advancing
+  mState.mActionState = run::ActionState::Hit;  // the run stops advancing
   engine::Director::instance().resume();
   mSoundManager->playSoundKettei();
   pushViewStart();

@@ -42,10 +42,10 @@ void SCENEGame::showResult() {
   addToCounter(player.mCurrentCatfood, gained);
   addToCounter(player.mTotalCatfood, gained);
   addToCounter(player.mTotalPlay, 1);
-  addToCounter(player.mTotalJump, mJumpTotal);
-  addToCounter(player.mTotalSliding, mSlidingTotal);
-  addToCounter(player.mTotalAttack, mAttackTotal);
-  addToCounter(player.mTotalDeffense, mDeffenseTotal);
+  addToCounter(player.mTotalJump, mTotals.mJumpTotal);
+  addToCounter(player.mTotalSliding, mTotals.mSlidingTotal);
+  addToCounter(player.mTotalAttack, mTotals.mAttackTotal);
+  addToCounter(player.mTotalDeffense, mTotals.mDeffenseTotal);
   player.saveAll();
 
   NativeLobi::sendPlayerBoards(player);
@@ -53,10 +53,10 @@ void SCENEGame::showResult() {
                       {run::outcomeLines({.meters = meters,
                                           .fish = fish,
                                           .fishGained = gained,
-                                          .jumps = mJumpTotal,
-                                          .slides = mSlidingTotal,
-                                          .attacks = mAttackTotal,
-                                          .shields = mDeffenseTotal})});
+                                          .jumps = mTotals.mJumpTotal,
+                                          .slides = mTotals.mSlidingTotal,
+                                          .attacks = mTotals.mAttackTotal,
+                                          .shields = mTotals.mDeffenseTotal})});
 
   runAction(engine::sequence(engine::delay(kResultDelaySeconds),
                              engine::call([this] { showResult2(); })));

@@ -14,12 +14,15 @@
 #include "engine/ui/layout_loader.h"
 #include "game/result_count.h"
 #include "game/scene_game.h"
+#include "trophy/trophy_award_popup.h"
 
 namespace pawsprint {
 namespace {
 
 constexpr int kZResult = 17;
 constexpr int kZTrophyAward = 21;
+// The award popups show over the result board's title band, right of the difficulty tag.
+constexpr TrophyGetBandPlace kTrophyGetPlace{{880, 816}, 0.738f};
 
 constexpr double kNekoSlideSeconds = 0.8;
 constexpr double kBubbleWaitSeconds = 0.3;
@@ -62,7 +65,8 @@ engine::DigitLabel* SCENEGame::resultLabel(const char* name) const {
 
 void SCENEGame::showResult2() {
   Common& common = *Common::getInstance();
-  common.addLayoutTrophyGet(*mLayerGame, kZTrophyAward);
+  common.addLayoutTrophyGet(TrophyGetBand::in(*mLayerGame, kZTrophyAward, kTrophyGetPlace),
+                            kZTrophyAward);
   mSoundManager->playSoundResult();
 
   std::shared_ptr<engine::Widget> layout = engine::loadLayout(
@@ -113,14 +117,14 @@ void SCENEGame::showResult2() {
 }
 
 void SCENEGame::stepResultCount() {
-  const run::ResultStep step = run::stepResult(resultCount(), resultFigures());
+  const run::ResultStep step = run::stepResult(mResult, resultFigures());
   showResultCount(step.count);
   playResultCue(step.cue);
 }
 
 void SCENEGame::showResultCount(const run::ResultCount& next, bool whole) {
   // Only what changed is written, as the steps of each phase write only their own labels.
-  const run::ResultLabels& was = mResultShown;
+  const run::ResultLabels& was = mResult.mResultShown;
   const run::ResultLabels& now = next.mResultShown;
   for (const auto& [name, value] : kResultLabels) {
     if (whole || was.*value != now.*value) {
@@ -132,7 +136,7 @@ void SCENEGame::showResultCount(const run::ResultCount& next, bool whole) {
       skip->setVisible(false);
     }
   }
-  resultCount() = next;
+  mResult = next;
 }
 
 void SCENEGame::playResultCue(run::ResultCue cue) {
@@ -157,7 +161,7 @@ void SCENEGame::playResultCue(run::ResultCue cue) {
 }
 
 void SCENEGame::finishResultCue(run::ResultCue cue) {
-  showResultCount(run::finishCue(resultCount(), cue, resultFigures()));
+  showResultCount(run::finishCue(mResult, cue, resultFigures()));
 }
 
 void SCENEGame::showStamp(const char* name, run::ResultCue cue) {
@@ -177,12 +181,12 @@ void SCENEGame::showStamp(const char* name, run::ResultCue cue) {
 }
 
 void SCENEGame::btnactResultSkip(engine::Widget*, engine::TouchEventType type) {
-  if (type != engine::TouchEventType::Began || mResultSkipped) {
+  if (type != engine::TouchEventType::Began || mResult.mResultSkipped) {
     return;
   }
   const run::ResultFigures figures = resultFigures();
   const int held = CustomUserDefault::getInstance()->mCurrentCatfood;
-  showResultCount(run::skipResult(resultCount(), figures, held));
+  showResultCount(run::skipResult(mResult, figures, held));
   if (figures.newRecord()) {
     if (engine::Widget* stamp = resultWidget("imgNewRecord")) {
       stamp->setOpacity(255);

@@ -56,7 +56,7 @@ void SCENEGame::resetCourseBehindWhiteOut() {
   // The cat holds the first pose of its attack while the screen is white.
   mCharaArmature->play("Attack");
   mCharaArmature->stop();
-  run::resetGenerator(course());
+  run::resetGenerator(mCourse);
   mCharaNode->setPosition(run::kCharaX, run::kSurfaceAboveSegment);
   mSoundManager->playSoundPeya();
 }
@@ -69,11 +69,11 @@ void SCENEGame::endRevival() {
   mLayerGame->removeChildByName("psqRebirth", true);
   mSoundManager->playBgmGame(CustomUserDefault::getInstance()->mSelectedBgm);
   mCharaArmature->play("Run");
-  mJumpRequest = run::JumpRequest::None;
-  mJumpState = run::JumpState::OnGround;
-  mActionState = run::ActionState::Running;
-  mActionRequest = run::ActionRequest::None;
-  mJumpCount = 0;
+  mState.mJumpRequest = run::JumpRequest::None;
+  mState.mJumpState = run::JumpState::OnGround;
+  mState.mActionState = run::ActionState::Running;
+  mState.mActionRequest = run::ActionRequest::None;
+  mState.mJumpCount = 0;
 }
 
 }  // namespace pawsprint

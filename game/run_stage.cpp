@@ -202,19 +202,19 @@ void RunStage::releaseAnimationFiles() {
 }
 
 void RunStage::resetStage(engine::Vec2 charaStart) {
-  mJumpCount = 0;
-  mMeter = 0;
-  mFishCount = 0;
+  mState.mJumpCount = 0;
+  mState.mMeter = 0;
+  mState.mFishCount = 0;
   mMeterShown = 0;
   for (engine::DigitLabel* label : {mDlabMeter, mDlabFish}) {
     if (label != nullptr) {
       label->setString("0");
     }
   }
-  mJumpState = run::JumpState::NotStarted;
-  mJumpRequest = run::JumpRequest::NotStarted;
-  mActionState = run::ActionState::NotStarted;
-  mActionRequest = run::ActionRequest::NotStarted;
+  mState.mJumpState = run::JumpState::NotStarted;
+  mState.mJumpRequest = run::JumpRequest::NotStarted;
+  mState.mActionState = run::ActionState::NotStarted;
+  mState.mActionRequest = run::ActionRequest::NotStarted;
 
   placePair(mBgBack, mStage.backgroundWidth);
   placePair(mBgFront, mStage.backgroundWidth);
@@ -227,11 +227,11 @@ void RunStage::resetStage(engine::Vec2 charaStart) {
     segment.setPosition(kFirstSegmentX + run::kSegmentWidth * static_cast<float>(i), 0);
     segment.setLocalZOrder(kSegmentZ[i]);
   }
-  mFieldHeight = 0;
+  mState.mFieldHeight = 0;
 }
 
 void RunStage::showMeter() {
-  const int meters = static_cast<int>(mMeter);  // truncated: 49.9 m shows 49
+  const int meters = static_cast<int>(mState.mMeter);  // truncated: 49.9 m shows 49
   if (meters != mMeterShown && mDlabMeter != nullptr) {
     mMeterShown = meters;
     mDlabMeter->setString(std::to_string(meters));
@@ -239,7 +239,7 @@ void RunStage::showMeter() {
 }
 
 void RunStage::stepCourse(float dt) {
-  mMeter += mSpeed * dt * run::kMetersPerUnit;
+  mState.mMeter += mState.mSpeed * dt * run::kMetersPerUnit;
   showMeter();
   for (engine::Sprite* sky : mBgSky) {
     updateBgLoop(sky, run::kSkyFactor, dt);
@@ -264,7 +264,7 @@ void RunStage::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
   // pictures of a pair then move by exactly the same amount and stay exactly a picture apart,
   // where rounding each position on its own would let them drift and open a pixel-wide seam.
   const float step =
-      std::round(mSpeed * factor * dt * kBackgroundStepsPerUnit) / kBackgroundStepsPerUnit;
+      std::round(mState.mSpeed * factor * dt * kBackgroundStepsPerUnit) / kBackgroundStepsPerUnit;
   float x = sprite->getPositionX() - step;
   if (x < -mStage.backgroundWidth) {
     x += 2 * mStage.backgroundWidth;
@@ -273,7 +273,7 @@ void RunStage::updateBgLoop(engine::Sprite* sprite, float factor, float dt) {
 }
 
 bool RunStage::scrollSegment(engine::Node& segment, float dt) {
-  const float x = segment.getPositionX() - mSpeed * dt;
+  const float x = segment.getPositionX() - mState.mSpeed * dt;
   if (x >= run::kRecycleX) {
     segment.setPositionX(x);
     return false;
@@ -326,10 +326,10 @@ void RunStage::startRunning() {
   mSoundManager->loadSoundEnemyRun(false);
   mSoundManager->playSoundGameChakuchi(mSoundType);
   mCharaArmature->play("Run");
-  mJumpRequest = run::JumpRequest::None;
-  mJumpState = run::JumpState::OnGround;
-  mActionState = run::ActionState::Running;
-  mActionRequest = run::ActionRequest::None;
+  mState.mJumpRequest = run::JumpRequest::None;
+  mState.mJumpState = run::JumpState::OnGround;
+  mState.mActionState = run::ActionState::Running;
+  mState.mActionRequest = run::ActionRequest::None;
 }
 
 void RunStage::btnactPauseCancel(engine::Widget*, engine::TouchEventType type) {

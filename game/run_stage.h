@@ -33,7 +33,7 @@ namespace pawsprint {
 
 class SoundBgm;
 
-class RunStage : public run::RunState {
+class RunStage {
  public:
   /// Where the shared parts sit in a screen (z-orders and tags that differ between the run and
   /// the tutorial) and the few rules in which the screens differ.
@@ -98,9 +98,11 @@ class RunStage : public run::RunState {
   /// The particle files of the screen, read once each.
   ParticleFiles& particleFiles() { return mParticleFiles; }
 
-  /// The run's state as a value (its fields are also this stage's members).
-  run::RunState& state() { return *this; }
-  const run::RunState& state() const { return *this; }
+  /// The run's state, read-only: what tests, the autopilot and the state dump read. The stage's
+  /// own steps change it (through the rules of game/cat_motion.h where they apply).
+  const run::RunState& state() const { return mState; }
+  /// The run's state for a test that sets an exact one before it steps.
+  run::RunState& stateForTesting() { return mState; }
 
   // ---- Members (besides the run's state) ------------------------------------------------------
   SoundBgm* mSoundManager = nullptr;
@@ -122,6 +124,8 @@ class RunStage : public run::RunState {
   bool mLeavingForTitle = false;
 
  protected:
+  run::RunState mState;
+
   // ---- Building (run_stage.cpp) ---------------------------------------------------------------
   /// The 2048 x 1152 play layer at (0, 192), added to `screen`.
   void createLayerGame(engine::Node& screen);

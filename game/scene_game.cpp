@@ -113,7 +113,7 @@ void SCENEGame::createStatusAndPause() {
 }
 
 void SCENEGame::update(float dt) {
-  if (mActionState == run::ActionState::Hit) {
+  if (mState.mActionState == run::ActionState::Hit) {
     // The hit is being handled, the result counts up, or the run was left: the course stands
     // still.
     stepResultCount();

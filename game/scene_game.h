@@ -1,11 +1,11 @@
 // The run screen: backgrounds in parallax, five ground segments that scroll and regenerate
 // themselves with obstacles and fish, the cat on its ride, the status display and the pause
-// panel; what it shares with the tutorial comes from RunStage. Its state is three values under
-// the names the rules give their fields: the cat's (run::RunState, state()), the course
-// generator's (run::CourseState, course()), the run's lives and totals (run::RunTotals) and the
-// result's count-up (run::ResultCount, resultCount()); the
-// construction, the character, the course generator and the result each live in their own file,
-// and the run's tests set exact states on these values.
+// panel; what it shares with the tutorial comes from RunStage. Its state is four values it owns,
+// under the names the rules give their fields: the cat's (run::RunState, state()), the course
+// generator's (run::CourseState, course()), the run's lives and totals (run::RunTotals, totals())
+// and the result's count-up (run::ResultCount, resultCount()); others read them through those
+// const accessors. The construction, the character, the course generator and the result each
+// live in their own file.
 #pragma once
 
 #include <array>
@@ -40,17 +40,17 @@ class SoundBgm;
 
 class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
                   public RunStage,
-                  public run::CourseState,
-                  public run::RunTotals,
-                  public run::ResultCount,
                   public BackgroundPausable {
  public:
-  /// The course generator's state and the run's totals as values (their fields are also this
-  /// screen's members); the cat's is state().
-  run::CourseState& course() { return *this; }
-  run::RunTotals& totals() { return *this; }
-  /// The result's count-up (its phase is Off while no result is up).
-  run::ResultCount& resultCount() { return *this; }
+  /// The course generator's state, the run's lives and totals and the result's count-up (its
+  /// phase is Off while no result is up), read-only, beside the cat's state().
+  const run::CourseState& course() const { return mCourse; }
+  const run::RunTotals& totals() const { return mTotals; }
+  const run::ResultCount& resultCount() const { return mResult; }
+  /// The same for a test that sets exact values before it steps.
+  run::CourseState& courseForTesting() { return mCourse; }
+  run::RunTotals& totalsForTesting() { return mTotals; }
+  run::ResultCount& resultCountForTesting() { return mResult; }
 
   SCENEGame();
 
@@ -197,6 +197,10 @@ class SCENEGame : public ScreenLayer<SCENEGame, Screen::Game>,
   void onFishCollected() override;
 
  private:
+  run::CourseState mCourse;
+  run::RunTotals mTotals;
+  run::ResultCount mResult;
+
   void createBackgrounds();
   void createWeather();
   void createStatusAndPause();

@@ -115,8 +115,9 @@ void dumpNode(std::ostream& out, const engine::Node& node, int depth) {
 // one slot, and the blessed dumps were written that way.
 int jumpSlot(const pawsprint::SCENEGame& run) {
   using pawsprint::run::ResultPhase;
-  return run.mResultPhase != ResultPhase::Off ? pawsprint::run::number(run.mResultPhase)
-                                              : pawsprint::run::number(run.mJumpState);
+  return run.resultCount().mResultPhase != ResultPhase::Off
+             ? pawsprint::run::number(run.resultCount().mResultPhase)
+             : pawsprint::run::number(run.state().mJumpState);
 }
 
 // The numbers of a run on screen that no node shows as they are.
@@ -124,12 +125,14 @@ void dumpRun(std::ostream& out, const engine::Scene& scene) {
   if (scene.getChildren().empty()) return;
   const auto* run = dynamic_cast<const pawsprint::SCENEGame*>(scene.getChildren().front().get());
   if (!run) return;
-  out << "run difficulty=" << run->mGameDifficulty << " meter=" << position(run->mMeter)
-      << " fish=" << run->mFishCount << " life=" << run->mLife << '/' << run->mLifeMax
-      << " speed=" << position(run->mSpeed) << " jump=" << jumpSlot(*run)
-      << " action=" << pawsprint::run::number(run->mActionState) << " jumps=" << run->mJumpTotal
-      << " slides=" << run->mSlidingTotal << " attacks=" << run->mAttackTotal
-      << " shields=" << run->mDeffenseTotal << '\n';
+  out << "run difficulty=" << run->mGameDifficulty << " meter=" << position(run->state().mMeter)
+      << " fish=" << run->state().mFishCount << " life=" << run->totals().mLife << '/'
+      << run->totals().mLifeMax << " speed=" << position(run->state().mSpeed)
+      << " jump=" << jumpSlot(*run)
+      << " action=" << pawsprint::run::number(run->state().mActionState)
+      << " jumps=" << run->totals().mJumpTotal << " slides=" << run->totals().mSlidingTotal
+      << " attacks=" << run->totals().mAttackTotal << " shields=" << run->totals().mDeffenseTotal
+      << '\n';
 }
 
 }  // namespace

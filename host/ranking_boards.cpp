@@ -99,7 +99,8 @@ BoardRecords parseRankingFile(std::string_view text, std::string_view path) {
 
 namespace {
 
-constexpr std::string_view kHeader = "# PawSprint ranking boards";
+constexpr std::string_view kHeader = "# PawSprint ranking boards: BOARD BEST DATE PREVIOUS";
+constexpr std::string_view kOlderHeader = "# PawSprint ranking boards: BOARD BEST";
 constexpr std::string_view kCheckPrefix = "# check ";
 
 std::string checkLine(std::string_view body) {
@@ -108,9 +109,9 @@ std::string checkLine(std::string_view body) {
   return std::string(kCheckPrefix) + hex + '\n';
 }
 
-// The lines a sound file holds besides its board lines: empty ones and the header.
+// The lines a sound file holds besides its board lines: empty ones and a writer's header.
 bool isExpectedLine(std::string_view line) {
-  return line.empty() || line.starts_with(kHeader);
+  return line.empty() || line == kHeader || line == kOlderHeader;
 }
 
 // Why the check line of `text` (if it has one) fails; `body` is set to what it covers.
@@ -193,7 +194,7 @@ RankingFileContent readRankingFile(std::string_view text, std::string_view path)
 }
 
 std::string formatRankingFile(const BoardRecords& records) {
-  std::string text = std::string(kHeader) + ": BOARD BEST DATE PREVIOUS\n";
+  std::string text = std::string(kHeader) + '\n';
   for (int board = 0; board < kRankingBoardCount; ++board) {
     const BoardRecord& record = records[static_cast<std::size_t>(board)];
     if (record.best) {
@@ -231,6 +232,11 @@ void RankingBoards::load() {
     damage = std::move(content.damage);
   }
   if (damage.empty()) {
+    return;
+  }
+  if (!notSaving_.empty()) {
+    engine::log(engine::LogLevel::Warning, "ranking",
+                name + " is damaged (" + damage + "); left as it is, since this run saves nothing");
     return;
   }
   if (const auto aside = engine::setFileAside(path_)) {

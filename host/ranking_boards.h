@@ -66,7 +66,8 @@ class RankingBoards {
   /// damaged file (or anything but a regular file of at most 1 MiB) is set aside. A file that
   /// is there but cannot be read (EIO, EACCES) is left as it is and never written over.
   void load();
-  /// From now on nothing is written, for `reason` (said once, at the first refused write).
+  /// From now on nothing is written, moved or removed, for `reason` (said once, at the first
+  /// refused write); called before load(), a damaged file is left in place too.
   void saveNothing(std::string reason);
   /// Keeps `value` if it beats the board's best (the old best becoming the previous one, today
   /// the date) and writes the file. Unknown boards are logged. A failed write is logged; the value

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/screen_layer.h"
+#include "app/screen_registry.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/widget.h"
@@ -20,7 +21,7 @@
 
 namespace pawsprint {
 
-class SCENEMain : public ScreenLayer<SCENEMain, Screen::Main> {
+class SCENEMain : public ScreenLayer<SCENEMain, Screen::Main>, public PauseKeyTaker {
  public:
   /// Tag (and z-order) of `menuBg` in the screen layer.
   static constexpr int kTagBackground = 1;
@@ -35,6 +36,7 @@ class SCENEMain : public ScreenLayer<SCENEMain, Screen::Main> {
   static constexpr int kTagPopupFishBonus = 20;
   static constexpr int kTagPopupReview = 21;
   static constexpr int kTagTrophyList = 26;  // kTrophyListTag
+  static constexpr int kTagPopupQuit = 40;
   static constexpr int kZPopup = 6;
   /// The trophy list and the trophy award popups lie above every popup.
   static constexpr int kZTrophy = 8;
@@ -125,6 +127,14 @@ class SCENEMain : public ScreenLayer<SCENEMain, Screen::Main> {
   void btnactPopupReview(engine::Widget* sender, engine::TouchEventType type);
   /// Opens the review request (the run asked for it).
   void openReviewPopup();
+
+  // ---- Quitting (a host that can end the program) -----------------------------------------------
+  /// The pause key on the mode select with nothing over it: asks whether to quit.
+  void pauseKeyPressed() override;
+  /// Yes: the host ends the program.
+  void btnactPopupQuitYes(engine::Widget* sender, engine::TouchEventType type);
+  /// No: closes the question.
+  void btnactPopupQuitNo(engine::Widget* sender, engine::TouchEventType type);
 
   bool titleAnimationPending = false;      // the title animation plays when the curtain has opened
   int transitionTag = 0;                   // tag of the button that started the closing curtain

@@ -17,6 +17,7 @@
 #include "menu/popup_fold.h"
 #include "menu/scene_main.h"
 #include "menu/title_widgets.h"
+#include "trophy/trophy_award_popup.h"
 
 namespace pawsprint {
 namespace {
@@ -31,6 +32,8 @@ constexpr engine::Vec2 kPanelOffLeft{-1800, 100};
 constexpr engine::Vec2 kPanelOffRight{2200, 100};
 
 constexpr const char* kEquipPanel = "layerEquipBg";
+// The award popups show in the difficulty panel between its title band and its buttons.
+constexpr TrophyGetBandPlace kTrophyGetPlace{{472, 975}, 0.85f};
 constexpr const char* kDifficultPanel = "layerDifficultBg";
 constexpr const char* kPreviewName = "SelectedItem";
 constexpr const char* kSkillRows[] = {"imgUpDown01", "imgUpDown02", "imgUpDown03", "imgUpDown04"};
@@ -399,7 +402,8 @@ void SCENEMain::btnactPopupSecretYes(engine::Widget*, TouchEventType type) {
   SoundBgm& sound = *SoundBgm::getInstance();
   if (common.mSecretMode) {
     sound.playSoundSpeedUp();
-    common.addLayoutTrophyGet(*menuBg, kZTrophy);  // finds the secret switched on
+    // Finds the secret switched on.
+    common.addLayoutTrophyGet(TrophyGetBand::in(*menuBg, kZTrophy, kTrophyGetPlace), kZTrophy);
   } else {
     sound.playSoundScoreEnd();
   }

@@ -42,6 +42,8 @@ inline constexpr std::array<Board, kBoardCount> kBoards{{
 
 /// The board that holds the lifetime distance: no best distance can exceed it.
 inline constexpr int kTotalDistanceBoard = 6;
+inline constexpr int kTrophyBoard = 7;
+inline constexpr int kTotalFishBoard = 8;
 
 /// The board `id`, or nothing when there is no such board.
 std::optional<Board> boardById(std::int64_t id);

@@ -9,17 +9,21 @@
 
 namespace ranking {
 
-std::string playerKey(std::string_view token) {
+std::string sha256Hex(std::string_view bytes) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                         &EVP_MD_CTX_free);
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
-      EVP_DigestUpdate(context.get(), token.data(), token.size()) != 1 ||
+      EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
       EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1) {
     return {};
   }
   return lowercaseHex(std::span(digest.data(), length));
+}
+
+std::string playerKey(std::string_view token) {
+  return sha256Hex(token);
 }
 
 std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey) {
@@ -48,7 +52,9 @@ std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey
 }
 
 std::string logTag(std::string_view playerKey) {
-  return std::string(playerKey.substr(0, 8));
+  // A hash of its own: the key's leading digits are the public default name ("Cat-" and six of
+  // them), which would tie a name to the addresses in the log.
+  return ranking::playerKey("log-tag:" + std::string(playerKey)).substr(0, 8);
 }
 
 }  // namespace ranking

@@ -9,6 +9,9 @@
 
 namespace ranking {
 
+/// The SHA-256 of `bytes`, in hex (64 digits).
+std::string sha256Hex(std::string_view bytes);
+
 /// The key the service stores a player under: the SHA-256 of the token, in hex (64 digits).
 std::string playerKey(std::string_view token);
 
@@ -16,7 +19,8 @@ std::string playerKey(std::string_view token);
 /// `playerKey` is not such a key.
 std::optional<std::array<unsigned char, 32>> keyBytes(std::string_view playerKey);
 
-/// What log lines may show of a player: the first 8 digits of their key.
+/// What log lines may show of a player: 8 hex digits of a hash of their key, which share nothing
+/// with the key's own digits (the default name shows some of those).
 std::string logTag(std::string_view playerKey);
 
 }  // namespace ranking

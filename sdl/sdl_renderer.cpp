@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/scene/director.h"
 #include "sdl/picture_file.h"
 
@@ -155,15 +156,17 @@ void SdlRenderer::drawScene(const engine::View& view) {
 bool SdlRenderer::saveScreenshot(const std::string& path) const {
   const SDL_Point size = outputSize();
   SurfaceHandle shot{SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32)};
-  const bool saved = shot &&
-                     SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                          shot->pixels, shot->pitch) == 0 &&
-                     IMG_SavePNG(shot.get(), path.c_str()) == 0;
-  if (!saved) {
+  if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                    shot->pitch) != 0) {
     engine::log(engine::LogLevel::Error, "screenshot",
-                "cannot save " + path + ": " + SDL_GetError());
+                "cannot save " + engine::quotedPath(path) + ": " + SDL_GetError());
+    return false;
   }
-  return saved;
+  if (const auto problem = savePictureFile(*shot, path)) {
+    engine::log(engine::LogLevel::Error, "screenshot", *problem);
+    return false;
+  }
+  return true;
 }
 
 void SdlRenderer::drawPicture(const engine::DrawCommand& command, const PixelTransform& pixel) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/input/text_entry.h"
@@ -13,19 +14,42 @@
 namespace sdl {
 
 Session::Session() = default;
-Session::~Session() = default;
+
+Session::~Session() {
+  finishRecording();
+}
 
 bool Session::startRecording(const std::string& path, std::uint64_t seed) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::trunc);
-  if (!*file) {
+  auto file = std::make_unique<engine::OutputFile>(path);
+  if (!file->ok()) {
     engine::log(engine::LogLevel::Error, "record",
-                "cannot write " + path + "; check that its folder exists and is writable");
+                file->problem() + "; check that its folder exists and is writable");
     return false;
   }
-  writeRecordHeader(*file, seed);
-  file->flush();
   record_ = std::move(file);
-  return true;
+  std::ostringstream header;
+  writeRecordHeader(header, seed);
+  writeRecord(header.str());
+  return record_->ok();
+}
+
+void Session::writeRecord(std::string_view text) {
+  // Written at once, unbuffered: a record of a crash is most useful when it reaches the crash.
+  if (record_->ok() && !record_->write(text)) {
+    engine::log(engine::LogLevel::Error, "record",
+                record_->problem() + "; the rest of the run is not recorded");
+  }
+}
+
+bool Session::finishRecording() {
+  if (!record_) {
+    return true;
+  }
+  const bool wasOk = record_->ok();
+  if (!record_->finish() && wasOk) {
+    engine::log(engine::LogLevel::Error, "record", record_->problem());
+  }
+  return record_->ok();
 }
 
 void Session::startReplay(InputRecord record) {
@@ -79,11 +103,7 @@ void Session::queue(const std::vector<ScheduledInput>& inputs, bool recorded) {
       continue;
     }
     const std::uint64_t due = frame_ + static_cast<std::uint64_t>(std::max(0, input.frameDelay));
-    // Stable by due frame: inputs of one frame keep the order they were made in.
-    const auto after = std::upper_bound(
-        pending_.begin(), pending_.end(), due,
-        [](std::uint64_t frame, const Pending& pending) { return frame < pending.frame; });
-    pending_.insert(after, Pending{due, input.event, recorded});
+    pending_[due].push_back(Pending{due, input.event, recorded});
   }
 }
 
@@ -92,8 +112,9 @@ void Session::deliver(const InputEvent& event, bool recorded) {
     proofs_.observe({frame_, event});
   }
   if (record_ && recorded) {
-    writeRecordedEvent(*record_, {frame_, event});
-    record_->flush();  // a record of a crash is most useful when it reaches the crash
+    std::ostringstream line;
+    writeRecordedEvent(line, {frame_, event});
+    writeRecord(line.str());
   }
   engine::Director& director = engine::Director::instance();
   if (const auto* touch = std::get_if<TouchInput>(&event)) {
@@ -135,9 +156,14 @@ void Session::step() {
     replay_.pop_front();
     deliver(event);
   }
-  while (!pending_.empty() && pending_.front().frame <= frame_) {
-    const Pending due = pending_.front();
-    pending_.pop_front();
+  // Delivering may queue more for this very frame: they are delivered too, after the others.
+  while (!pending_.empty() && pending_.begin()->first <= frame_) {
+    std::deque<Pending>& bucket = pending_.begin()->second;
+    const Pending due = std::move(bucket.front());
+    bucket.pop_front();
+    if (bucket.empty()) {
+      pending_.erase(pending_.begin());
+    }
     deliver(due.event, due.recorded);
   }
   if (beforeFrame_) {

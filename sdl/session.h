@@ -5,12 +5,13 @@
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/output_file.h"
 #include "engine/ui/focus_navigator.h"
 #include "sdl/replay.h"
 #include "sdl/run_proof.h"
@@ -25,8 +26,14 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// Writes every delivered input to `path` (see replay.h); false when the file cannot be made.
+  /// Writes every delivered input to `path` (see replay.h) through an OutputFile: the record gets
+  /// its name when it is finished (finishRecording, or the session's end). False, logged, when the
+  /// file cannot be made.
   bool startRecording(const std::string& path, std::uint64_t seed);
+  /// Ends the record and gives it its name; false (and logged) when a write or the close failed
+  /// at any moment of the run, and no file with a part of it is left under its name. True when
+  /// nothing is recorded.
+  bool finishRecording();
   /// Delivers the events of `record` at their frames; live game inputs are ignored until the
   /// last one has been delivered.
   void startReplay(InputRecord record);
@@ -36,6 +43,10 @@ class Session {
   /// Queues inputs from the translator; window actions (resize, full screen, quit) are not the
   /// session's and are ignored here.
   void submit(const std::vector<ScheduledInput>& inputs);
+
+  /// An input the program makes itself this frame (the autopilot's touches, from the
+  /// before-frame hook): delivered at once and recorded like a player's.
+  void inject(const InputEvent& event) { deliver(event); }
 
   /// One frame: delivers the inputs due, runs the before-frame hook, then runs the director for
   /// one animation interval.
@@ -72,9 +83,13 @@ class Session {
   bool textInputOn_ = true;
 
   std::uint64_t frame_ = 0;
-  std::deque<Pending> pending_;
+  // By due frame, each frame's inputs in the order they were made: queueing stays cheap however
+  // many inputs one frame holds (a record may give thousands of keys to a single frame).
+  std::map<std::uint64_t, std::deque<Pending>> pending_;
   std::deque<RecordedEvent> replay_;
-  std::unique_ptr<std::ofstream> record_;
+  void writeRecord(std::string_view text);
+
+  std::unique_ptr<engine::OutputFile> record_;
   std::function<void()> beforeFrame_;
   engine::FocusNavigator focus_;
   RunProofRecorder proofs_;

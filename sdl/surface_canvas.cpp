@@ -91,12 +91,12 @@ void SurfaceCanvas::drawScene(const engine::View& view) {
 }
 
 bool SurfaceCanvas::saveScreenshot(const std::string& path) const {
-  const bool saved = surface_ && IMG_SavePNG(surface_, path.c_str()) == 0;
-  if (!saved) {
-    engine::log(engine::LogLevel::Error, "screenshot",
-                "cannot save " + path + ": " + SDL_GetError());
+  const auto problem = surface_ ? savePictureFile(*surface_, path)
+                                : std::optional<std::string>("no picture to save");
+  if (problem) {
+    engine::log(engine::LogLevel::Error, "screenshot", *problem);
   }
-  return saved;
+  return !problem;
 }
 
 SDL_Point SurfaceCanvas::outputSize() const {

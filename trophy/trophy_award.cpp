@@ -15,6 +15,7 @@ int Common::addLayoutTrophyGet(engine::Node& layer, int zOrder) {
   CustomUserDefault& data = *CustomUserDefault::getInstance();
   int height = 0;
   int awarded = 0;
+  auto* band = dynamic_cast<TrophyGetBand*>(&layer);
   for (int id = 0; id < static_cast<int>(kTrophies.size()); ++id) {
     bool& earned = data.mTrophyFlag[static_cast<std::size_t>(id)];
     if (earned || !isTrophyDue(id, data, mSecretMode)) {
@@ -25,7 +26,11 @@ int Common::addLayoutTrophyGet(engine::Node& layer, int zOrder) {
     std::shared_ptr<engine::Widget> popup = makeTrophyGetPopup(id);
     engine::Widget& shown = *popup;
     layer.addChild(std::move(popup), zOrder, "layoutTrophyGet" + std::to_string(id));
-    runTrophyGetSlide(shown, kTrophyGetStagger * awarded, height);
+    if (band) {
+      runTrophyGetSlide(shown, band->bookTurn(), 0);  // one after another in the band
+    } else {
+      runTrophyGetSlide(shown, kTrophyGetStagger * awarded, height);
+    }
 
     const int bonus = getTropyFishBonus(id);
     addToCounter(data.mCurrentCatfood, bonus);
@@ -35,6 +40,9 @@ int Common::addLayoutTrophyGet(engine::Node& layer, int zOrder) {
     ++awarded;
   }
   data.saveAll();  // also when nothing is new: the callers rely on this save point
+  if (band && band->getChildren().empty()) {
+    band->removeFromParent();  // a band made for this check and given nothing is not left behind
+  }
   if (awarded > 0) {
     SoundBgm::getInstance()->playSoundPeya();
   }

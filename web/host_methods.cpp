@@ -84,17 +84,13 @@ void registerHostMethods(engine::HostBridge& bridge, host::RankingBoards& boards
   bridge.registerStaticMethod(activity::kClassName, activity::kInitLobi,
                               activity::kNoArgumentSignature,
                               [&boards](const engine::HostArguments&) { boards.load(); });
-  bridge.registerStaticMethod(activity::kClassName, activity::kSendRankingLobi,
-                              activity::kTwoIntegerSignature,
-                              [&boards, online](const engine::HostArguments& arguments) {
-                                const int board = std::get<int>(arguments.at(0));
-                                const int value = std::get<int>(arguments.at(1));
-                                boards.submit(board, value);
-                                persistSaveFolder();
-                                if (online != nullptr) {
-                                  online->send(board, value);
-                                }
-                              });
+  bridge.registerStaticMethod(
+      activity::kClassName, activity::kSendRankingLobi, activity::kTwoIntegerSignature,
+      [&boards](const engine::HostArguments& arguments) {
+        // The world boards take proven runs only (runEnded's proof).
+        boards.submit(std::get<int>(arguments.at(0)), std::get<int>(arguments.at(1)));
+        persistSaveFolder();
+      });
   bridge.registerStaticMethod(
       activity::kClassName, activity::kShowRankingLobi, activity::kNoArgumentSignature,
       [&boards, online, standings](const engine::HostArguments&) {

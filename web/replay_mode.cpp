@@ -95,17 +95,15 @@ std::unique_ptr<ReplayMode> ReplayMode::open(const std::string& recordPath,
 ReplayMode::ReplayMode(sdl::InputRecord record, std::uint64_t frames, const std::string& savePath)
     : record_(std::move(record)), frames_(frames), store_(savePath) {}
 
-void ReplayMode::install(sdl::Session& session) {
+engine::HostServices::Lent ReplayMode::install(sdl::Session& session) {
   engine::seedRandom(record_.seed.value_or(0));
   golden::stopCalendar();
-  engine::setSettingsStore(&store_);
-  engine::setAudioEngine(&audio_);
-  engine::setHostBridge(&host_);
   engine::log(engine::LogLevel::Info, "replay",
               "playing " + std::to_string(record_.events.size()) + " events over " +
                   std::to_string(frames_) + " frames, seed " +
                   std::to_string(record_.seed.value_or(0)));
   session.startReplay(record_);
+  return {.store = store_, .audio = &audio_, .bridge = &host_};
 }
 
 bool ReplayMode::run(sdl::Session& session, double budgetMs) {

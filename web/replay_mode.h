@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/audio/recording_audio.h"
+#include "engine/host/host_services.h"
 #include "engine/host/recording_host.h"
 #include "engine/store/file_store.h"
 #include "sdl/replay.h"
@@ -25,9 +26,10 @@ class ReplayMode {
                                           const std::string& savePath);
   ReplayMode(sdl::InputRecord record, std::uint64_t frames, const std::string& savePath);
 
-  /// Seeds the randomness, stops the calendar, installs the store, audio and host bridge, and
-  /// hands the record to `session`. Before the game launches.
-  void install(sdl::Session& session);
+  /// Seeds the randomness, stops the calendar and hands the record to `session`; returns the
+  /// store, audio and host bridge the replay plays with, for the host to install. Before the game
+  /// launches.
+  engine::HostServices::Lent install(sdl::Session& session);
 
   /// Runs frames of `session` for about `budgetMs` of wall time; true once every frame has run.
   bool run(sdl::Session& session, double budgetMs);

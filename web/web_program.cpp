@@ -7,15 +7,15 @@
 #include <string>
 
 #include "app/game_application.h"
+#include "core/host_activity.h"
 #include "engine/core/data_parts.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/view.h"
-#include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
-#include "engine/store/settings_store.h"
 #include "golden/conditions.h"
+#include "sdl/run_proof_methods.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_locale.h"
 #include "web/host_methods.h"
@@ -26,8 +26,6 @@ namespace {
 
 // The page preloads the generated data/ folder here.
 constexpr const char* kDataFolder = "/data";
-// After a stall (a tab brought back, a slow frame) the game catches up at most this far.
-constexpr double kLongestCatchUpSeconds = 0.25;
 // A replay runs this long per animation frame, then draws where it is: fast, and still watchable.
 constexpr double kReplayMillisecondsPerFrame = 50;
 
@@ -94,11 +92,6 @@ WebProgram::WebProgram(std::unique_ptr<ReplayMode> replay) : replay_(std::move(r
 
 WebProgram::~WebProgram() {
   SDL_DelEventWatch(&WebProgram::watchLifecycle, this);
-  engine::Director::instance().reset();
-  engine::PictureCache::instance().clear();
-  engine::setSettingsStore(nullptr);
-  engine::setAudioEngine(nullptr);
-  engine::setHostBridge(nullptr);
 }
 
 bool WebProgram::start() {
@@ -114,12 +107,12 @@ bool WebProgram::start() {
   }
   const std::string language = replay_ ? std::string(golden::kLanguage) : sdl::preferredLanguage();
   if (replay_) {
-    replay_->install(session_);
+    services_.emplace(replay_->install(session_));
   } else {
     const std::uint64_t seed = engine::seedRandomFromClock();
     engine::log(engine::LogLevel::Info, "page",
                 "seed " + std::to_string(seed) + ", language " + language);
-    installPlayerServices();
+    services_.emplace(playerServices());
   }
 
   // Fingers arrive as fingers; SDL's mouse copies of them are not wanted.
@@ -158,22 +151,29 @@ bool WebProgram::start() {
   }
   // The page may draw no frame at all while hidden, so its visibility is acted on as it changes.
   SDL_AddEventWatch(&WebProgram::watchLifecycle, this);
-  lastSeconds_ = emscripten_get_now() / 1000.0;
+  loop_ = sdl::FixedStepLoop(emscripten_get_now() / 1000.0);
   return true;
 }
 
-void WebProgram::installPlayerServices() {
+engine::HostServices::Lent WebProgram::playerServices() {
   store_ = std::make_unique<BrowserStore>(std::string(kSaveFolder) + "/save.dat");
   if (!store_->setAsidePath().empty()) {
     persistSaveFolder();  // keep the damaged save where the player's data can be recovered
   }
-  engine::setSettingsStore(store_.get());
   // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
   audio_ = sdl::openAudio();
-  engine::setAudioEngine(audio_.get());
   online_ = startOnlineRanking();
   registerHostMethods(bridge_, boards_, online_.get());
-  engine::setHostBridge(&bridge_);
+  namespace activity = pawsprint::host_activity;
+  sdl::registerRunProofMethods(
+      bridge_,
+      {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
+      session_, [online = online_.get()](std::string proof) {
+        if (online != nullptr) {
+          online->sendRun(std::move(proof));
+        }
+      });
+  return {.store = *store_, .audio = audio_.get(), .bridge = &bridge_};
 }
 
 int WebProgram::watchLifecycle(void* self, SDL_Event* event) {
@@ -253,16 +253,8 @@ void WebProgram::frame() {
   }
 
   engine::Director& director = engine::Director::instance();
-  const double now = emscripten_get_now() / 1000.0;
-  owedSeconds_ += std::min(kLongestCatchUpSeconds, now - lastSeconds_);
-  lastSeconds_ = now;
-  const double interval = director.getAnimationInterval();
-  bool stepped = false;
-  while (owedSeconds_ >= interval) {
-    session_.step();
-    owedSeconds_ -= interval;
-    stepped = true;
-  }
+  const bool stepped = loop_.advance(emscripten_get_now() / 1000.0, director.getAnimationInterval(),
+                                     [this] { session_.step(); }) > 0;
   if (stepped || !director.isAnimating() || !drawnOnce_) {
     renderer_->drawScene(*director.getView());
     SDL_RenderPresent(renderer_->get());

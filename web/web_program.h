@@ -7,13 +7,16 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/host/host_bridge.h"
+#include "engine/host/host_services.h"
 #include "engine/platform/application.h"
 #include "host/ranking_boards.h"
 #include "ranking/client/async_ranking.h"
+#include "sdl/fixed_step_loop.h"
 #include "sdl/sdl_handles.h"
 #include "sdl/sdl_input.h"
 #include "sdl/sdl_renderer.h"
@@ -46,7 +49,7 @@ class WebProgram {
   const engine::FocusNavigator& focus() const { return session_.focus(); }
 
  private:
-  void installPlayerServices();
+  engine::HostServices::Lent playerServices();
   void replayFrame();
   static int watchLifecycle(void* self, SDL_Event* event);
   void translateLifecycle(const SDL_Event& event);
@@ -61,13 +64,14 @@ class WebProgram {
   host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};
   // The online ranking at the page's own origin; null when no player id can be kept.
   std::unique_ptr<ranking::AsyncRanking> online_;
+  // Installs the replay's or the player's services; goes after the game, before what it lends.
+  std::optional<engine::HostServices> services_;
   sdl::WindowHandle window_;
   std::unique_ptr<sdl::SdlRenderer> renderer_;
   sdl::InputTranslator translator_;
   sdl::Session session_;
   std::unique_ptr<engine::Application> application_;
-  double lastSeconds_ = 0;
-  double owedSeconds_ = 0;
+  sdl::FixedStepLoop loop_{0};
   bool portrait_ = false;
   bool hidden_ = false;
   bool drawnOnce_ = false;

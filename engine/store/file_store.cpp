@@ -35,6 +35,11 @@ FileStore::FileStore(std::string path, const FileReading& found) : path_(std::mo
   load(found);
 }
 
+FileStore::FileStore(std::string path, ReadOnly readOnly) : path_(std::move(path)) {
+  saveNothing(std::move(readOnly.reason));
+  load(readRegularFile(path_, kLargestSaveFile));
+}
+
 void FileStore::saveNothing(std::string reason) {
   if (notSaving_.empty()) {
     notSaving_ = std::move(reason);
@@ -69,6 +74,11 @@ void FileStore::load(const FileReading& found) {
   }
   badFileInPlace_ = true;
   const std::string what = "settings file " + quotedPath(path_) + " is unusable: " + problem;
+  if (!notSaving_.empty()) {
+    log(LogLevel::Warning, kTag,
+        what + "; left as it is, since this run saves nothing; started with empty settings");
+    return;
+  }
   if (setAside()) {
     log(LogLevel::Warning, kTag,
         what + "; moved it to " + quotedPath(setAsidePath_) + " and started with empty settings");

@@ -22,6 +22,12 @@ class FileStore : public MemoryStore {
   /// The store of `path` from what a reading of it `found` (file_reading.h): for a caller that
   /// read the file itself, and for tests that need a read error the system will not give.
   FileStore(std::string path, const FileReading& found);
+  /// A store that reads `path` and never writes, moves or removes anything (a bad file is left
+  /// where it is); flush() fails, saying `reason` once ("another PawSprint holds the folder").
+  struct ReadOnly {
+    std::string reason;
+  };
+  FileStore(std::string path, ReadOnly readOnly);
   // Two stores replacing one file would undo each other's saves.
   FileStore(const FileStore&) = delete;
   FileStore& operator=(const FileStore&) = delete;

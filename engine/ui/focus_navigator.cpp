@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/input/touch_dispatcher.h"
+#include "engine/platform/view.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/director.h"
 #include "engine/ui/button.h"
@@ -106,11 +107,23 @@ void collectPressables(Node& node, std::vector<Widget*>& out) {
   }
 }
 
+// The part of the design area the screen shows: a widget beyond it (a page of a list moved
+// away) is out of sight and out of reach.
+Rect shownArea() {
+  if (const View* view = Director::instance().getView()) {
+    return view->visibleDesignRect();
+  }
+  return {0, 0, kDesignSize.width, kDesignSize.height};
+}
+
 // Where a press of `widget` touches, when a finger there would reach it. A widget scrolled out
 // of its view is in reach when its view is: focusing it scrolls it in.
 std::optional<Vec2> pressPointInReach(const Widget& widget, const std::vector<Node*>& priority) {
   const Rect visible = visibleRect(widget);
   if (!isEmpty(visible)) {
+    if (isEmpty(intersection(visible, shownArea()))) {
+      return std::nullopt;
+    }
     const Vec2 point = centreOf(visible);
     if (firstTaker(priority, point) == &widget) {
       return point;
@@ -130,6 +143,33 @@ std::optional<Vec2> pressPointInReach(const Widget& widget, const std::vector<No
     return std::nullopt;
   }
   return centreOf(widget.getWorldBoundingBox());
+}
+
+// Whether the focus may stay on `widget` though it takes no press now: a button just picked and
+// disabled (a shop row, a chosen item) keeps the focus where the player left it, as long as it
+// shows and nothing that takes touches (a popup) lies over it.
+bool holdsFocusDisabled(const Widget& widget, const std::vector<Node*>& priority) {
+  if (widget.isEnabled() || !widget.isRunning()) {
+    return false;
+  }
+  for (const Node* node = &widget; node; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  const Rect visible = intersection(visibleRect(widget), shownArea());
+  if (isEmpty(visible)) {
+    return false;
+  }
+  const Widget* taker = firstTaker(priority, centreOf(visible));
+  return !taker || isWithin(widget, *taker);
+}
+
+// Reading order: top row first, left first.
+long rowOf(const FocusTarget& target) {
+  return std::lround(target.pressPoint.y / kRowHeight);
+}
+bool readsBefore(const FocusTarget& a, const FocusTarget& b) {
+  if (rowOf(a) != rowOf(b)) return rowOf(a) > rowOf(b);
+  return a.pressPoint.x < b.pressPoint.x;
 }
 
 // Scrolls the views above `widget` so that all of it shows.
@@ -252,13 +292,7 @@ std::vector<FocusTarget> FocusNavigator::targetsInReach(Node& root) {
       targets.push_back({widget, *point});
     }
   }
-  const auto row = [](const FocusTarget& target) {
-    return std::lround(target.pressPoint.y / kRowHeight);
-  };
-  std::stable_sort(targets.begin(), targets.end(), [&](const FocusTarget& a, const FocusTarget& b) {
-    if (row(a) != row(b)) return row(a) > row(b);
-    return a.pressPoint.x < b.pressPoint.x;
-  });
+  std::stable_sort(targets.begin(), targets.end(), readsBefore);
   return targets;
 }
 
@@ -333,26 +367,39 @@ bool FocusNavigator::handle(Director& director, NavigationKey key) {
     return false;
   }
 
-  const Widget* current = focused_.lock().get();
-  const auto here = std::find_if(targets.begin(), targets.end(),
-                                 [&](const FocusTarget& t) { return t.widget == current; });
-  if (!shown_ || here == targets.end()) {
+  Widget* current = focused_.lock().get();
+  std::optional<FocusTarget> here;
+  if (const auto found = std::find_if(targets.begin(), targets.end(),
+                                      [&](const FocusTarget& t) { return t.widget == current; });
+      found != targets.end()) {
+    here = *found;
+  } else if (current && holdsFocusDisabled(*current, nodesByTouchPriority(*root))) {
+    here = FocusTarget{current, centreOf(intersection(visibleRect(*current), shownArea()))};
+  }
+  if (!shown_ || !here) {
     // The first key shows where the focus is; it presses nothing yet.
-    focus(*root, here != targets.end() ? *here : startTarget(targets, hints));
+    focus(*root, here ? *here : startTarget(targets, hints));
     return true;
   }
 
   switch (key) {
     case NavigationKey::Press:
-      press(director, *here);
+      if (here->widget->isEnabled()) {
+        press(director, *here);
+      }
       return true;
-    case NavigationKey::Next:
+    case NavigationKey::Next: {
+      // The first after the focus in reading order, round to the first of all.
+      const auto next = std::find_if(targets.begin(), targets.end(),
+                                     [&](const FocusTarget& t) { return readsBefore(*here, t); });
+      focus(*root, next != targets.end() ? *next : targets.front());
+      return true;
+    }
     case NavigationKey::Previous: {
-      const auto index = static_cast<std::size_t>(here - targets.begin());
-      const std::size_t count = targets.size();
-      const std::size_t next =
-          key == NavigationKey::Next ? (index + 1) % count : (index + count - 1) % count;
-      focus(*root, targets[next]);
+      const auto previous =
+          std::find_if(targets.rbegin(), targets.rend(),
+                       [&](const FocusTarget& t) { return readsBefore(t, *here); });
+      focus(*root, previous != targets.rend() ? *previous : targets.back());
       return true;
     }
     default:
@@ -397,7 +444,8 @@ void FocusNavigator::refresh(Director& director) {
   const auto mark = mark_.lock();
   if (current && mark && mark->getParent() == root) {
     const std::vector<Node*> priority = nodesByTouchPriority(*root);
-    if (isPressable(*current) && pressPointInReach(*current, priority)) {
+    if ((isPressable(*current) && pressPointInReach(*current, priority)) ||
+        holdsFocusDisabled(*current, priority)) {
       mark->setTarget(focused_);
       return;
     }

@@ -110,12 +110,12 @@ void SCENETutorial::createGesturePictures() {
 }
 
 void SCENETutorial::initCharactor() {
-  mJumpSpeed = tutorial::kJumpSpeed;
-  mJumpGravity = tutorial::kJumpGravity;
-  mFallGravity = tutorial::kFallGravity;
-  mJumpMax = tutorial::kJumpMax;
-  mActionTime = tutorial::kActionTime;
-  mSpeedStart = tutorial::kSpeedStart;
+  mState.mJumpSpeed = tutorial::kJumpSpeed;
+  mState.mJumpGravity = tutorial::kJumpGravity;
+  mState.mFallGravity = tutorial::kFallGravity;
+  mState.mJumpMax = tutorial::kJumpMax;
+  mState.mActionTime = tutorial::kActionTime;
+  mState.mSpeedStart = tutorial::kSpeedStart;
 
   const Common& common = *Common::getInstance();
   mCharaArmatureFile = common.getCharaArmatureFile(kTutorialCat, kNoRide);
@@ -136,16 +136,18 @@ void SCENETutorial::resetGame() {
   mWaitSliding = false;
   mWaitAttack = false;
   mWaitDeffense = false;
-  mSpeed = mSpeedStart;
+  mState.mSpeed = mState.mSpeedStart;
   resetStage(kCharaStart);
 }
 
 void SCENETutorial::update(float dt) {
-  if (mActionState == run::ActionState::Hit || mActionState == run::ActionState::PageOpen) {
+  if (mState.mActionState == run::ActionState::Hit ||
+      mState.mActionState == run::ActionState::PageOpen) {
     return;
   }
   runScript();
-  if (mActionState == run::ActionState::Hit || mActionState == run::ActionState::PageOpen) {
+  if (mState.mActionState == run::ActionState::Hit ||
+      mState.mActionState == run::ActionState::PageOpen) {
     return;
   }
   stepCourse(dt);
@@ -156,7 +158,7 @@ void SCENETutorial::updatelayerObjectRoot(engine::Node& segment, float dt) {
     return;
   }
   ++mSegmentCount;
-  segment.setPositionY(static_cast<float>(mFieldHeight));
+  segment.setPositionY(static_cast<float>(mState.mFieldHeight));
   for (const tutorial::CourseStop& stop : tutorial::kCourse) {
     if (stop.segment != mSegmentCount) {
       continue;
@@ -170,7 +172,7 @@ void SCENETutorial::updatelayerObjectRoot(engine::Node& segment, float dt) {
       segment.setPositionY(static_cast<float>(*stop.height));
     }
   }
-  mFieldHeight = static_cast<int>(segment.getPositionY());
+  mState.mFieldHeight = static_cast<int>(segment.getPositionY());
 }
 
 void SCENETutorial::onCharaHit() {
@@ -185,7 +187,7 @@ void SCENETutorial::shakeDisplay(bool strong) {
                                if (mLeavingForTitle) {
                                  return;  // left through the pause panel meanwhile
                                }
-                               mActionState = run::ActionState::PageOpen;
+                               mState.mActionState = run::ActionState::PageOpen;
                                showPopup(tutorial::kLastPage);
                              })));
 }
@@ -230,7 +232,7 @@ void SCENETutorial::btnactPauseBackMain(engine::Widget*, engine::TouchEventType 
   if (type != engine::TouchEventType::Ended || mLeavingForTitle) {
     return;
   }
-  mActionState = run::ActionState::Hit;
+  mState.mActionState = run::ActionState::Hit;
   engine::Director::instance().resume();
   mSoundManager->playSoundKettei();
   pushViewStart();

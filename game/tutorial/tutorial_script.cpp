@@ -23,7 +23,7 @@ bool matches(const tutorial::ScriptRule& rule, float meter, int page, int lesson
 
 bool SCENETutorial::runScript() {
   for (const tutorial::ScriptRule& rule : tutorial::kScript) {
-    if (!matches(rule, mMeter, mPopupStep, mLessonCount)) {
+    if (!matches(rule, mState.mMeter, mPopupStep, mLessonCount)) {
       continue;
     }
     if (rule.page != 0) {
@@ -41,7 +41,7 @@ void SCENETutorial::showPopup(int page) {
   if (!entry) {
     return;
   }
-  mActionState = run::ActionState::PageOpen;
+  mState.mActionState = run::ActionState::PageOpen;
   mPopupStep = page;
   for (std::size_t i = 0; i < mImgExp.size(); ++i) {
     if (mImgExp[i] != nullptr) {
@@ -50,7 +50,7 @@ void SCENETutorial::showPopup(int page) {
   }
   if (entry->opensGroup && mLayoutPopup != nullptr) {
     mLayoutPopup->setVisible(true);
-    unfoldPopupPanel(*mLayoutPopup, [this] { mActionState = run::ActionState::PageOpen; });
+    unfoldPopupPanel(*mLayoutPopup, [this] { mState.mActionState = run::ActionState::PageOpen; });
   }
 }
 
@@ -71,7 +71,7 @@ void SCENETutorial::btnactPopupOk(engine::Widget*, engine::TouchEventType type) 
       foldPopup();
       break;
     case tutorial::PageTurn::Leave:
-      mActionState = run::ActionState::Hit;
+      mState.mActionState = run::ActionState::Hit;
       pushViewStart();
       break;
   }
@@ -79,12 +79,12 @@ void SCENETutorial::btnactPopupOk(engine::Widget*, engine::TouchEventType type) 
 
 void SCENETutorial::foldPopup() {
   if (mLayoutPopup == nullptr) {
-    mActionState = run::ActionState::Running;
+    mState.mActionState = run::ActionState::Running;
     return;
   }
   foldPopupPanel(*mLayoutPopup, [this] {
     mLayoutPopup->setVisible(false);
-    mActionState = run::ActionState::Running;
+    mState.mActionState = run::ActionState::Running;
   });
 }
 
@@ -117,8 +117,8 @@ void SCENETutorial::completeLesson() {
 }
 
 void SCENETutorial::requestJump() {
-  mJumpRequestTime = 0;
-  mJumpRequest = run::JumpRequest::Requested;
+  mState.mJumpRequestTime = 0;
+  mState.mJumpRequest = run::JumpRequest::Requested;
 }
 
 void SCENETutorial::onTouchesBegan(const std::vector<engine::Touch>& touches) {
@@ -136,7 +136,7 @@ void SCENETutorial::onTouchesMoved(const std::vector<engine::Touch>& touches) {
       continue;
     }
     const auto id = static_cast<std::size_t>(touch.id);
-    if (mTouchDone[id] || mActionState == run::ActionState::NotStarted) {
+    if (mTouchDone[id] || mState.mActionState == run::ActionState::NotStarted) {
       continue;
     }
     const engine::Vec2 move = touch.location - mTouchStart[id];
@@ -148,17 +148,17 @@ void SCENETutorial::onTouchesMoved(const std::vector<engine::Touch>& touches) {
     } else if (move.y < -tutorial::kFlickThreshold) {
       if (mWaitSliding) {
         completeLesson();
-        mActionRequest = run::ActionRequest::Slide;
+        mState.mActionRequest = run::ActionRequest::Slide;
       }
     } else if (move.x > tutorial::kFlickThreshold) {
       if (mWaitAttack) {
         completeLesson();
-        mActionRequest = run::ActionRequest::Attack;
+        mState.mActionRequest = run::ActionRequest::Attack;
       }
     } else if (move.x < -tutorial::kFlickThreshold) {
       if (mWaitDeffense) {
         completeLesson();
-        mActionRequest = run::ActionRequest::Shield;
+        mState.mActionRequest = run::ActionRequest::Shield;
       }
     } else {
       continue;  // not far enough yet
@@ -170,7 +170,7 @@ void SCENETutorial::onTouchesMoved(const std::vector<engine::Touch>& touches) {
 void SCENETutorial::onTouchesEnded(const std::vector<engine::Touch>& touches) {
   for (const engine::Touch& touch : touches) {
     if (!knownFinger(touch) || mTouchDone[static_cast<std::size_t>(touch.id)] ||
-        mJumpState == run::JumpState::NotStarted) {
+        mState.mJumpState == run::JumpState::NotStarted) {
       continue;
     }
     // A tap answers a jump lesson whatever the tap-jump option says.

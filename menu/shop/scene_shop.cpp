@@ -1,5 +1,7 @@
 #include "menu/shop/scene_shop.h"
 
+#include <algorithm>
+
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
 #include "core/common.h"
@@ -105,6 +107,12 @@ bool SCENEShop::init() {
   }
   setDetailInfo(kFirstItemIndex);
   selectedItemIndex = kFirstItemIndex;
+  for (std::size_t i = 0; i < kShopLists.size(); ++i) {
+    const auto first =
+        std::find_if(kShopCatalogue.begin(), kShopCatalogue.end(),
+                     [&](const ShopItem& item) { return item.kind == kShopLists[i].kind; });
+    pickedInList[i] = first != kShopCatalogue.end() ? first->index : kFirstItemIndex;
+  }
   showFish();
   // The cat list's marker stays where the layout puts it (on the white cat).
   for (std::size_t i = 1; i < listMarkers.size(); ++i) {
@@ -190,6 +198,15 @@ void SCENEShop::btnactHead(engine::Widget* sender, TouchEventType type) {
     if (kShopLists[i].tabTag == sender->getTag()) {
       engine::Widget& list = *itemLists[i];
       list.setVisible(true);
+      // The detail shows the tab's own item: its last pick, at first its first item.
+      const ShopItem* shown = findShopItem(selectedItemIndex);
+      const ShopItem* picked = findShopItem(pickedInList[i]);
+      if (picked && (!shown || shown->kind != kShopLists[i].kind)) {
+        if (engine::Widget* button =
+                WidgetUtil::getChildByNameRecursion(&list, std::string(picked->button))) {
+          selectItem(*button);
+        }
+      }
       list.setScale(0, 1);
       list.runAction(engine::scaleTo(kListWidenSeconds, 1, 1));
     }
@@ -215,7 +232,11 @@ void SCENEShop::btnactItems(engine::Widget* sender, TouchEventType type) {
     return;
   }
   SoundBgm::getInstance()->playSoundKettei();
-  const int index = sender->getTag();
+  selectItem(*sender);
+}
+
+void SCENEShop::selectItem(engine::Widget& button) {
+  const int index = button.getTag();
   if (selectedItemButton) {
     selectedItemButton->setEnabled(true);
   }
@@ -227,14 +248,15 @@ void SCENEShop::btnactItems(engine::Widget* sender, TouchEventType type) {
   if (const int shown = visibleList(); shown >= 0) {
     if (engine::Widget* marker = listMarkers[static_cast<std::size_t>(shown)]) {
       // The marker may lie in another panel than the button (the cat pages): meet in the world.
-      marker->setPosition(marker->getParent()->convertToNodeSpace(worldPositionOf(*sender)));
+      marker->setPosition(marker->getParent()->convertToNodeSpace(worldPositionOf(button)));
       marker->setVisible(true);
+      pickedInList[static_cast<std::size_t>(shown)] = index;
     }
   }
-  sender->setEnabled(false);
+  button.setEnabled(false);
   setDetailInfo(index);
   selectedItemIndex = index;
-  selectedItemButton = sender;
+  selectedItemButton = &button;
 }
 
 // ---- The detail panel -------------------------------------------------------------------------

@@ -83,6 +83,7 @@ class SCENEShop : public ScreenLayer<SCENEShop, Screen::Shop> {
   std::array<engine::Widget*, 4> listMarkers{};  // `imgSelected` of each list
   engine::Widget* selectedItemButton = nullptr;  // disabled while its item is shown
   int selectedItemIndex = kFirstItemIndex;       // catalogue index in the detail
+  std::array<int, 4> pickedInList{};             // each list's last pick (first item at start)
   bool inputEnabled = true;                      // false while the popup is open or leaving
   std::string loadedArmatureFile;                // preview's armature file; empty when none
 
@@ -100,6 +101,8 @@ class SCENEShop : public ScreenLayer<SCENEShop, Screen::Shop> {
   void wirePopup(engine::Widget& layout);
   /// The visible list's index in kShopLists, or -1 when none shows.
   int visibleList() const;
+  /// Shows `button`'s item in the detail, marks it in the visible list and disables it.
+  void selectItem(engine::Widget& button);
   void showFish();
   void fillSkillRows(const ShopItem& item);
   void showExplanation(const ShopItem& item);

@@ -8,6 +8,7 @@
 #include "engine/action/actions.h"
 #include "engine/ui/widget_search.h"
 #include "menu/shop/scene_shop.h"
+#include "trophy/trophy_award_popup.h"
 
 namespace pawsprint {
 namespace {
@@ -16,6 +17,8 @@ using engine::TouchEventType;
 
 constexpr double kPopupFoldSeconds = 0.2;
 constexpr const char* kPopupPanel = "layerPopupBg";
+// The award popups show in the sky between the shop's title and its fish counter.
+constexpr TrophyGetBandPlace kTrophyGetPlace{{850, 1028}, 0.85f};
 constexpr std::array<const char*, 5> kPopupWidgets{"btnPopupYes", "btnPopupNo", "btnPopupOk",
                                                    "imgExpShopFish", "imgExpShopFishNG"};
 
@@ -97,7 +100,8 @@ void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
   player.saveAll();
   // The shop-collection trophies (and any other now due) slide in over the shop; trophy fish
   // reach the display too.
-  Common::getInstance()->addLayoutTrophyGet(*shopBg, kZPopup);
+  Common::getInstance()->addLayoutTrophyGet(TrophyGetBand::in(*shopBg, kZPopup, kTrophyGetPlace),
+                                            kZPopup);
   showFish();
   sender->setEnabled(false);
   closeBuyPopup();

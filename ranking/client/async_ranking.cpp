@@ -47,6 +47,12 @@ void AsyncRanking::send(int board, std::int64_t value) {
   });
 }
 
+void AsyncRanking::sendRun(std::string proof) {
+  queue_.addRun(std::move(proof));
+  writeQueue();
+  next();
+}
+
 void AsyncRanking::requestStandings() {
   standingsWanted_ = true;
   next();
@@ -137,11 +143,24 @@ void AsyncRanking::lookForService() {
 
 void AsyncRanking::deliver() {
   busy_ = true;
+  // Values of an older game first (the service refuses them now), then the runs in order.
+  const bool values = queue_.hasValues();
   const BoardValues sending = queue_.values();
+  const std::string run = values || queue_.runs().empty() ? std::string() : queue_.runs().front();
+  const auto drop = [this, values, sending, run] {
+    if (values) {
+      queue_.remove(sending);
+    } else {
+      queue_.removeRun(run);
+    }
+    writeQueue();
+  };
   transport_->fetch(
-      {"POST", std::string(kScoresPath), bearer(settings_.identity.token),
-       submissionBody(sending, name_)},
-      [this, sending](const HttpAnswer& answer) {
+      values ? HttpRequest{"POST", std::string(kScoresPath), bearer(settings_.identity.token),
+                           submissionBody(sending, name_)}
+             : HttpRequest{"POST", std::string(kRunsPath), bearer(settings_.identity.token),
+                           runBody(run, name_)},
+      [this, drop](const HttpAnswer& answer) {
         busy_ = false;
         if (answer.status == 404 || answer.status == 405) {
           // Something else answers at the address now: look for the service again later.
@@ -156,20 +175,18 @@ void AsyncRanking::deliver() {
         switch (result.delivery) {
           case Delivery::Delivered:
             if (pause_ > settings_.firstPause) {
-              engine::log(engine::LogLevel::Info, kTag, "queued values delivered to the ranking");
+              engine::log(engine::LogLevel::Info, kTag, "queued results delivered to the ranking");
             }
             pause_ = settings_.firstPause;
-            queue_.remove(sending);
-            writeQueue();
-            // New values change the ranks.
+            drop();
+            // New runs change the ranks.
             standingsWanted_ = true;
             break;
           case Delivery::Refused:
-            // Kept, they would be refused for ever; the local boards still hold them.
+            // Kept, it would be refused for ever; the local boards still hold the run's values.
             engine::log(engine::LogLevel::Warning, kTag,
-                        "the ranking refused the values: " + result.message + "; they are dropped");
-            queue_.remove(sending);
-            writeQueue();
+                        "the ranking refused a result: " + result.message + "; it is dropped");
+            drop();
             break;
           case Delivery::RetryLater:
             pauseAfterFailure(result.message, result.retryAfter);

@@ -54,6 +54,8 @@ class AsyncRanking {
   /// Queues the value (written at the end of the current event, so a result's nine go together)
   /// and delivers it when the service can be reached.
   void send(int board, std::int64_t value);
+  /// Queues a finished run's proof (written at once) and delivers it when the service answers.
+  void sendRun(std::string proof);
   /// Asks for fresh global standings (after delivering what is queued); they are also fetched
   /// when the service is found and after each delivery.
   void requestStandings();

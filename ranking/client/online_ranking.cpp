@@ -25,6 +25,15 @@ OnlineRanking::~OnlineRanking() {
   worker_.join();
 }
 
+void OnlineRanking::sendRun(std::string proof) {
+  {
+    const std::lock_guard lock(mutex_);
+    offeredRuns_.push_back(std::move(proof));
+    offeredAny_ = true;
+  }
+  wake_.notify_all();
+}
+
 void OnlineRanking::send(int board, std::int64_t value) {
   if (!boardById(board)) {
     engine::log(engine::LogLevel::Warning, kTag,
@@ -93,21 +102,34 @@ bool OnlineRanking::settled() const {
 
 bool OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttempt,
                             std::chrono::milliseconds& pause) {
-  const BoardValues sending = queue.values();
-  const SendResult result = client_.submit(sending, displayName());
+  // Values of an older game first (the service refuses them now), then the runs in order.
+  SendResult result;
+  if (queue.hasValues()) {
+    const BoardValues sending = queue.values();
+    result = client_.submit(sending, displayName());
+    if (result.delivery != Delivery::RetryLater) {
+      queue.remove(sending);
+    }
+  } else if (!queue.runs().empty()) {
+    const std::string sending = queue.runs().front();
+    result = client_.submitRun(sending, displayName(), settings_.runTimeout);
+    if (result.delivery != Delivery::RetryLater) {
+      queue.removeRun(sending);
+    }
+  } else {
+    return true;
+  }
   switch (result.delivery) {
     case Delivery::Delivered:
-      queue.remove(sending);
       if (pause > settings_.firstPause) {
-        engine::log(engine::LogLevel::Info, kTag, "queued values delivered to the ranking");
+        engine::log(engine::LogLevel::Info, kTag, "queued results delivered to the ranking");
       }
       pause = settings_.firstPause;
       break;
     case Delivery::Refused:
-      // Kept, they would be refused for ever; the local boards still hold them.
+      // Kept, it would be refused for ever; the local boards still hold the run's values.
       engine::log(engine::LogLevel::Warning, kTag,
-                  "the ranking refused the values: " + result.message + "; they are dropped");
-      queue.remove(sending);
+                  "the ranking refused a result: " + result.message + "; it is dropped");
       break;
     case Delivery::RetryLater: {
       auto wait = pause;
@@ -116,7 +138,7 @@ bool OnlineRanking::deliver(SubmissionQueue& queue, Clock::time_point& nextAttem
       }
       if (pause == settings_.firstPause) {
         engine::log(engine::LogLevel::Info, kTag,
-                    result.message + "; the values wait in the queue and go later");
+                    result.message + "; the results wait in the queue and go later");
       }
       nextAttempt = Clock::now() + wait;
       pause = std::min(pause * 2, settings_.longestPause);
@@ -166,6 +188,10 @@ void OnlineRanking::work() {
         }
       }
       offered_.fill(std::nullopt);
+      for (std::string& proof : offeredRuns_) {
+        queue.addRun(std::move(proof));
+      }
+      offeredRuns_.clear();
       offeredAny_ = false;
       lock.unlock();
       if (const auto problem = queue.save()) {

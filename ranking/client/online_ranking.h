@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ranking/client/player_identity.h"
 #include "ranking/client/ranking_client.h"
@@ -33,6 +34,8 @@ struct OnlineRankingSettings {
   std::chrono::milliseconds longestPause{std::chrono::minutes(5)};
   /// Network timeout of one request.
   std::chrono::milliseconds timeout{std::chrono::seconds(3)};
+  /// How long the answer to a run may take: the service plays it again first.
+  std::chrono::milliseconds runTimeout{std::chrono::seconds(30)};
   /// Rows fetched per board.
   int top = 10;
 };
@@ -49,6 +52,8 @@ class OnlineRanking {
 
   /// Hands one board's value to the worker. Never blocks on the disk or the network.
   void send(int board, std::int64_t value);
+  /// Hands a finished run's proof to the worker, which queues and delivers it.
+  void sendRun(std::string proof);
   /// Asks the worker for fresh global standings (after delivering what is queued). The worker
   /// also fetches them at start and after each delivery.
   void requestStandings();
@@ -82,6 +87,7 @@ class OnlineRanking {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   BoardValues offered_{};
+  std::vector<std::string> offeredRuns_;
   bool offeredAny_ = false;
   bool standingsWanted_ = true;
   std::uint64_t standingsVersion_ = 0;

@@ -39,7 +39,8 @@ RankingClient::RankingClient(ServiceAddress address, std::string token,
                              std::chrono::milliseconds timeout)
     : address_(std::move(address)),
       token_(std::move(token)),
-      client_(std::make_unique<httplib::Client>(address_.origin)) {
+      client_(std::make_unique<httplib::Client>(address_.origin)),
+      timeout_(timeout) {
   const auto seconds = static_cast<time_t>(timeout.count() / 1000);
   const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
   client_->set_connection_timeout(seconds, micros);
@@ -54,6 +55,21 @@ SendResult RankingClient::submit(const BoardValues& values, const std::string& n
   const auto result =
       client_->Post(address_.basePath + std::string(kScoresPath), authorization(token_),
                     submissionBody(values, name), "application/json");
+  if (!result) {
+    return {Delivery::RetryLater,
+            "the ranking service cannot be reached (" + httplib::to_string(result.error()) + ")",
+            std::nullopt};
+  }
+  return submissionOutcome(result->status, result->body, result->get_header_value("Retry-After"));
+}
+
+SendResult RankingClient::submitRun(const std::string& proof, const std::string& name,
+                                    std::chrono::milliseconds patience) {
+  client_->set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(patience));
+  const auto result =
+      client_->Post(address_.basePath + std::string(kRunsPath), authorization(token_),
+                    runBody(proof, name), "application/json");
+  client_->set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(timeout_));
   if (!result) {
     return {Delivery::RetryLater,
             "the ranking service cannot be reached (" + httplib::to_string(result.error()) + ")",

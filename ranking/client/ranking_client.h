@@ -35,6 +35,10 @@ class RankingClient {
 
   /// Sends the values that are set in `values`, with `name` when not empty.
   SendResult submit(const BoardValues& values, const std::string& name);
+  /// Sends a finished run's proof, with `name` when not empty. The service plays the run again
+  /// before it answers: the answer may take up to `patience`.
+  SendResult submitRun(const std::string& proof, const std::string& name,
+                       std::chrono::milliseconds patience);
   /// The first `top` rows of every board and the player's own ranks; nothing when unreachable.
   std::optional<GlobalStandings> standings(int top);
 
@@ -42,6 +46,7 @@ class RankingClient {
   ServiceAddress address_;
   std::string token_;
   std::unique_ptr<httplib::Client> client_;
+  std::chrono::milliseconds timeout_;
 };
 
 }  // namespace ranking

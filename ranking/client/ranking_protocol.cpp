@@ -59,6 +59,14 @@ std::string submissionBody(const BoardValues& values, const std::string& name) {
   return body.dump();
 }
 
+std::string runBody(const std::string& proof, const std::string& name) {
+  json body{{"proof", proof}};
+  if (!name.empty()) {
+    body["name"] = name;
+  }
+  return body.dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
 SendResult submissionOutcome(int status, std::string_view body, std::string_view retryAfter) {
   if (status == 200) {
     return {Delivery::Delivered, "delivered", std::nullopt};

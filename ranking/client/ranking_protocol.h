@@ -15,6 +15,7 @@
 namespace ranking {
 
 inline constexpr std::string_view kScoresPath = "/v1/scores";
+inline constexpr std::string_view kRunsPath = "/v1/runs";
 inline constexpr std::string_view kHealthPath = "/v1/health";
 
 /// "/v1/standings?top=N".
@@ -42,7 +43,11 @@ struct SendResult {
 /// The JSON body that submits the values set in `values`, with `name` when not empty.
 std::string submissionBody(const BoardValues& values, const std::string& name);
 
-/// What the service's answer to a submission means: its status, body and Retry-After header.
+/// The JSON body that submits a finished run's proof, with `name` when not empty.
+std::string runBody(const std::string& proof, const std::string& name);
+
+/// What the service's answer to a submission (of values or a run) means: its status, body and
+/// Retry-After header.
 SendResult submissionOutcome(int status, std::string_view body, std::string_view retryAfter);
 
 /// True when a health answer (status and body) comes from a ranking service.

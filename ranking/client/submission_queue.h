@@ -1,10 +1,13 @@
-// The values the service has not acknowledged yet, one per board, kept in a file so that a run
-// played offline (or before a crash) reaches the ranking later. Boards only grow, so a newer value
-// replaces an older one instead of queueing behind it.
+// What the service has not acknowledged yet, kept in files so that a run played offline (or before
+// a crash) reaches the ranking later: the proofs of finished runs (the queue file's "-runs" twin),
+// and bare board values left by older versions of the game, one per board (boards only grew, so a
+// newer value replaced an older one).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -30,12 +33,29 @@ class SubmissionQueue {
   /// Drops what `sent` holds, keeping values queued since that are higher.
   void remove(const BoardValues& sent);
 
+  /// Queues a finished run's proof (once); beyond kMostQueuedRuns the oldest goes (logged).
+  void addRun(std::string proof);
+  /// Drops the run `proof` once it was delivered or refused for good.
+  void removeRun(const std::string& proof);
+  /// The queued proofs, oldest first.
+  const std::deque<std::string>& runs() const { return runs_; }
+
   const BoardValues& values() const { return values_; }
+  bool hasValues() const;
   bool empty() const;
 
+  /// Runs kept unsent at most: days of play offline.
+  static constexpr std::size_t kMostQueuedRuns = 200;
+
  private:
+  std::string runsPath() const { return path_.empty() ? path_ : path_ + "-runs"; }
+  void loadRuns();
+  std::optional<std::string> saveRuns() const;
+
   std::string path_;
   BoardValues values_{};
+  std::deque<std::string> runs_;
+  bool runsUnreadable_ = false;
   // A file there that could not be read is never removed or replaced.
   bool unreadable_ = false;
 };

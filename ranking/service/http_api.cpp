@@ -3,18 +3,26 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "ranking/player_key.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
 #include "ranking/service/database.h"
+#include "ranking/service/metrics.h"
+#include "ranking/service/verifier_pool.h"
 
 namespace ranking {
 namespace {
@@ -25,9 +33,70 @@ constexpr int kDefaultTop = 10;
 constexpr int kMaxTop = 100;
 constexpr int kDefaultAround = 5;
 constexpr int kMaxAround = 25;
+constexpr std::size_t kFilePiece = 64 * 1024;
 
-// Who the request was for, as the log may show it; set by the handlers of this thread.
+// Who the request was for, as the log may show it; set by the handlers of this thread, cleared
+// once the request is logged (a request the library refuses before any handler runs must not show
+// the previous request's player).
 thread_local std::string requestPlayerTag;
+// When this thread's request was taken up (zero: the library answered it without a handler).
+thread_local std::chrono::steady_clock::time_point requestStarted{};
+
+// Text from the request as a log line may hold it: control bytes, spaces, quotes, backslashes and
+// anything beyond ASCII written as \xNN, so no request can start a line of its own, add fields to
+// its line or send escape sequences to a terminal.
+std::string escapedForLog(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool equalIgnoringCase(std::string_view left, std::string_view right) {
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// What a proxy in front could read differently from this service: refused, and the connection
+// closed, so no second request can hide in a body one side sees and the other does not.
+std::optional<std::string_view> framingProblem(const httplib::Request& request) {
+  std::optional<std::string> length;
+  for (const auto& [name, value] : request.headers) {
+    if (name.find_first_of(" \t") != std::string::npos) {
+      return "a header name with white space in it";
+    }
+    if (equalIgnoringCase(name, "Content-Length")) {
+      if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+        return "a Content-Length that is not a plain number";
+      }
+      if (length && *length != value) {
+        return "two different Content-Lengths";
+      }
+      length = value;
+    }
+  }
+  const std::size_t encodings = request.get_header_value_count("Transfer-Encoding");
+  if (encodings > 0) {
+    if (length) {
+      return "both Transfer-Encoding and Content-Length";
+    }
+    if (encodings > 1 || request.get_header_value("Transfer-Encoding") != "chunked") {
+      return "a Transfer-Encoding other than chunked";
+    }
+  }
+  return std::nullopt;
+}
 
 void reply(httplib::Response& response, int status, const json& body) {
   response.status = status;
@@ -171,22 +240,89 @@ std::string clientAddress(const httplib::Request& request,
   return request.remote_addr;
 }
 
+namespace {
+
+// The body of `request`, read here against `limit` rather than by the library: a chunked one is
+// refused the moment it passes the limit (the library only checks a Content-Length), instead of
+// being kept whole first. Nothing when it cannot be used (the answer is set).
+std::optional<std::string> readBody(const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader, std::size_t limit) {
+  std::string body;
+  bool tooLarge = false;
+  const bool whole = reader([&](const char* data, std::size_t length) {
+    if (body.size() + length > limit) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  // The library refuses a Content-Length over the limit before reading any of it.
+  tooLarge = tooLarge || (!whole && request.get_header_value("Content-Length").size() > 0 &&
+                          std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr,
+                                        10) > limit);
+  if (!whole && !tooLarge) {
+    fail(response, 400, "the request's body could not be read");
+    response.set_header("Connection", "close");
+    return std::nullopt;
+  }
+  if (tooLarge) {
+    fail(response, 413, "the request is larger than " + std::to_string(limit) + " bytes");
+    response.set_header("Connection", "close");
+    return std::nullopt;
+  }
+  return body;
+}
+
+}  // namespace
+
 HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
-                 ApiLimits limits, std::optional<StaticFiles> files, bool logRequests)
+                 ApiLimits limits, std::optional<StaticFiles> files, bool logRequests,
+                 ResultIntake intake)
     : store_(store),
       databaseKind_(databaseKind),
       players_(limits.player, "player", limits.shared),
       addresses_(limits.address, "address", limits.shared),
       reads_(limits.reads, "read", limits.shared),
       trustedProxies_(std::move(limits.trustedProxies)),
-      files_(std::move(files)) {
-  server.set_payload_max_length(kMaxRequestBytes);
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+      files_(std::move(files)),
+      intake_(intake) {
+  // Runs are larger than anything else; each route reads its body against its own bound.
+  server.set_payload_max_length(kMaxRunRequestBytes);
+  // Answers go out at once: without it the kernel held the body of a two-write answer back on
+  // a reused connection until the client's delayed acknowledgement (about 40 ms).
+  server.set_tcp_nodelay(true);
+  server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
     requestPlayerTag.clear();
+    requestStarted = std::chrono::steady_clock::now();
+    if (const auto problem = framingProblem(request)) {
+      fail(response, 400, "refused: " + std::string(*problem));
+      response.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  server.Post("/v1/scores",
-              [this](const auto& request, auto& response) { submit(request, response); });
+  server.Post("/v1/scores", [this](const httplib::Request& request, httplib::Response& response,
+                                   const httplib::ContentReader& reader) {
+    if (const auto body = readBody(request, response, reader, kMaxRequestBytes)) {
+      submit(request, *body, response);
+    }
+  });
+  server.Post("/v1/runs", [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+    if (const auto body = readBody(request, response, reader, kMaxRunRequestBytes)) {
+      submitRun(request, *body, response);
+    }
+  });
+  server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/best-run)",
+             [this](const auto& request, auto& response) { bestRun(request, response); });
+  server.Delete("/v1/players/me",
+                [this](const auto& request, auto& response) { forget(request, response); });
+  server.Get("/v1/ready",
+             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
+  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
+  });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16}))",
              [this](const auto& request, auto& response) { board(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/around)",
@@ -206,7 +342,7 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
     }
     if (response.status == 413) {
       fail(response, 413,
-           "the request is larger than " + std::to_string(kMaxRequestBytes) + " bytes");
+           "the request is larger than " + std::to_string(kMaxRunRequestBytes) + " bytes");
     } else if (response.status == 404) {
       fail(response, 404, "no such address (see /v1/health and /v1/boards/0)");
     } else {
@@ -227,49 +363,129 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
         // The database's own message stays in the log: it can name tables and hosts.
         fail(response, 503, "the ranking cannot answer right now; try again later");
       });
-  if (logRequests) {
-    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      // Path only: the player id travels in a header, which is never written here.
-      std::fprintf(stderr, "%s %s %s %d%s%s\n", clientAddress(request, trustedProxies_).c_str(),
-                   request.method.c_str(), request.path.c_str(), response.status,
-                   requestPlayerTag.empty() ? "" : " player ", requestPlayerTag.c_str());
-    });
-  }
+  server.set_logger(
+      [this, logRequests](const httplib::Request& request, const httplib::Response& response) {
+        const auto started = std::exchange(requestStarted, {});
+        const double seconds =
+            started == std::chrono::steady_clock::time_point{}
+                ? 0.0
+                : std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        metrics_.request(routeOf(request.path), response.status, seconds);
+        if (logRequests) {
+          // Path only: the player id travels in a header, which is never written here.
+          std::fprintf(stderr, "%s %s %s %d%s%s\n", clientAddress(request, trustedProxies_).c_str(),
+                       escapedForLog(request.method).c_str(), escapedForLog(request.path).c_str(),
+                       response.status, requestPlayerTag.empty() ? "" : " player ",
+                       requestPlayerTag.c_str());
+        }
+        requestPlayerTag.clear();
+      });
+  metrics_.gauge("pawsprint_ranking_players", "Players with a value, by board.", [this] {
+    std::vector<std::pair<std::string, double>> series;
+    for (const BoardView& view : store_.standings(1, std::nullopt)) {
+      series.emplace_back(
+          "pawsprint_ranking_players{board=\"" + std::string(view.board.key) + "\"}",
+          static_cast<double>(view.players));
+    }
+    return series;
+  });
+  metrics_.gauge("pawsprint_ranking_ranks_indexed",
+                 "1 while ranks are read from the index, 0 while they are counted in the database.",
+                 [this] {
+                   return std::vector<std::pair<std::string, double>>{
+                       {"pawsprint_ranking_ranks_indexed", store_.ranksAnswering() ? 1.0 : 0.0}};
+                 });
 }
 
-void HttpApi::submit(const httplib::Request& request, httplib::Response& response) {
+void HttpApi::ready(httplib::Response& response) {
+  // Liveness (/v1/health) says the process answers; readiness that it can do its work: the
+  // database answers a query.
+  const bool database = store_.databaseAnswers();
+  reply(response, database ? 200 : 503,
+        json{{"ready", database},
+             {"database", databaseKind_},
+             {"ranks", store_.ranksAnswering() ? store_.ranksKind() : "counted"}});
+}
+
+void HttpApi::forget(const httplib::Request& request, httplib::Response& response) {
   if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
     return;
   }
   const auto key = bearerKey(request);
+  if (const auto* player = std::get_if<std::string>(&key)) {
+    const bool deleted = store_.deletePlayer(*player);
+    reply(response, 200, json{{"deleted", deleted}});
+  } else if (const auto* problem = std::get_if<std::string_view>(&key)) {
+    fail(response, 401, *problem);
+  } else {
+    fail(response, 401, "deleting a player's data needs 'Authorization: Bearer <id>'");
+  }
+}
+
+std::optional<std::string> HttpApi::sender(const httplib::Request& request,
+                                           httplib::Response& response) {
+  if (limited(addresses_, clientAddress(request, trustedProxies_), response, "address")) {
+    return std::nullopt;
+  }
+  const auto key = bearerKey(request);
   if (std::holds_alternative<std::monostate>(key)) {
     fail(response, 401, "send the player id as 'Authorization: Bearer <id>'");
-    return;
+    return std::nullopt;
   }
   if (const auto* problem = std::get_if<std::string_view>(&key)) {
     fail(response, 401, *problem);
-    return;
+    return std::nullopt;
   }
-  Submission submission{std::get<std::string>(key), std::nullopt, {}};
-  if (limited(players_, submission.playerKey, response, "player")) {
-    return;
+  if (limited(players_, std::get<std::string>(key), response, "player")) {
+    return std::nullopt;
   }
-  const json body = json::parse(request.body, nullptr, false);
+  return std::get<std::string>(key);
+}
+
+namespace {
+
+// The body as a JSON object with its optional "name" checked; the answer is set when it is not.
+std::optional<json> bodyWithName(const std::string& requestBody, httplib::Response& response,
+                                 std::optional<std::string>& name) {
+  json body = json::parse(requestBody, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     fail(response, 400, "the body must be a JSON object");
+    return std::nullopt;
+  }
+  if (const auto field = body.find("name"); field != body.end()) {
+    if (!field->is_string()) {
+      fail(response, 422, "the name must be a string");
+      return std::nullopt;
+    }
+    if (const auto problem = nameProblem(field->get_ref<const std::string&>())) {
+      fail(response, 422, *problem);
+      return std::nullopt;
+    }
+    name = field->get<std::string>();
+  }
+  return body;
+}
+
+}  // namespace
+
+void HttpApi::submit(const httplib::Request& request, const std::string& requestBody,
+                     httplib::Response& response) {
+  if (!intake_.takeBareValues) {
+    fail(response, 410,
+         "board values are no longer taken: the world boards hold proven runs only, sent to "
+         "/v1/runs; update the game");
     return;
   }
-  if (const auto name = body.find("name"); name != body.end()) {
-    if (!name->is_string()) {
-      fail(response, 422, "the name must be a string");
-      return;
-    }
-    if (const auto problem = nameProblem(name->get_ref<const std::string&>())) {
-      fail(response, 422, *problem);
-      return;
-    }
-    submission.name = name->get<std::string>();
+  const auto key = sender(request, response);
+  if (!key) {
+    return;
   }
+  Submission submission{*key, std::nullopt, {}};
+  const auto parsed = bodyWithName(requestBody, response, submission.name);
+  if (!parsed) {
+    return;
+  }
+  const json& body = *parsed;
   const auto values = body.find("values");
   if (values == body.end() || !values->is_array() || values->empty() ||
       values->size() > static_cast<std::size_t>(kBoardCount)) {
@@ -307,6 +523,129 @@ void HttpApi::submit(const httplib::Request& request, httplib::Response& respons
     kept.push_back({{"board", entry.board}, {"value", entry.value}, {"improved", entry.improved}});
   }
   reply(response, 200, json{{"kept", std::move(kept)}});
+}
+
+void HttpApi::submitRun(const httplib::Request& request, const std::string& requestBody,
+                        httplib::Response& response) {
+  const auto key = sender(request, response);
+  if (!key) {
+    return;
+  }
+  ProvenRun run;
+  run.playerKey = *key;
+  const auto parsed = bodyWithName(requestBody, response, run.name);
+  if (!parsed) {
+    return;
+  }
+  const auto proof = parsed->find("proof");
+  if (proof == parsed->end() || !proof->is_string() ||
+      proof->get_ref<const std::string&>().empty()) {
+    fail(response, 422, "'proof' must be the run's proof as a string");
+    return;
+  }
+  run.proof = proof->get<std::string>();
+  run.proofKey = sha256Hex(run.proof);
+  if (intake_.verifier == nullptr) {
+    fail(response, 503, "runs cannot be verified here; try again later");
+    return;
+  }
+  const auto refuse = [&](int status, const std::string& message) {
+    std::fprintf(stderr, "ranking: run %s of player %s refused: %s\n", logTag(run.proofKey).c_str(),
+                 logTag(run.playerKey).c_str(), message.c_str());
+    fail(response, status, message);
+  };
+  // A run counted before needs no second replay: the store answers for it as it stands.
+  const Verdict verdict = store_.runKnown(run.proofKey)
+                              ? Verdict{Verdict::Status::Verified, {}, R"({"ok": true})"}
+                              : intake_.verifier->verify(run.proof);
+  switch (verdict.status) {
+    case Verdict::Status::Verified:
+      break;
+    case Verdict::Status::Refused:
+      refuse(422, "refused: " + verdict.reason);
+      return;
+    case Verdict::Status::Outdated:
+      refuse(422, "refused: " + verdict.reason);
+      return;
+    case Verdict::Status::Busy:
+    case Verdict::Status::Unavailable:
+      response.set_header("Retry-After", "5");
+      fail(response, 503, "every verifier is busy; try again later");
+      return;
+    case Verdict::Status::Failed:
+      refuse(422, "refused: the run could not be played again within its limits (" +
+                      verdict.reason + ")");
+      return;
+  }
+  const json outcome = json::parse(verdict.line, nullptr, false);
+  const auto number = [&outcome](const char* name) { return outcome.value(name, std::int64_t{0}); };
+  run.rules = static_cast<int>(number("rules"));
+  run.difficulty = static_cast<int>(number("difficulty"));
+  run.secret = outcome.value("secret", false);
+  run.frames = number("frames");
+  run.meters = number("meters");
+  run.fish = number("fish");
+  run.fishGained = number("fishGained");
+  run.jumps = number("jumps");
+  run.slides = number("slides");
+  run.attacks = number("attacks");
+  run.shields = number("shields");
+  const RunResult result = store_.submitRun(run, nowMilliseconds());
+  switch (result.status) {
+    case RunResult::Status::Refused:
+      refuse(409, "refused: " + result.reason);
+      return;
+    case RunResult::Status::TooSoon:
+      response.set_header("Retry-After", std::to_string(result.retryAfterSeconds));
+      fail(response, 429,
+           result.reason + "; try again in " + std::to_string(result.retryAfterSeconds) + " s");
+      return;
+    case RunResult::Status::Counted:
+    case RunResult::Status::AlreadyCounted:
+      break;
+  }
+  json kept = json::array();
+  for (const Kept& entry : result.kept) {
+    kept.push_back({{"board", entry.board}, {"value", entry.value}, {"improved", entry.improved}});
+  }
+  json counted = outcome;
+  counted.erase("ok");
+  reply(response, 200,
+        json{{"run", std::move(counted)},
+             {"counted", result.status == RunResult::Status::Counted},
+             {"kept", std::move(kept)}});
+}
+
+void HttpApi::bestRun(const httplib::Request& request, httplib::Response& response) {
+  if (!allowRead(request, response)) {
+    return;
+  }
+  const auto board = boardByName(request.matches[1].str());
+  const auto key = bearerKey(request);
+  const bool mine = request.get_param_value("mine") == "1";
+  if (!board || board->kind != BoardKind::Best) {
+    fail(response, 404, "runs are kept for the best-distance boards (0 to 5)");
+    return;
+  }
+  if (const auto* problem = std::get_if<std::string_view>(&key)) {
+    fail(response, 401, *problem);
+    return;
+  }
+  const auto* player = std::get_if<std::string>(&key);
+  if (mine && player == nullptr) {
+    fail(response, 401, "the player's own best run needs 'Authorization: Bearer <id>'");
+    return;
+  }
+  const auto run = store_.topRun(*board, mine ? std::optional(*player) : std::nullopt);
+  if (!run) {
+    fail(response, 404, "no proven run on this board yet");
+    return;
+  }
+  reply(response, 200,
+        json{{"board", board->id},
+             {"name", run->name},
+             {"meters", run->meters},
+             {"proof", run->proof}});
 }
 
 bool HttpApi::allowRead(const httplib::Request& request, httplib::Response& response) {
@@ -395,13 +734,44 @@ void HttpApi::serveFile(const httplib::Request& request, httplib::Response& resp
       takesGzip && !compressedByTheLibrary(type)
           ? files_->resolve(file->string().substr(files_->root().string().size()) + ".gz")
           : std::nullopt;
-  std::ifstream in(twin.value_or(*file), std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  // Streamed a piece at a time as the client takes it: a file is never held whole, however many
+  // read it slowly at once.
+  const auto path = twin.value_or(*file);
+  auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!*in || error) {
     fail(response, 500, "the file cannot be read");
     return;
   }
-  response.set_content(std::move(content), std::string(type));
+  const auto sendPiece = [in](std::size_t offset, httplib::DataSink& sink) {
+    std::array<char, kFilePiece> piece;
+    in->seekg(static_cast<std::streamoff>(offset));
+    in->read(piece.data(), piece.size());
+    const auto got = static_cast<std::size_t>(in->gcount());
+    if (got == 0) {
+      return false;
+    }
+    return sink.write(piece.data(), got);
+  };
+  if (compressedByTheLibrary(type)) {
+    // Text: the library compresses it on the way (for a client that takes it), so its length is
+    // not known ahead.
+    response.set_chunked_content_provider(
+        std::string(type), [sendPiece, size](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= size) {
+            sink.done();
+            return true;
+          }
+          return sendPiece(offset, sink);
+        });
+  } else {
+    response.set_content_provider(
+        static_cast<std::size_t>(size), std::string(type),
+        [sendPiece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          return sendPiece(offset, sink);
+        });
+  }
   if (twin) {
     response.set_header("Content-Encoding", "gzip");
   }

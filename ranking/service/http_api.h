@@ -4,6 +4,14 @@
 //        {"name": "Mike", "values": [{"board": 0, "value": 1200}, ...]}
 //        -> {"kept": [{"board": 0, "value": 1200, "improved": true}, ...]}
 //        422 when a value cannot come from the game, 429 (Retry-After) when sent too often.
+//   POST /v1/runs                   Authorization: Bearer <player id>
+//        {"name": "Mike", "proof": "# pawsprint run proof 1\n..."}
+//        -> {"run": {"meters": 1200, ...}, "kept": [...]}: the run was played again and counted
+//        422 when its replay does not end as claimed (or its rules are not the service's: the
+//        answer says "update the game"), 409 when another player sent it first, 429 when it
+//        claims more play time than has passed, 503 when every verifier is busy.
+//   POST /v1/scores                 bare values: 410, boards come from proven runs only
+//   GET  /v1/boards/{board}/best-run[?mine=1]   the board's best proven run with its proof
 //   GET  /v1/boards/{board}?top=N   the first N rows (default 10, at most 100); with the bearer
 //                                   header also "you": {"rank", "value"}
 //   GET  /v1/boards/{board}/around?count=K   K rows either side of the bearer's row (default 5)
@@ -18,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ranking/service/metrics.h"
 #include "ranking/service/rate_limiter.h"
 #include "ranking/service/score_store.h"
 #include "ranking/service/shared_rate_limiter.h"
@@ -26,6 +35,16 @@
 namespace ranking {
 
 inline constexpr std::size_t kMaxRequestBytes = 4096;
+/// A run's proof takes at most 1 MiB; its JSON escapes add a little.
+inline constexpr std::size_t kMaxRunRequestBytes = 1024 * 1024 + 64 * 1024;
+
+/// How the service takes results: runs, played again by `verifier` (none: runs are refused as
+/// not verifiable here); bare board values only when `takeBareValues` (load benchmarks and tests
+/// of the read path, never a world service).
+struct ResultIntake {
+  class VerifierPool* verifier = nullptr;
+  bool takeBareValues = false;
+};
 
 struct ApiLimits {
   Rate player;
@@ -47,10 +66,19 @@ class HttpApi {
  public:
   /// Routes of `server` answered from `store`; `files`, when set, serves what no route takes.
   HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
-          ApiLimits limits, std::optional<StaticFiles> files, bool logRequests);
+          ApiLimits limits, std::optional<StaticFiles> files, bool logRequests,
+          ResultIntake intake = {});
 
  private:
-  void submit(const httplib::Request& request, httplib::Response& response);
+  void submit(const httplib::Request& request, const std::string& body,
+              httplib::Response& response);
+  void forget(const httplib::Request& request, httplib::Response& response);
+  void ready(httplib::Response& response);
+  void submitRun(const httplib::Request& request, const std::string& body,
+                 httplib::Response& response);
+  void bestRun(const httplib::Request& request, httplib::Response& response);
+  /// The sender's key after the address and player limits, or nothing (the answer is set).
+  std::optional<std::string> sender(const httplib::Request& request, httplib::Response& response);
   void board(const httplib::Request& request, httplib::Response& response);
   void around(const httplib::Request& request, httplib::Response& response);
   void standings(const httplib::Request& request, httplib::Response& response);
@@ -64,6 +92,8 @@ class HttpApi {
   SharedRateLimiter reads_;
   std::vector<std::string> trustedProxies_;
   std::optional<StaticFiles> files_;
+  Metrics metrics_;
+  ResultIntake intake_;
 };
 
 }  // namespace ranking

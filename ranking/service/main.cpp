@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "ranking/service/redis_ranks.h"
 #include "ranking/service/service_options.h"
 #include "ranking/service/sqlite_database.h"
+#include "ranking/service/verifier_pool.h"
 
 namespace {
 
@@ -34,6 +38,21 @@ constexpr std::size_t kKeepAliveRequests = 20;
 // 5, so a burst of clients saw refused connections and one-second retries; a second listen() on
 // the bound socket raises it.
 constexpr int kListenBacklog = 1024;
+
+// The verifier program and the game's data, by default where a build puts them: the program
+// beside the service's, the data in the build's data folder.
+ranking::VerifierSettings verifierSettings(const ranking::ServiceOptions& options) {
+  const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  ranking::VerifierSettings settings;
+  settings.program = options.verifierProgram.empty() ? (here / "pawsprint-verifier").string()
+                                                     : options.verifierProgram;
+  settings.dataDirectory =
+      options.gameData.empty() ? (here.parent_path() / "data").string() : options.gameData;
+  settings.workers = options.verifiers;
+  settings.wallTime = std::chrono::seconds(options.verifySeconds);
+  settings.cpuSeconds = options.verifySeconds;
+  return settings;
+}
 
 int run(const ranking::ServiceOptions& options) {
   std::unique_ptr<ranking::Database> database;
@@ -76,7 +95,11 @@ int run(const ranking::ServiceOptions& options) {
       ranks->rebuild(*connection);
       return 0;
     }
+    const auto starting = std::chrono::steady_clock::now();
     ranking::ScoreStore store(pool, ranks.get());
+    std::cerr << "pawsprint-ranking: database and ranks (" << ranks->kind() << ") ready in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - starting).count()
+              << " s\n";
     httplib::Server server;
     // The library owns the queue it asks for and deletes it when the server goes.
     server.new_task_queue = [threads = options.threads] {
@@ -91,10 +114,19 @@ int run(const ranking::ServiceOptions& options) {
       httplib::default_socket_options(socket);
       listening = socket;
     });
+    ranking::VerifierPool verifier(verifierSettings(options));
+    const bool verifies = ::access(verifier.settings().program.c_str(), X_OK) == 0 &&
+                          std::filesystem::is_directory(verifier.settings().dataDirectory);
+    if (!verifies) {
+      std::cerr << "pawsprint-ranking: no run verifier (" << verifier.settings().program
+                << " with the data in " << verifier.settings().dataDirectory
+                << "): runs are answered 503 until one is given (--verifier, --game-data)\n";
+    }
     const ranking::HttpApi api(server, store, database->kind(),
                                {options.playerRate, options.addressRate, options.readRate,
                                 redis.get(), options.trustedProxies},
-                               std::move(files), !options.quiet);
+                               std::move(files), !options.quiet,
+                               {verifies ? &verifier : nullptr, options.takeBareValues});
 
     int port = options.port;
     if (port == 0) {

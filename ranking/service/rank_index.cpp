@@ -3,13 +3,14 @@
 namespace ranking {
 namespace {
 
-// Pages in the order of the primary key, each starting after the last row of the one before, so
-// a board of millions never sits in memory as one result.
+// Pages in the order of the primary key, each starting after the last row of the one before (a
+// row-value comparison, which both databases answer from the key's index), so a board of
+// millions never sits in memory as one result.
 constexpr std::int64_t kPageRows = 20'000;
 constexpr const char* kScoresPage =
     "SELECT s.player_key, p.name, s.board, s.value, s.reached_at FROM scores AS s JOIN players AS "
-    "p ON p.player_key = s.player_key WHERE s.player_key > $1 OR (s.player_key = $1 AND s.board > "
-    "$2) ORDER BY s.player_key, s.board LIMIT $3";
+    "p ON p.player_key = s.player_key WHERE (s.player_key, s.board) > ($1, $2) ORDER BY "
+    "s.player_key, s.board LIMIT $3";
 
 }  // namespace
 

@@ -50,6 +50,9 @@ class RankIndex {
   /// "memory" or "redis", for the health answer and the log.
   virtual std::string_view kind() const = 0;
 
+  /// False while the index cannot answer (reads are then counted in the store).
+  virtual bool answering() const { return true; }
+
   /// Makes the index whole at the service's start: built from the store (through `connection`)
   /// unless it already is (a shared index another process built).
   virtual void start(Connection& connection) { rebuild(connection); }

@@ -24,7 +24,7 @@ constexpr std::size_t kPipelinePlayers = 500;
 constexpr const char* kReadScript = R"lua(
 local prefix, mode, count, you = ARGV[1], ARGV[2], tonumber(ARGV[3]), ARGV[4]
 if redis.call('EXISTS', prefix .. 'ready') == 0 then return false end
-local out = {}
+local out, keys = {}, {}
 for i = 5, #ARGV do
   local board = ARGV[i]
   local zset = prefix .. 'b:' .. board
@@ -57,14 +57,16 @@ for i = 5, #ARGV do
       local member, score = listed[j], listed[j + 1]
       local place = first + (j - 1) / 2
       if previous == nil then
-        rank = redis.call('ZCOUNT', zset, '-inf', '(' .. score) + 1
+        if first == 0 then rank = 1 else
+          rank = redis.call('ZCOUNT', zset, '-inf', '(' .. score) + 1
+        end
       elseif score ~= previous then
         rank = place + 1
       end
       previous = score
       local key = string.sub(member, 9)
-      local name = redis.call('HGET', prefix .. 'p:' .. key, 'n') or ''
-      rows[#rows + 1] = name
+      keys[#keys + 1] = key
+      rows[#rows + 1] = ''
       rows[#rows + 1] = -tonumber(score)
       rows[#rows + 1] = rank
       rows[#rows + 1] = (key == you) and 1 or 0
@@ -72,17 +74,31 @@ for i = 5, #ARGV do
   end
   out[#out + 1] = {players, youRank, youValue, rows}
 end
+-- Every listed player's name in one look-up, filled in where each row left room for it.
+if #keys > 0 then
+  local names = redis.call('HMGET', prefix .. 'names', unpack(keys))
+  local at = 1
+  for _, board in ipairs(out) do
+    local rows = board[4]
+    for j = 1, #rows, 4 do
+      rows[j] = names[at] or ''
+      at = at + 1
+    end
+  end
+end
 return out
 )lua";
 
-// KEYS[1]: the player's hash. ARGV: prefix, name, renamed ("1"/"0"), then board, value, member
-// for each board whose value rose. A value only replaces a lower one.
+// KEYS[1]: the player's hash (the member held on each board). ARGV: prefix, name, renamed
+// ("1"/"0"), the binary key, then board, value, member for each board whose value rose. A value
+// only replaces a lower one. Names live in one hash of all players, so that a read looks up all
+// its rows' names at once.
 constexpr const char* kApplyScript = R"lua(
-local hash, prefix, name, renamed = KEYS[1], ARGV[1], ARGV[2], ARGV[3]
-if renamed == '1' or redis.call('HEXISTS', hash, 'n') == 0 then
-  redis.call('HSET', hash, 'n', name)
+local hash, prefix, name, renamed, key = KEYS[1], ARGV[1], ARGV[2], ARGV[3], ARGV[4]
+if renamed == '1' or redis.call('HEXISTS', prefix .. 'names', key) == 0 then
+  redis.call('HSET', prefix .. 'names', key, name)
 end
-for i = 4, #ARGV, 3 do
+for i = 5, #ARGV, 3 do
   local board, value, member = ARGV[i], tonumber(ARGV[i + 1]), ARGV[i + 2]
   local zset = prefix .. 'b:' .. board
   local held = redis.call('HGET', hash, board)
@@ -103,12 +119,13 @@ end
 return 1
 )lua";
 
-// KEYS[1]: the player's hash; ARGV[1]: prefix.
+// KEYS[1]: the player's hash; ARGV: prefix, the binary key.
 constexpr const char* kForgetScript = R"lua(
 for board = 0, 8 do
   local held = redis.call('HGET', KEYS[1], tostring(board))
   if held then redis.call('ZREM', ARGV[1] .. 'b:' .. board, held) end
 end
+redis.call('HDEL', ARGV[1] .. 'names', ARGV[2])
 return redis.call('DEL', KEYS[1])
 )lua";
 
@@ -130,7 +147,7 @@ std::string member(std::int64_t reachedAt, const std::string& binary) {
 
 std::vector<std::string> applyArguments(const std::string& prefix, const PlayerChange& change,
                                         const std::string& binary) {
-  std::vector<std::string> arguments{prefix, change.name, change.renamed ? "1" : "0"};
+  std::vector<std::string> arguments{prefix, change.name, change.renamed ? "1" : "0", binary};
   for (const BoardValue& value : change.values) {
     arguments.push_back(std::to_string(value.board));
     arguments.push_back(std::to_string(value.value));
@@ -385,7 +402,7 @@ void RedisRanks::apply(const std::vector<PlayerChange>& changes) {
 void RedisRanks::forget(const std::string& playerKey) {
   const std::string binary = binaryKey(playerKey);
   try {
-    forgetScript_.run(redis_, {prefix_ + "p:" + binary}, {prefix_});
+    forgetScript_.run(redis_, {prefix_ + "p:" + binary}, {prefix_, binary});
   } catch (const RedisError& error) {
     missed("a deletion", error);
   }

@@ -1,8 +1,8 @@
 // The rank index shared by several service processes: each board a Redis sorted set (score the
 // negated value, member the moment it was reached, 8 bytes big-endian, then the player's 32-byte
 // key, so equal values list whoever was first, then by key, as the store orders them), each
-// player a small hash (name, and the member held on each board). Reads run as one Lua script
-// (atomic, one round trip for all nine boards); a committed change as another that only ever
+// player a small hash (the member held on each board), one hash all names. Reads run as one Lua
+// script (atomic, one round trip for all nine boards); a committed change as another that only ever
 // raises a value, so processes applying changes in any order agree.
 //
 // The store stays the truth. The index is rebuilt from it (one process at a time, under a lock in
@@ -43,6 +43,7 @@ class RedisRanks final : public RankIndex {
 
   /// True while reads come from Redis (the index is whole).
   bool ready() const { return ready_; }
+  bool answering() const override { return ready_; }
 
  private:
   std::optional<std::vector<BoardView>> read(std::string_view mode, std::span<const Board> boards,

@@ -7,6 +7,7 @@
 
 #include "ranking/player_name.h"
 #include "ranking/service/migrations.h"
+#include "ranking/service/proven_boards.h"
 
 namespace ranking {
 namespace {
@@ -55,6 +56,60 @@ constexpr const char* kPlayerStanding =
     "ON p.player_key = s.player_key WHERE s.board = $1 AND s.player_key = $2";
 constexpr const char* kPlayerCount = "SELECT COUNT(*) FROM scores WHERE board = $1";
 
+constexpr const char* kRunOwner = "SELECT player_key FROM proven_runs WHERE proof_key = $1";
+constexpr const char* kPlayTime =
+    "SELECT first_run_at, played_ms FROM play_time WHERE player_key = $1";
+constexpr const char* kCreditPlayTime =
+    "INSERT INTO play_time (player_key, first_run_at, played_ms) VALUES ($1, $2, $3) "
+    "ON CONFLICT (player_key) DO UPDATE SET played_ms = play_time.played_ms + excluded.played_ms";
+constexpr const char* kStoreRun =
+    "INSERT INTO proven_runs (proof_key, player_key, received_at, rules, difficulty, secret, "
+    "frames, meters, fish, fish_gained, jumps, slides, attacks, shields, proof) VALUES ($1, $2, "
+    "$3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)";
+constexpr const char* kRunBests =
+    "SELECT secret, difficulty, MAX(meters) FROM proven_runs WHERE player_key = $1 GROUP BY "
+    "secret, difficulty";
+constexpr const char* kRunSums =
+    "SELECT COUNT(*), SUM(meters), SUM(fish_gained), SUM(jumps), SUM(slides), SUM(attacks), "
+    "SUM(shields), MAX(secret) FROM proven_runs WHERE player_key = $1";
+// The best run of a board: the longest, the first to reach it among equals.
+constexpr const char* kTopRun =
+    "SELECT p.name, r.meters, r.proof FROM proven_runs AS r JOIN players AS p ON p.player_key = "
+    "r.player_key WHERE r.difficulty = $1 AND r.secret = $2 ORDER BY r.meters DESC, "
+    "r.received_at, r.proof_key LIMIT 1";
+constexpr const char* kPlayerTopRun =
+    "SELECT p.name, r.meters, r.proof FROM proven_runs AS r JOIN players AS p ON p.player_key = "
+    "r.player_key WHERE r.difficulty = $1 AND r.secret = $2 AND r.player_key = $3 ORDER BY "
+    "r.meters DESC, r.received_at, r.proof_key LIMIT 1";
+// Frames of 1/60 s as milliseconds of play.
+constexpr std::int64_t framesToMilliseconds(std::int64_t frames) {
+  return frames * 1000 / 60;
+}
+
+ProvenTotals provenTotals(Connection& connection, const std::string& playerKey) {
+  ProvenTotals totals;
+  for (const SqlRow& row : connection.query(kRunBests, {playerKey})) {
+    const auto secret = static_cast<std::size_t>(row.integer(0) != 0);
+    const std::int64_t difficulty = row.integer(1);
+    if (difficulty >= 0 && difficulty < 3) {
+      totals.best[secret][static_cast<std::size_t>(difficulty)] = row.integer(2);
+    }
+  }
+  const auto sums = connection.query(kRunSums, {playerKey});
+  if (!sums.empty() && sums.front().integer(0) > 0) {
+    const SqlRow& row = sums.front();
+    totals.runs = row.integer(0);
+    totals.meters = row.integer(1);
+    totals.fishGained = row.integer(2);
+    totals.jumps = row.integer(3);
+    totals.slides = row.integer(4);
+    totals.attacks = row.integer(5);
+    totals.shields = row.integer(6);
+    totals.anySecret = row.integer(7) != 0;
+  }
+  return totals;
+}
+
 // A refusal found inside the transaction: thrown to roll it back, caught in submit().
 struct Refused {
   std::string reason;
@@ -83,6 +138,39 @@ ScoreStore::ScoreStore(ConnectionPool& pool, RankIndex* ranks)
   migrate(*connection, builtInMigrations());
   if (ranks_ != nullptr) {
     ranks_->start(*connection);
+  }
+}
+
+bool ScoreStore::deletePlayer(const std::string& playerKey) {
+  bool deleted = false;
+  pool_.run(kPatience, [&](Connection& connection) {
+    inTransaction(connection, true, [&] {
+      // The tables that refer to the player's row first.
+      for (const char* table : {"scores", "unproven_scores", "proven_runs", "play_time"}) {
+        connection.query("DELETE FROM " + std::string(table) + " WHERE player_key = $1",
+                         {playerKey});
+      }
+      deleted =
+          !connection
+               .query("DELETE FROM players WHERE player_key = $1 RETURNING player_key", {playerKey})
+               .empty();
+    });
+  });
+  if (ranks_ != nullptr) {
+    ranks_->forget(playerKey);
+  }
+  return deleted;
+}
+
+bool ScoreStore::databaseAnswers() {
+  try {
+    bool answered = false;
+    pool_.run(std::chrono::milliseconds(2000), [&](Connection& connection) {
+      answered = !connection.query("SELECT 1", {}).empty();
+    });
+    return answered;
+  } catch (const DatabaseError&) {
+    return false;
   }
 }
 
@@ -231,6 +319,92 @@ SubmitResult ScoreStore::keep(Connection& connection, const Submission& submissi
   connection.executeScript("RELEASE SAVEPOINT submission");
   changes.push_back(std::move(change));
   return result;
+}
+
+RunResult ScoreStore::submitRun(const ProvenRun& run, std::int64_t now) {
+  RunResult result;
+  std::vector<PlayerChange> changes;
+  pool_.run(kPatience, [&](Connection& connection) {
+    result = {};
+    changes.clear();
+    inTransaction(connection, true, [&] {
+      if (const auto owner = connection.query(kRunOwner, {run.proofKey}); !owner.empty()) {
+        if (owner.front().text(0) != run.playerKey) {
+          result.status = RunResult::Status::Refused;
+          result.reason = "this run was sent by another player first";
+          return;
+        }
+        result.status = RunResult::Status::AlreadyCounted;
+        for (const SqlRow& row : connection.query(kHeldValues, {run.playerKey})) {
+          result.kept.push_back({static_cast<int>(row.integer(0)), row.integer(1), false});
+        }
+        return;
+      }
+      // Runs of one player follow one another: the play time credited may not exceed the time
+      // passed since their first run began.
+      const std::int64_t played = framesToMilliseconds(run.frames);
+      std::int64_t firstRunAt = now - played;
+      std::int64_t playedBefore = 0;
+      if (const auto time = connection.query(kPlayTime, {run.playerKey}); !time.empty()) {
+        firstRunAt = time.front().integer(0);
+        playedBefore = time.front().integer(1);
+      }
+      if (playedBefore + played > now - firstRunAt) {
+        result.status = RunResult::Status::TooSoon;
+        result.retryAfterSeconds = (playedBefore + played - (now - firstRunAt)) / 1000 + 1;
+        result.reason = "more play time than has passed since this player's first run";
+        return;
+      }
+      // The player's row first: the run refers to it.
+      Submission derived{run.playerKey, run.name, {}};
+      SubmitResult named = keep(connection, derived, now, changes);
+      connection.query(kStoreRun, {run.proofKey, run.playerKey, now, std::int64_t{run.rules},
+                                   std::int64_t{run.difficulty}, std::int64_t{run.secret ? 1 : 0},
+                                   run.frames, run.meters, run.fish, run.fishGained, run.jumps,
+                                   run.slides, run.attacks, run.shields, run.proof});
+      connection.query(kCreditPlayTime, {run.playerKey, firstRunAt, played});
+      derived.name.reset();
+      derived.values = provenBoardValues(provenTotals(connection, run.playerKey));
+      SubmitResult kept = keep(connection, derived, now, changes);
+      if (kept.refusal) {
+        throw DatabaseError("the derived boards were refused: " + *kept.refusal);
+      }
+      result.status = RunResult::Status::Counted;
+      result.kept = std::move(kept.kept);
+    });
+  });
+  if (ranks_ != nullptr && result.status == RunResult::Status::Counted) {
+    ranks_->apply(changes);
+  }
+  return result;
+}
+
+bool ScoreStore::runKnown(const std::string& proofKey) {
+  bool known = false;
+  pool_.run(kPatience, [&](Connection& connection) {
+    known = !connection.query(kRunOwner, {proofKey}).empty();
+  });
+  return known;
+}
+
+std::optional<TopRun> ScoreStore::topRun(const Board& board,
+                                         const std::optional<std::string>& playerKey) {
+  if (board.kind != BoardKind::Best) {
+    return std::nullopt;
+  }
+  std::optional<TopRun> found;
+  pool_.run(kPatience, [&](Connection& connection) {
+    const std::vector<SqlValue> where =
+        playerKey ? std::vector<SqlValue>{std::int64_t{board.id % 3}, std::int64_t{board.id / 3},
+                                          *playerKey}
+                  : std::vector<SqlValue>{std::int64_t{board.id % 3}, std::int64_t{board.id / 3}};
+    const auto rows = connection.query(playerKey ? kPlayerTopRun : kTopRun, where);
+    found.reset();
+    if (!rows.empty()) {
+      found = TopRun{rows.front().text(0), rows.front().integer(1), rows.front().text(2)};
+    }
+  });
+  return found;
 }
 
 BoardView ScoreStore::top(const Board& board, int count,

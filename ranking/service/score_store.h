@@ -45,6 +45,47 @@ struct SubmitResult {
   std::optional<std::string> refusal;
 };
 
+/// A run the verifier played again to its claimed outcome, and who sent it.
+struct ProvenRun {
+  std::string playerKey;
+  std::optional<std::string> name;
+  /// The SHA-256 (hex) of the proof: the same run counts once whoever sends it.
+  std::string proofKey;
+  std::string proof;
+  int rules = 0;
+  int difficulty = 0;
+  bool secret = false;
+  std::int64_t frames = 0;
+  std::int64_t meters = 0;
+  std::int64_t fish = 0;
+  std::int64_t fishGained = 0;
+  std::int64_t jumps = 0;
+  std::int64_t slides = 0;
+  std::int64_t attacks = 0;
+  std::int64_t shields = 0;
+};
+
+struct RunResult {
+  enum class Status {
+    Counted,         // stored, the boards derived anew
+    AlreadyCounted,  // this player sent this run before: nothing changes
+    Refused,         // another player sent this run first
+    TooSoon,         // more play time than has passed since the player's first run
+  };
+  Status status = Status::Refused;
+  std::vector<Kept> kept;
+  std::string reason;
+  /// TooSoon: seconds until the run fits.
+  std::int64_t retryAfterSeconds = 0;
+};
+
+/// The proven runs a board's top shows, for watching them.
+struct TopRun {
+  std::string name;
+  std::int64_t meters = 0;
+  std::string proof;
+};
+
 class ScoreStore {
  public:
   /// Applies the built-in migrations through one of `pool`'s connections. With `ranks`, reads
@@ -64,8 +105,29 @@ class ScoreStore {
   /// top() of every board, in board order.
   std::vector<BoardView> standings(int count, const std::optional<std::string>& playerKey);
 
+  /// Stores `run` and derives the player's nine board values from all their proven runs, in one
+  /// transaction; the values change through keep() like any other. Throws DatabaseError.
+  RunResult submitRun(const ProvenRun& run, std::int64_t nowMilliseconds);
+
+  /// Whether a run of proof key `proofKey` is stored already (by anyone).
+  bool runKnown(const std::string& proofKey);
+
+  /// The best proven run of best-distance board `board` (0-5), and with `playerKey` that
+  /// player's best there: nothing where there is none.
+  std::optional<TopRun> topRun(const Board& board, const std::optional<std::string>& playerKey);
+
   /// Rebuilds the rank index from the database (nothing without one).
   void rebuildRanks();
+
+  /// Deletes everything kept of the player (their values and name); false when nothing was.
+  /// Every table that keeps something of a player is emptied of it here.
+  bool deletePlayer(const std::string& playerKey);
+
+  /// True when the database answers a query now (readiness).
+  bool databaseAnswers();
+  /// True while reads come from the rank index; its kind ("memory", "redis").
+  bool ranksAnswering() const { return ranks_ != nullptr && ranks_->answering(); }
+  std::string ranksKind() const { return ranks_ != nullptr ? std::string(ranks_->kind()) : ""; }
 
  private:
   struct Waiting {

@@ -1,6 +1,8 @@
 #include "ranking/service/service_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace ranking {
 namespace {
@@ -32,6 +34,142 @@ bool parseListen(std::string_view text, ServiceOptions& options) {
   return true;
 }
 
+bool parseRateInto(std::optional<std::string_view> text, Rate& target) {
+  const auto parsed = text ? parseRate(*text) : std::nullopt;
+  if (parsed) {
+    target = *parsed;
+  }
+  return parsed.has_value();
+}
+
+bool parseCount(std::optional<std::string_view> text, int lowest, int highest, int& target) {
+  return text && parseInteger(*text, target) && target >= lowest && target <= highest;
+}
+
+bool parseText(std::optional<std::string_view> text, bool mayBeEmpty,
+               std::optional<std::string>& target) {
+  if (!text || (!mayBeEmpty && text->empty())) {
+    return false;
+  }
+  target = std::string(*text);
+  return true;
+}
+
+// One option: its names, whether it takes a value (inline "--name=value" or the next argument),
+// how it changes the options (false: the value cannot be used) and what to say then.
+struct OptionRule {
+  std::string_view name;
+  std::string_view alias;
+  bool takesValue;
+  bool (*apply)(std::optional<std::string_view> value, ServiceOptions& options);
+  std::string_view problem;
+};
+
+const OptionRule kOptions[] = {
+    {"--help", "-h", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) { return options.help = true; },
+     ""},
+    {"--quiet", "", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) { return options.quiet = true; },
+     ""},
+    {"--listen", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return text && parseListen(*text, options);
+     },
+     "--listen takes HOST:PORT, for example 127.0.0.1:8420"},
+    {"--db", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       std::optional<std::string> path;
+       if (!parseText(text, false, path)) return false;
+       options.sqlitePath = *path;
+       return true;
+     },
+     "--db takes the path of the SQLite file"},
+    {"--postgres", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseText(text, true, options.postgres);
+     },
+     "--postgres takes a libpq connection string, for example \"dbname=ranking\""},
+    {"--redis", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseText(text, false, options.redis);
+     },
+     "--redis takes HOST:PORT or the path of Redis' Unix socket"},
+    {"--rebuild-ranks", "", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) {
+       return options.rebuildRanks = true;
+     },
+     ""},
+    {"--trusted-proxy", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       if (!text || text->empty()) return false;
+       options.trustedProxies.emplace_back(*text);
+       return true;
+     },
+     "--trusted-proxy takes the proxy's IP address"},
+    {"--static", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseText(text, false, options.staticDirectory);
+     },
+     "--static takes the folder to serve"},
+    {"--player-rate", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseRateInto(text, options.playerRate);
+     },
+     "--player-rate takes COUNT/SECONDS, for example 10/60"},
+    {"--address-rate", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseRateInto(text, options.addressRate);
+     },
+     "--address-rate takes COUNT/SECONDS, for example 10/60"},
+    {"--read-rate", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseRateInto(text, options.readRate);
+     },
+     "--read-rate takes COUNT/SECONDS, for example 10/60"},
+    {"--threads", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 1024, options.threads);
+     },
+     "--threads takes a number from 1 to 1024"},
+    {"--db-connections", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 256, options.databaseConnections);
+     },
+     "--db-connections takes a number from 1 to 256"},
+    {"--take-bare-values", "", false,
+     [](std::optional<std::string_view>, ServiceOptions& options) {
+       return options.takeBareValues = true;
+     },
+     ""},
+    {"--game-data", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       std::optional<std::string> path;
+       if (!parseText(text, false, path)) return false;
+       options.gameData = *path;
+       return true;
+     },
+     "--game-data takes the game's data folder"},
+    {"--verifier", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       std::optional<std::string> path;
+       if (!parseText(text, false, path)) return false;
+       options.verifierProgram = *path;
+       return true;
+     },
+     "--verifier takes the path of the verifier program"},
+    {"--verifiers", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 64, options.verifiers);
+     },
+     "--verifiers takes a number from 1 to 64"},
+    {"--verify-seconds", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       return parseCount(text, 1, 600, options.verifySeconds);
+     },
+     "--verify-seconds takes a number from 1 to 600"},
+};
+
 }  // namespace
 
 std::string serviceHelpText() {
@@ -53,6 +191,15 @@ std::string serviceHelpText() {
          "  --read-rate N/SECS     board reads per address (default 600/60)\n"
          "  --threads N            request threads: connections served at once (default 128)\n"
          "  --db-connections N     database connections behind them (default 16)\n"
+         "  --game-data DIR        the game's data folder, which the run verifiers read (default:\n"
+         "                         the build's data beside the program)\n"
+         "  --verifier PROGRAM     the run verifier (default: pawsprint-verifier beside the\n"
+         "                         program)\n"
+         "  --verifiers N          runs played again at once (default 2)\n"
+         "  --verify-seconds N     wall-clock and CPU limit of one run's check (default 10)\n"
+         "  --take-bare-values     also take bare board values on /v1/scores: for load\n"
+         "                         benchmarks and tests of the read path, never for a world\n"
+         "                         service\n"
          "  --quiet                no log line per request\n"
          "  --help                 this text\n";
 }
@@ -67,91 +214,22 @@ std::variant<ServiceOptions, std::string> parseServiceOptions(
       inlineValue = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const auto value = [&]() -> std::optional<std::string_view> {
-      if (inlineValue) {
-        return inlineValue;
-      }
-      if (index + 1 < arguments.size()) {
-        return arguments[++index];
-      }
-      return std::nullopt;
-    };
-    const auto rate = [&](Rate& target) -> std::optional<std::string> {
-      const auto text = value();
-      const auto parsed = text ? parseRate(*text) : std::nullopt;
-      if (!parsed) {
-        return std::string(name) + " takes COUNT/SECONDS, for example 10/60";
-      }
-      target = *parsed;
-      return std::nullopt;
-    };
-    if (name == "--help" || name == "-h") {
-      options.help = true;
-    } else if (name == "--quiet") {
-      options.quiet = true;
-    } else if (name == "--listen") {
-      const auto text = value();
-      if (!text || !parseListen(*text, options)) {
-        return "--listen takes HOST:PORT, for example 127.0.0.1:8420";
-      }
-    } else if (name == "--db") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        return "--db takes the path of the SQLite file";
-      }
-      options.sqlitePath = std::string(*text);
-    } else if (name == "--postgres") {
-      const auto text = value();
-      if (!text) {
-        return "--postgres takes a libpq connection string, for example \"dbname=ranking\"";
-      }
-      options.postgres = std::string(*text);
-    } else if (name == "--redis") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        return "--redis takes HOST:PORT or the path of Redis' Unix socket";
-      }
-      options.redis = std::string(*text);
-    } else if (name == "--rebuild-ranks") {
-      options.rebuildRanks = true;
-    } else if (name == "--trusted-proxy") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        return "--trusted-proxy takes the proxy's IP address";
-      }
-      options.trustedProxies.emplace_back(*text);
-    } else if (name == "--static") {
-      const auto text = value();
-      if (!text || text->empty()) {
-        return "--static takes the folder to serve";
-      }
-      options.staticDirectory = std::string(*text);
-    } else if (name == "--player-rate") {
-      if (auto problem = rate(options.playerRate)) {
-        return *problem;
-      }
-    } else if (name == "--address-rate") {
-      if (auto problem = rate(options.addressRate)) {
-        return *problem;
-      }
-    } else if (name == "--read-rate") {
-      if (auto problem = rate(options.readRate)) {
-        return *problem;
-      }
-    } else if (name == "--threads") {
-      const auto text = value();
-      if (!text || !parseInteger(*text, options.threads) || options.threads < 1 ||
-          options.threads > 1024) {
-        return "--threads takes a number from 1 to 1024";
-      }
-    } else if (name == "--db-connections") {
-      const auto text = value();
-      if (!text || !parseInteger(*text, options.databaseConnections) ||
-          options.databaseConnections < 1 || options.databaseConnections > 256) {
-        return "--db-connections takes a number from 1 to 256";
-      }
-    } else {
+    const auto option =
+        std::find_if(std::begin(kOptions), std::end(kOptions), [&](const OptionRule& rule) {
+          return rule.name == name || (!rule.alias.empty() && rule.alias == name);
+        });
+    if (option == std::end(kOptions)) {
       return "unknown option " + std::string(name) + " (see --help)";
+    }
+    std::optional<std::string_view> value;
+    if (option->takesValue) {
+      value = inlineValue;
+      if (!value && index + 1 < arguments.size()) {
+        value = arguments[++index];
+      }
+    }
+    if (!option->apply(value, options)) {
+      return std::string(option->problem);
     }
   }
   if (options.redis && !options.postgres) {

@@ -36,6 +36,14 @@ struct ServiceOptions {
   int threads = 128;
   /// Database connections behind the request threads; a request waits for a free one.
   int databaseConnections = 16;
+  /// The run verifiers: the program and the game's data it reads (empty: found beside the
+  /// service's program), how many run at once and how long one may take.
+  std::string verifierProgram;
+  std::string gameData;
+  int verifiers = 2;
+  int verifySeconds = 10;
+  /// Bare values on /v1/scores are taken (load benchmarks, tests of the read path).
+  bool takeBareValues = false;
   /// No line per request.
   bool quiet = false;
 };

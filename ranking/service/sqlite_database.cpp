@@ -47,6 +47,19 @@ class SqliteConnection final : public Connection {
     // The log mode lives in the file; synchronous and foreign keys belong to each connection.
     executeScript(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    sqlite3_wal_hook(handle, &SqliteConnection::checkpointWhenLong, nullptr);
+  }
+
+  // SQLite's own checkpoint after a commit (PASSIVE) gives up on pages a reader still sees, and
+  // the log starts over only when none does: with reads overlapping all the time it never did,
+  // and grew without end. Once it is this long, the committing writer waits for the readers
+  // under way (the busy timeout) and empties the file.
+  static int checkpointWhenLong(void*, sqlite3* handle, const char*, int pages) {
+    constexpr int kCheckpointPages = 1000;
+    if (pages >= kCheckpointPages) {
+      sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    return SQLITE_OK;
   }
 
   std::vector<SqlRow> query(std::string_view sql,

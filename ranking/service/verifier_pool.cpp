@@ -17,6 +17,8 @@
 namespace ranking {
 namespace {
 
+// The exit status of a child that could not start the program.
+constexpr int kCannotStart = 127;
 // A worker's answer is one short line; anything longer is not one.
 constexpr std::size_t kLongestAnswer = 64 * 1024;
 
@@ -82,7 +84,7 @@ void limit(int resource, rlim_t value) {
   if (::chdir("/") == 0) {
     ::execve(argv[0], argv, noEnvironment);
   }
-  ::_exit(127);
+  ::_exit(kCannotStart);
 }
 
 std::int64_t millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
@@ -137,12 +139,12 @@ Verdict VerifierPool::runWorker(std::string_view proof) const {
   int toChild[2];
   int fromChild[2];
   if (::pipe2(toChild, O_CLOEXEC) != 0) {
-    return failed("no pipe for the verifier");
+    return {Verdict::Status::Unavailable, "no pipe for the verifier", {}};
   }
   Fd childInput(toChild[0]);
   Fd input(toChild[1]);
   if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-    return failed("no pipe for the verifier");
+    return {Verdict::Status::Unavailable, "no pipe for the verifier", {}};
   }
   Fd output(fromChild[0]);
   Fd childOutput(fromChild[1]);
@@ -154,7 +156,7 @@ Verdict VerifierPool::runWorker(std::string_view proof) const {
 
   const pid_t pid = ::fork();
   if (pid < 0) {
-    return failed("the verifier could not be started");
+    return {Verdict::Status::Unavailable, "the verifier could not be started", {}};
   }
   if (pid == 0) {
     becomeWorker(childInput.get(), childOutput.get(), devNull.get(), settings_, argv.data());
@@ -223,6 +225,9 @@ Verdict VerifierPool::runWorker(std::string_view proof) const {
     return failed(WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL
                       ? "the verifier ran out of time"
                       : "the verifier died (signal " + std::to_string(WTERMSIG(status)) + ")");
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotStart) {
+    return {Verdict::Status::Unavailable, "the verifier could not be started", {}};
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return failed("the verifier failed");

@@ -30,11 +30,12 @@ struct VerifierSettings {
 /// What a worker made of a proof.
 struct Verdict {
   enum class Status {
-    Verified,  // `line` holds the outcome
-    Refused,   // the proof is not a run of these rules as claimed: `reason` says why
-    Outdated,  // the proof's rules are not the service's: the game must be updated
-    Busy,      // every worker is taken and too many proofs wait
-    Failed,    // the worker died, overran its limits or answered nonsense
+    Verified,     // `line` holds the outcome
+    Refused,      // the proof is not a run of these rules as claimed: `reason` says why
+    Outdated,     // the proof's rules are not the service's: the game must be updated
+    Busy,         // every worker is taken and too many proofs wait
+    Failed,       // the worker died, overran its limits or answered nonsense
+    Unavailable,  // no worker could be started: the service's trouble, not the proof's
   };
   Status status = Status::Failed;
   std::string reason;

@@ -30,15 +30,54 @@ class CommonTest : public ::testing::Test {
   Common& common() { return *Common::getInstance(); }
 };
 
-TEST_F(CommonTest, StartsWithTheLaunchHandOverState) {
-  const Common& c = common();
-  EXPECT_TRUE(c.mTitleOpening);
-  EXPECT_EQ(c.mDifficulty, 0);
-  EXPECT_FALSE(c.mSecretMode);
-  EXPECT_TRUE(c.mLanguageJp);
-  EXPECT_FALSE(c.mLoginBonusPending);
-  EXPECT_EQ(c.mStoryChapter, 1);
-  EXPECT_FALSE(c.mReviewPopupPending);
+// What a screen reads of the hand-over state, so that a reset can be compared with a launch.
+struct HandOver {
+  bool titleOpening;
+  int difficulty;
+  bool secretMode;
+  bool loginBonusPending;
+  int storyChapter;
+  bool reviewPopupPending;
+  std::string optionLayout;
+  std::string languagePicture;
+  bool operator==(const HandOver&) const = default;
+};
+
+HandOver handOverOf(const Common& c) {
+  return {c.mTitleOpening,
+          c.mDifficulty,
+          c.mSecretMode,
+          c.mLoginBonusPending,
+          c.mStoryChapter,
+          c.mReviewPopupPending,
+          c.getLayoutPath("UIOption"),
+          c.getLanguageImagePath("data/pic/picUITitle/", "logo.png")};
+}
+
+// A launch opens the title with its opening, in Japanese, on the first chapter with no popup due;
+// initialize() brings a session's changes back to that.
+TEST_F(CommonTest, ALaunchOpensTheTitleInJapaneseAndInitializeReturnsThere) {
+  Common& c = common();
+  const HandOver launch = handOverOf(c);
+  EXPECT_TRUE(launch.titleOpening) << "the first title plays its opening";
+  EXPECT_EQ(launch.storyChapter, 1) << "the comic screen starts at chapter 1";
+  EXPECT_FALSE(launch.loginBonusPending || launch.reviewPopupPending) << "no popup is due yet";
+  EXPECT_EQ(launch.optionLayout, "data/pic/UIOption.json") << "the Japanese layouts";
+  EXPECT_EQ(launch.languagePicture, "data/pic/picUITitle/logo.png") << "the Japanese pictures";
+
+  c.mTitleOpening = false;
+  c.mDifficulty = 2;
+  c.mSecretMode = true;
+  c.mLanguageJp = false;
+  c.mLoginBonusPending = true;
+  c.mStoryChapter = 4;
+  c.mReviewPopupPending = true;
+  const HandOver changed = handOverOf(c);
+  EXPECT_EQ(changed.optionLayout, "data/pic/UIOption_en.json");
+  EXPECT_EQ(changed.languagePicture, "data/pic/picUITitle/en/logo.png");
+
+  c.initialize();
+  EXPECT_EQ(handOverOf(c), launch);
 }
 
 struct SkillCase {

@@ -169,6 +169,10 @@ TEST(CommandLine, TimedScreenshotsAreBoundedInNumber) {
   ASSERT_TRUE(std::holds_alternative<std::string>(more));
   EXPECT_NE(std::get<std::string>(more).find("at most 100"), std::string::npos);
   EXPECT_NE(desktop::helpText().find("up to 100 times"), std::string::npos);
+  // The help says how records and screenshots are written, and that a pipe blocks as for any
+  // writer.
+  EXPECT_NE(desktop::helpText().find("no partial file under the name"), std::string::npos);
+  EXPECT_NE(desktop::helpText().find("a pipe with no reader blocks"), std::string::npos);
   // The help states the replay limit the reader applies.
   EXPECT_NE(desktop::helpText().find(std::to_string(sdl::kLargestRecordFile >> 20) + " MiB"),
             std::string::npos);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "app/address_popup.h"
+#include "app/game_application.h"
 #include "app/game_screens.h"
 #include "app/popup.h"
 #include "core/common.h"
@@ -20,6 +20,7 @@
 #include "desktop/browser_launcher.h"
 #include "desktop/host_methods.h"
 #include "engine/host/host_bridge.h"
+#include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "engine/ui/digit_label.h"
 #include "engine/ui/focus_navigator.h"
@@ -39,6 +40,7 @@
 #include "sdl/session.h"
 #include "story/scene_story.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/offscreen_frame.h"
 
 namespace {
 
@@ -92,11 +94,7 @@ class ScreenFocus : public testing_support::GameHarness,
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    // No login bonus or review popup in the way on the title.
-    player.mTimePlay = static_cast<int>(std::time(nullptr));
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
   }
 
   void key(SDL_Keycode code) {
@@ -517,6 +515,144 @@ TEST_F(ScreenFocus, ReturnTwiceAfterARunRetries) {
   step(90);
   EXPECT_EQ(outcome(), "SCENEGame");
   EXPECT_EQ(engine::searchWidgetByName(screenOf(), "btnRetry"), nullptr) << "the result is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// The shop by keys: a picked row keeps the focus (Tab goes on from it), the focus never walks
+// into rows beyond the screen (the cat list's other page), and a tab picked by Return shows its
+// own item in the detail.
+TEST_F(ScreenFocus, TheShopByKeysKeepsThePickAndStaysOnScreen) {
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "ja" : "en");
+    const std::string language = japanese ? "-ja.png" : "-en.png";
+    pawsprint::Common::getInstance()->mLanguageJp = japanese;
+    engine::Director::instance().runWithScene(pawsprint::SCENEShop::createScene());
+    step(30);
+    auto& shop = dynamic_cast<pawsprint::SCENEShop&>(screenOf());
+    const engine::Rect shown = engine::Director::instance().getView()->visibleDesignRect();
+    const auto onScreen = [&](const engine::Widget& widget) {
+      const engine::Rect box = widget.getWorldBoundingBox();
+      return shown.containsPoint({box.midX(), box.midY()});
+    };
+
+    ASSERT_TRUE(focusOn("btnAqua", Path::Keys));
+    key(SDLK_RETURN);
+    EXPECT_EQ(shop.selectedItemIndex, 8);
+    const engine::Widget* picked = session.focus().focused();
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->getName(), "btnAqua") << "the focus stays on the pick";
+    testing_support::drawOffscreen("shop-keys-pick" + language);
+    key(SDLK_RETURN);  // a press of the shown pick changes nothing
+    EXPECT_EQ(shop.selectedItemIndex, 8);
+    // Tab goes on from the pick in reading order (top row first): to the next widget at or below
+    // its row, not back to the screen's first.
+    const engine::Rect pickedBox = picked->getWorldBoundingBox();
+    key(SDLK_TAB);
+    const engine::Widget* next = session.focus().focused();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, picked);
+    EXPECT_NE(next->getName(), "btnPopView");
+    EXPECT_LE(next->getWorldBoundingBox().midY(), pickedBox.midY() + 32) << next->getName();
+
+    std::vector<std::string> walked;
+    for (int i = 0; i < 30; ++i) {
+      SDL_Event event{};
+      event.type = SDL_KEYDOWN;
+      event.key.keysym.sym = SDLK_TAB;
+      event.key.keysym.mod = KMOD_LSHIFT;
+      session.submit(translator.translate(event, window));
+      event.type = SDL_KEYUP;
+      session.submit(translator.translate(event, window));
+      step(2);
+      const engine::Widget* focused = session.focus().focused();
+      ASSERT_NE(focused, nullptr);
+      walked.emplace_back(focused->getName());
+      EXPECT_TRUE(onScreen(*focused)) << focused->getName() << " is beyond the screen";
+    }
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), "btnHachiware"), 0)
+        << "the cat list's second page is out of reach";
+
+    ASSERT_TRUE(focusOn("btnRide", Path::Keys));
+    key(SDLK_RETURN);
+    step(20);
+    EXPECT_EQ(shop.selectedItemIndex, 16) << "the rides' first item in the detail";
+    testing_support::drawOffscreen("shop-keys-rides" + language);
+    ASSERT_TRUE(focusOn("btnSkate", Path::Keys));
+    key(SDLK_RETURN);
+    EXPECT_EQ(shop.selectedItemIndex, 17);
+    ASSERT_NE(session.focus().focused(), nullptr);
+    EXPECT_EQ(session.focus().focused()->getName(), "btnSkate");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Escape on the title's mode select asks whether to quit where the host can end the program:
+// Escape again (the way back) says no, Return on the focused yes quits. Without such a host (a
+// phone, a browser tab) the key does nothing there.
+TEST_F(ScreenFocus, EscapeOnTheTitleAsksToQuitWhereTheHostCanQuit) {
+  namespace activity = pawsprint::host_activity;
+  pawsprint::GameApplication application;  // takes the pause key; never launched here
+  pawsprint::Common::getInstance()->mLanguageJp = true;
+  const auto quitPopup = [] {
+    return dynamic_cast<pawsprint::SCENEMain&>(screenOf())
+        .menuBg->getChildByTag(pawsprint::SCENEMain::kTagPopupQuit);
+  };
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  key(SDLK_ESCAPE);
+  step(20);
+  EXPECT_EQ(quitPopup(), nullptr) << "a host that cannot quit";
+
+  int quits = 0;
+  host.registerStaticMethod(activity::kClassName, activity::kQuitGame,
+                            activity::kNoArgumentSignature,
+                            [&](const engine::HostArguments&) { ++quits; });
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_ESCAPE);  // no
+  step(30);
+  EXPECT_EQ(quitPopup(), nullptr);
+  EXPECT_EQ(quits, 0);
+
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_RETURN);  // shows the focus, on yes
+  ASSERT_NE(session.focus().focused(), nullptr);
+  EXPECT_EQ(session.focus().focused()->getName(), "btnPopupYes");
+  testing_support::drawOffscreen("quit-ja.png");
+  key(SDLK_RETURN);
+  EXPECT_EQ(quits, 1);
+
+  // The question in English too.
+  pawsprint::Common::getInstance()->mLanguageJp = false;
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  key(SDLK_ESCAPE);
+  step(20);
+  ASSERT_NE(quitPopup(), nullptr);
+  key(SDLK_DOWN);
+  testing_support::drawOffscreen("quit-en.png");
+
+  // Elsewhere on the title Escape keeps its way back: the equipment panel goes back.
+  engine::Director::instance().runWithScene(titleScene());
+  step(30);
+  const engine::Widget* start = engine::pressable(screenOf(), "btnGameStart");
+  ASSERT_NE(start, nullptr);
+  const engine::Rect box = start->getWorldBoundingBox();
+  tap({box.midX(), box.midY()});
+  step(40);
+  key(SDLK_ESCAPE);
+  step(40);
+  EXPECT_EQ(quitPopup(), nullptr);
+  EXPECT_NE(engine::pressable(screenOf(), "btnGameStart"), nullptr) << "back on the mode select";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/game_screens.h"
 #include "app/ranking_name_popup.h"
 #include "app/ranking_panel.h"
+#include "app/ranking_standings_source.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/host_activity.h"
@@ -36,6 +37,7 @@
 #include "host/ranking_boards.h"
 #include "host/ranking_panel_feed.h"
 #include "menu/scene_main.h"
+#include "ranking/client/async_ranking.h"
 #include "sdl/sdl_input.h"
 #include "sdl/session.h"
 #include "tests/support/game_harness.h"
@@ -101,10 +103,7 @@ class RankingPanelTest : public testing_support::GameHarness {
   void SetUp() override {
     GameHarness::SetUp();
     pawsprint::registerGameScreens();
-    auto& player = *pawsprint::CustomUserDefault::getInstance();
-    player.mTimePlay = static_cast<int>(std::time(nullptr));  // no login bonus in the way
-    player.mLoginBonusType = 1;
-    pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
+    quietTitle();
     pawsprint::Common::getInstance()->mLanguageJp = false;
     {
       std::ofstream file(rankingPath);
@@ -187,7 +186,7 @@ class RankingPanelTest : public testing_support::GameHarness {
     step(260);  // the opening and the start of the run
     auto* game = dynamic_cast<pawsprint::SCENEGame*>(&screen());
     ASSERT_NE(game, nullptr);
-    game->mActionState = pawsprint::run::ActionState::Hit;
+    game->stateForTesting().mActionState = pawsprint::run::ActionState::Hit;
     game->mDlabMeter->setString("0");
     game->mDlabFish->setString("0");
     game->showResult();
@@ -374,6 +373,67 @@ TEST_F(RankingPanelTest, ShowsTheGlobalRowsFromTheSourceAndFollowsNewStandings) 
   tapOn("btnRankingLocal");
   EXPECT_TRUE(shown("layerRankingLocal"));
   EXPECT_FALSE(shown("layerRankingGlobal"));
+}
+
+// A transport to a plain file server: every request answers 404, later, when the test says.
+class PlainFileServer : public ranking::AsyncTransport {
+ public:
+  void fetch(const ranking::HttpRequest&, std::function<void(ranking::HttpAnswer)> done) override {
+    waiting_.push_back(std::move(done));
+  }
+  void after(std::chrono::milliseconds, std::function<void()> then) override {
+    timers_.push_back(std::move(then));
+  }
+  void answerAll() {
+    auto waiting = std::move(waiting_);
+    for (auto& done : waiting) done({404, "<html>not found</html>", ""});
+    auto timers = std::move(timers_);
+    for (auto& then : timers) then();
+  }
+
+ private:
+  std::vector<std::function<void(ranking::HttpAnswer)>> waiting_;
+  std::vector<std::function<void()>> timers_;
+};
+
+// From a page whose server has no ranking service (the browser client found none), the WORLD
+// tab says this page has no online ranking, not that the ranking cannot be reached; in both
+// languages.
+TEST_F(RankingPanelTest, TheWorldTabOfAServerWithoutTheServiceSaysThePageHasNone) {
+  for (const bool japanese : {false, true}) {
+    SCOPED_TRACE(japanese ? "ja" : "en");
+    pawsprint::Common::getInstance()->mLanguageJp = japanese;
+    auto transport = std::make_unique<PlainFileServer>();
+    PlainFileServer& server = *transport;
+    ranking::AsyncRankingSettings settings;
+    settings.identity = {"0123456789abcdef0123456789abcdef", "Tama"};
+    ranking::AsyncRanking client(std::move(settings), std::move(transport));
+    pawsprint::StandingsSourceOf<ranking::AsyncRanking> source(client);
+
+    openTitle();
+    pawsprint::openRankingPanel(host::localRanking(boards), &source);
+    client.requestStandings();
+    step(30);
+    ASSERT_NE(panel(), nullptr);
+    tapOn("btnRankingGlobal");
+    server.answerAll();  // the service lookup: 404
+    server.answerAll();
+    step(2);
+    EXPECT_TRUE(source.serviceAbsent());
+    EXPECT_TRUE(shown("imgRankingNoService"));
+    EXPECT_FALSE(shown("imgRankingOffline")) << "the device is online";
+    EXPECT_FALSE(shown("imgRankingWaiting"));
+    testing_support::drawOffscreen(std::string("ranking-no-service-") + (japanese ? "ja" : "en") +
+                                   ".png");
+    engine::Director::instance().runWithScene(pawsprint::SCENEMain::createScene());
+    step(2);  // the panel goes with the screen, before the client does
+  }
+  // A source that only failed (a service that does not answer) still says offline.
+  openWithStub();
+  stub.fail();
+  step(2);
+  EXPECT_TRUE(shown("imgRankingOffline"));
+  EXPECT_FALSE(shown("imgRankingNoService"));
 }
 
 TEST_F(RankingPanelTest, DrawsNamesOnlyAsPlainCells) {

@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "host/ranking_boards.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -192,6 +196,145 @@ TEST(RankingDate, IsTheLocalDayInItsFileForm) {
     EXPECT_FALSE(host::isRankingDate(bad)) << bad;
   }
   EXPECT_TRUE(host::isRankingDate("2026-12-31"));
+}
+
+}  // namespace
+
+namespace {
+
+host::BoardRecords fullBoards() {
+  host::BoardRecords records{};
+  for (int board = 0; board < host::kRankingBoardCount; ++board) {
+    records[static_cast<std::size_t>(board)] =
+        rec(1000 * board + 123, "2026-12-2" + std::to_string(board), board * 7);
+  }
+  return records;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct QuietLog {
+  QuietLog()
+      : previous(engine::setLogSink([this](engine::LogLevel, std::string_view,
+                                           std::string_view line) { lines.emplace_back(line); })) {}
+  ~QuietLog() { engine::setLogSink(previous); }
+  std::vector<std::string> lines;
+  engine::LogSink previous;
+};
+
+TEST(RankingFile, EverySingleBitFlipOfAWrittenFileIsDetected) {
+  const QuietLog quiet;
+  for (const host::BoardRecords& records : {fullBoards(), host::BoardRecords{}}) {
+    const std::string written = host::formatRankingFile(records);
+    ASSERT_EQ(host::readRankingFile(written, "ranking.txt").damage, "");
+    ASSERT_EQ(host::readRankingFile(written, "ranking.txt").records, records);
+    int undetected = 0;
+    for (std::size_t at = 0; at < written.size(); ++at) {
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string flipped = written;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+        if (host::readRankingFile(flipped, "ranking.txt").damage.empty()) {
+          ++undetected;
+          ADD_FAILURE() << "byte " << at << " bit " << bit << " undetected";
+        }
+      }
+    }
+    EXPECT_EQ(undetected, 0);
+  }
+}
+
+TEST(RankingFile, FilesOfOlderVersionsReadWithoutACheckAndStrangeLinesMarkDamage) {
+  const QuietLog quiet;
+  const struct {
+    const char* text;
+    bool damaged;
+  } cases[] = {
+      {"# PawSprint ranking boards: BOARD BEST\n0 300\n7 12\n", false},
+      {"# PawSprint ranking boards: BOARD BEST DATE PREVIOUS\n0 300 2026-12-01 -\n", false},
+      {"0 300\n\n7 12\n", false},
+      {"", false},
+      {"0 300\n7 1x\n", true},                                    // a line that does not read
+      {"0 300 2026-12-0! -\n", true},                             // a best whose date does not read
+      {"# PawSprint rankinf boards: BOARD BEST\n0 300\n", true},  // no writer wrote that
+      {"0 300\n# check 00000000\n", true},                        // a check that fails
+      {"0 300\n# check 0000000g\n", true},                        // one that does not read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(!host::readRankingFile(c.text, "ranking.txt").damage.empty(), c.damaged);
+  }
+  EXPECT_EQ(host::readRankingFile(cases[0].text, "r").records[0], rec(300));
+}
+
+TEST(RankingBoards, ADamagedFileIsSetAsideBeforeAnyWriteAndItsReadableBestsAreKept) {
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("ranking.txt");
+  std::string damaged = host::formatRankingFile(fullBoards());
+  damaged[damaged.find("2123")] ^= 0x04;  // board 2's best: 2123 becomes 6123
+  writeFile(path, damaged);
+  const QuietLog log;
+  RankingBoards boards(path);
+  boards.load();
+  EXPECT_EQ(engine::readFile(path + ".damaged"), damaged);  // moved, byte for byte
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("checksum"), std::string::npos) << log.lines[0];
+  EXPECT_EQ(boards.best(8), 8123);  // what still reads stays
+  boards.submit(0, 5000);
+  const auto rewritten = host::readRankingFile(*engine::readFile(path), path);
+  EXPECT_EQ(rewritten.damage, "");
+  EXPECT_EQ(rewritten.records, boards.records());
+  EXPECT_EQ(engine::readFile(path + ".damaged"), damaged);
+}
+
+TEST(RankingBoards, WhatIsNotARegularFileIsSetAsideWithoutWaiting) {
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("ranking.txt");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a folder", [&] { std::filesystem::create_directory(path); }},
+      {"oversized", [&] { writeFile(path, std::string(2 * 1024 * 1024, '\n')); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    std::filesystem::remove_all(path + ".damaged");
+    c.make();
+    const QuietLog log;
+    RankingBoards boards(path);
+    boards.load();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));
+    boards.submit(1, 10);
+    EXPECT_EQ(host::parseRankingFile(*engine::readFile(path), path)[1].best, 10);
+  }
+}
+
+TEST(RankingBoards, AFileThePlayerMayNotReadIsNeverWrittenOver) {
+  const testing_support::TempFolder folder;
+  const std::string path = folder.file("ranking.txt");
+  const std::string saved = host::formatRankingFile(fullBoards());
+  writeFile(path, saved);
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);  // the folder itself can be written
+  const auto result = testing_support::resultAsAnotherUser([&path] {
+    const QuietLog log;
+    RankingBoards boards(path);
+    boards.load();
+    boards.submit(0, 1);  // a run's new best, on boards that could not be read
+    return static_cast<int>(log.lines.size());
+  });
+  if (!result) {
+    GTEST_SKIP() << "cannot run as another user here";
+  }
+  EXPECT_EQ(*result, 2);  // the refused read, then the refused write
+  EXPECT_EQ(engine::readFile(path), saved);
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
 }  // namespace

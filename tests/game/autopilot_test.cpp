@@ -36,11 +36,11 @@ TEST_P(AutopilotTest, SeededRunsGoFarEnough) {
                                      [](engine::TouchPhase phase, int id, engine::Vec2 point) {
                                        engine::Director::instance().dispatchTouch(phase, id, point);
                                      });
-    for (int frame = 0; frame < kLongestRunSeconds * 60 && game.mLife > 0; ++frame) {
+    for (int frame = 0; frame < kLongestRunSeconds * 60 && game.totals().mLife > 0; ++frame) {
       pilot.play();
       frames(1);
     }
-    meters.push_back(static_cast<int>(game.mMeter));
+    meters.push_back(static_cast<int>(game.state().mMeter));
   }
   std::ranges::sort(meters);
   std::string table;

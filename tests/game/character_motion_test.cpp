@@ -83,14 +83,14 @@ TEST_F(CharacterMotionTest, FixtureCourses) {
                                     : segment.getChildByTag(1)->getChildByName("HanteiObjDamage");
       return box != nullptr ? game.hitBoxInLayerGame(*box).minX() - (run::kCharaX + 160) : -1e9f;
     };
-    const int lives = game.mLife;
-    auto hurt = [&] { return game.mLife < lives; };
+    const int lives = game.totals().mLife;
+    auto hurt = [&] { return game.totals().mLife < lives; };
     if (c.gesture != Gesture::None) {
       ASSERT_GE(runUntil([&] { return frontAhead() <= c.flickAt; }, 3), 0);
       flick(c.gesture);
       frames(2);
       // Where the cat comes to stand first, before it may run off what it landed on.
-      runUntil([&] { return hurt() || game.mJumpState == run::JumpState::OnGround; }, 1.0);
+      runUntil([&] { return hurt() || game.state().mJumpState == run::JumpState::OnGround; }, 1.0);
       if (!c.hurt && c.standsAt >= 0) {
         EXPECT_EQ(game.mCharaNode->getPositionY(), c.standsAt);
       }
@@ -113,14 +113,14 @@ TEST_F(CharacterMotionTest, AFaceHurtsOnlyACatWhoseBottomWasBelowItsTop) {
     segmentAhead(2, -5, 180);
     // A cat in mid-fall, as after running off an edge.
     game.mCharaNode->setPositionY(height);
-    game.mCharaBottomPrev = height;
-    game.mJumpBaseY = height;
-    game.mJumpTime = 0;
-    game.mJumpState = run::JumpState::Falling;
+    game.stateForTesting().mCharaBottomPrev = height;
+    game.stateForTesting().mJumpBaseY = height;
+    game.stateForTesting().mJumpTime = 0;
+    game.stateForTesting().mJumpState = run::JumpState::Falling;
     frames(1);
-    EXPECT_EQ(game.mActionState == run::ActionState::Hit, hurt);
+    EXPECT_EQ(game.state().mActionState == run::ActionState::Hit, hurt);
     if (!hurt) {
-      EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
+      EXPECT_EQ(game.state().mJumpState, pawsprint::run::JumpState::OnGround);
       EXPECT_EQ(game.mCharaNode->getPositionY(), standsAt);
     }
   }
@@ -141,14 +141,14 @@ TEST_F(CharacterMotionTest, BeatenBrokenAndCollectedObjectsNeverMeetTheCatAgain)
   EXPECT_EQ(
       enemy->getChildByName<engine::Armature>("PictureFieldObject")->getCurrentAnimationName(),
       "EnemyDamage");
-  EXPECT_EQ(game.mAttackTotal, 1);
+  EXPECT_EQ(game.totals().mAttackTotal, 1);
   flick(Gesture::Left);
   ASSERT_GE(runUntil([&] { return block->getChildByName("HanteiObj") == nullptr; }, 0.5), 0);
   EXPECT_EQ(block->getChildByName("PictureFieldObject")->getOpacity(), 0);
   EXPECT_TRUE(block->getChildByName<engine::ParticleSystem>("ParticleFieldObject")->isActive());
-  EXPECT_EQ(game.mDeffenseTotal, 1);
+  EXPECT_EQ(game.totals().mDeffenseTotal, 1);
   frames(60);
-  EXPECT_EQ(game.mFishCount, 3);
+  EXPECT_EQ(game.state().mFishCount, 3);
   EXPECT_EQ(game.mDlabFish->getString(), "3");
   EXPECT_EQ(callsContaining("playEffect data/sound/Game/SeFish"), 3);
   for (const auto& child : segment.getChildren()) {
@@ -156,8 +156,8 @@ TEST_F(CharacterMotionTest, BeatenBrokenAndCollectedObjectsNeverMeetTheCatAgain)
       EXPECT_FALSE(child->getChildByName("PictureFieldObject")->isVisible());
     }
   }
-  EXPECT_EQ(game.mLife, 1);
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(game.totals().mLife, 1);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Running);
 }
 
 TEST_F(CharacterMotionTest, AJumpRequestWaitsAFifthOfASecondForALanding) {
@@ -167,12 +167,12 @@ TEST_F(CharacterMotionTest, AJumpRequestWaitsAFifthOfASecondForALanding) {
     SCOPED_TRACE(testing::Message() << "second flick in frame " << frame);
     pawsprint::SCENEGame& game = startRun();
     quietCourse();
-    game.mSpeed = 0;
+    game.stateForTesting().mSpeed = 0;
     flick(Gesture::Up);
     frames(frame);
     flick(Gesture::Up);
     frames(40 - frame);
-    EXPECT_EQ(game.mJumpTotal, jumps);
+    EXPECT_EQ(game.totals().mJumpTotal, jumps);
   }
 }
 
@@ -183,59 +183,59 @@ TEST_F(CharacterMotionTest, RunningOffAnEdgeUsesOneJump) {
     SCOPED_TRACE(testing::Message() << "cat " << cat);
     pawsprint::SCENEGame& game = startRun({.cat = cat, .ride = ride});
     quietCourse();
-    game.mSpeed = 0;
+    game.stateForTesting().mSpeed = 0;
     for (engine::Layer* segment : game.mLayerObjectRoot) {
       segment->setPositionX(segment->getPositionX() + 5000);  // nothing under the cat
     }
     frames(2);
-    EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::Falling);
-    EXPECT_EQ(game.mJumpCount, 1);
+    EXPECT_EQ(game.state().mJumpState, pawsprint::run::JumpState::Falling);
+    EXPECT_EQ(game.state().mJumpCount, 1);
     flick(Gesture::Up);
     frames(1);
-    EXPECT_EQ(game.mJumpTotal, jumps);
+    EXPECT_EQ(game.totals().mJumpTotal, jumps);
   }
 }
 
 TEST_F(CharacterMotionTest, ShieldingOnABlockLetsTheCatFall) {
   pawsprint::SCENEGame& game = startRun({.difficulty = 2});
   quietCourse();
-  game.mSpeed = 0;
+  game.stateForTesting().mSpeed = 0;
   engine::Node& segment = segmentAhead(1, -200);
   game.addFieldObject(9, segment, {100, 150});  // a metal block under the cat's body
   game.mCharaNode->setPositionY(355);
   frames(2);
-  ASSERT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
+  ASSERT_EQ(game.state().mJumpState, pawsprint::run::JumpState::OnGround);
   flick(Gesture::Left);
   frames(2);  // the flick's frame still stands on the block; the next one shields
-  EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::Falling);
-  runUntil([&] { return game.mJumpState == run::JumpState::OnGround; }, 1);
+  EXPECT_EQ(game.state().mJumpState, pawsprint::run::JumpState::Falling);
+  runUntil([&] { return game.state().mJumpState == run::JumpState::OnGround; }, 1);
   EXPECT_EQ(game.mCharaNode->getPositionY(), 175);
-  EXPECT_EQ(game.mLife, 1);
+  EXPECT_EQ(game.totals().mLife, 1);
 }
 
 TEST_F(CharacterMotionTest, ASlideInTheAirStartsNoDust) {
   pawsprint::SCENEGame& game = startRun({.charaEffect = true});
   quietCourse();
-  game.mSpeed = 0;
+  game.stateForTesting().mSpeed = 0;
   flick(Gesture::Up);
   frames(5);
   flick(Gesture::Down);
   frames(1);
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Sliding);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Sliding);
   EXPECT_FALSE(game.mParticleSliding->isActive());
   runUntil(
       [&] {
-        return game.mActionState == run::ActionState::Running &&
-               game.mJumpState == run::JumpState::OnGround;
+        return game.state().mActionState == run::ActionState::Running &&
+               game.state().mJumpState == run::JumpState::OnGround;
       },
       2);
   flick(Gesture::Down);
   frames(1);
   EXPECT_TRUE(game.mParticleSliding->isActive());
-  EXPECT_EQ(game.mSlidingTotal, 2);
+  EXPECT_EQ(game.totals().mSlidingTotal, 2);
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Sliding");
   frames(31);  // 0.5 s later the slide ends on the ground
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Running);
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Run");
 }
 
@@ -315,13 +315,13 @@ TEST_F(CharacterMotionTest, OneStepFromAnExactState) {
     SCOPED_TRACE(c.name);
     pawsprint::SCENEGame& game = startRun();
     quietCourse();
-    game.mSpeed = 0;
+    game.stateForTesting().mSpeed = 0;
     frames(2);
-    ASSERT_EQ(game.mJumpState, run::JumpState::OnGround);
+    ASSERT_EQ(game.state().mJumpState, run::JumpState::OnGround);
     ASSERT_EQ(game.mCharaNode->getPositionY(), 175);
     run::RunState state = game.state();
     c.set(state);
-    game.state() = state;
+    game.stateForTesting() = state;
     if (state.mJumpState == run::JumpState::Falling) {
       game.mCharaNode->setPositionY(state.mJumpBaseY);
     }

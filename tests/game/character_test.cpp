@@ -30,15 +30,15 @@ TEST_F(CharacterTest, SkillPowersBecomeTheRunParameters) {
   for (const PowerCase& c : cases) {
     SCOPED_TRACE(c.name);
     pawsprint::SCENEGame& run = build({.cat = c.cat, .ride = c.ride});
-    EXPECT_EQ(run.mJumpMax, c.jumpMax);
-    EXPECT_FLOAT_EQ(run.mActionTime, c.actionTime);
+    EXPECT_EQ(run.state().mJumpMax, c.jumpMax);
+    EXPECT_FLOAT_EQ(run.state().mActionTime, c.actionTime);
     EXPECT_FLOAT_EQ(run.mFishBonusRate, c.fishRate);
-    EXPECT_EQ(run.mLifeMax, c.lives);
-    EXPECT_EQ(run.mLife, c.lives);
-    EXPECT_EQ(run.mJumpSpeed, 2100);
-    EXPECT_EQ(run.mJumpGravity, 8500);
-    EXPECT_EQ(run.mFallGravity, 5000);
-    EXPECT_EQ(run.mSpeedStart, 820);
+    EXPECT_EQ(run.totals().mLifeMax, c.lives);
+    EXPECT_EQ(run.totals().mLife, c.lives);
+    EXPECT_EQ(run.state().mJumpSpeed, 2100);
+    EXPECT_EQ(run.state().mJumpGravity, 8500);
+    EXPECT_EQ(run.state().mFallGravity, 5000);
+    EXPECT_EQ(run.state().mSpeedStart, 820);
   }
 }
 
@@ -48,8 +48,8 @@ TEST_F(CharacterTest, EachPowerStepAsATable) {
       {0, 0.5f}, {1, 0.7f}, {2, 0.9f}, {3, 1.2f}};
   for (const auto& [power, seconds] : actionTimes) {
     run.setCharactorSkillPower({power, power, 0, 0});
-    EXPECT_EQ(run.mJumpMax, power + 1);
-    EXPECT_FLOAT_EQ(run.mActionTime, seconds);
+    EXPECT_EQ(run.state().mJumpMax, power + 1);
+    EXPECT_FLOAT_EQ(run.state().mActionTime, seconds);
   }
   const std::vector<std::pair<int, float>> fishRates = {{0, 1.0f}, {1, 1.3f}, {2, 2.2f}, {3, 2.2f},
                                                         {4, 4.0f}, {5, 1.0f}, {6, 8.0f}, {7, 1.0f}};
@@ -59,7 +59,7 @@ TEST_F(CharacterTest, EachPowerStepAsATable) {
   }
   for (const int power : {0, 1, 2}) {
     run.setCharactorSkillPower({0, 0, 0, power});
-    EXPECT_EQ(run.mLifeMax, power + 1);
+    EXPECT_EQ(run.totals().mLifeMax, power + 1);
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(CharacterTest, EffectsOnlyWithTheCharacterEffectOption) {
     if (c.light1) {
       EXPECT_EQ(box.getChildByTag(9)->getPosition(), (engine::Vec2{130, 130}));
     }
-    EXPECT_EQ(run.mLifeMax, c.cat == 8 ? 3 : 1);
+    EXPECT_EQ(run.totals().mLifeMax, c.cat == 8 ? 3 : 1);
   }
 }
 

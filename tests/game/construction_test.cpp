@@ -188,10 +188,10 @@ TEST_F(ConstructionTest, TheSecretVariantShowsItsOwnStatusLayout) {
     ASSERT_NE(status, nullptr);
     // Only the secret layout carries the variant's mark.
     EXPECT_EQ(hasNodeNamed(*status, "imgSecret"), secret);
-    EXPECT_EQ(run.mSpeed, secret ? 1270 : 820);
-    EXPECT_EQ(run.mRateHeight, secret ? 10000 : 1000);
-    EXPECT_EQ(run.mRateObstacle, secret ? 10000 : 1500);
-    EXPECT_EQ(run.mRateFish, secret ? 3500 : 3000);
+    EXPECT_EQ(run.state().mSpeed, secret ? 1270 : 820);
+    EXPECT_EQ(run.course().mRateHeight, secret ? 10000 : 1000);
+    EXPECT_EQ(run.course().mRateObstacle, secret ? 10000 : 1500);
+    EXPECT_EQ(run.course().mRateFish, secret ? 3500 : 3000);
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ConstructionTest, TheFrameStepMovesTheCourseAndCountsTruncatedMeters) {
   for (int i = 0; i < 100; ++i) {
     run.update(dt);
   }
-  EXPECT_NEAR(run.mMeter, 49.99f, 0.01f);
+  EXPECT_NEAR(run.state().mMeter, 49.99f, 0.01f);
   EXPECT_EQ(run.mDlabMeter->getString(), "49");
   EXPECT_EQ(run.mBgFront[0], nullptr);
   EXPECT_EQ(run.mBgSky[0], nullptr);
@@ -225,18 +225,18 @@ TEST_F(ConstructionTest, TheFrameStepMovesTheCourseAndCountsTruncatedMeters) {
 
 TEST_F(ConstructionTest, WhileTheHitIsHandledTheCourseStandsStill) {
   pawsprint::SCENEGame& run = build();
-  run.mActionState = pawsprint::run::ActionState::Hit;
+  run.stateForTesting().mActionState = pawsprint::run::ActionState::Hit;
   const engine::Vec2 segment = run.mLayerObjectRoot[0]->getPosition();
   const engine::Vec2 sky = run.mBgSky[0]->getPosition();
   run.update(0.5f);
-  EXPECT_EQ(run.mMeter, 0);
+  EXPECT_EQ(run.state().mMeter, 0);
   EXPECT_EQ(run.mLayerObjectRoot[0]->getPosition(), segment);
   EXPECT_EQ(run.mBgSky[0]->getPosition(), sky);
 }
 
 TEST_F(ConstructionTest, BackgroundPicturesTakeTurns) {
   pawsprint::SCENEGame& run = build();
-  run.mSpeed = 1000;
+  run.stateForTesting().mSpeed = 1000;
   engine::Sprite& front = *run.mBgFront[0];
   front.setPositionX(-2040);
   run.updateBgLoop(&front, 0.3f, 0.1f);  // 30 units: past -2047, so forward by 4094

@@ -41,21 +41,21 @@ class CourseGeneratorTest : public testing_support::RunScreenTest {
     if (game == nullptr || game->mGameDifficulty != state.difficulty) {
       build({.difficulty = state.difficulty});
     }
-    game->mMeter = state.meter;
-    game->mFieldHeight = state.fieldHeight;
+    game->stateForTesting().mMeter = state.meter;
+    game->stateForTesting().mFieldHeight = state.fieldHeight;
     // The whole generator state at once; the set variant and the next speed check stay.
-    game->course() = {.mAfterEdge = state.afterEdge,
-                      .mAfterSet = state.afterSet,
-                      .mLevelCount = state.levelCount,
-                      .mSetStep = state.setStep,
-                      .mSetVariant = game->mSetVariant,
-                      .mKeepHeightCount = state.keepHeight,
-                      .mNoObstacleCount = state.noObstacle,
-                      .mNoFishCount = state.noFish,
-                      .mLevelMeterNext = game->mLevelMeterNext,
-                      .mRateFish = state.rateFish,
-                      .mRateHeight = state.rateHeight,
-                      .mRateObstacle = state.rateObstacle};
+    game->courseForTesting() = {.mAfterEdge = state.afterEdge,
+                                .mAfterSet = state.afterSet,
+                                .mLevelCount = state.levelCount,
+                                .mSetStep = state.setStep,
+                                .mSetVariant = game->course().mSetVariant,
+                                .mKeepHeightCount = state.keepHeight,
+                                .mNoObstacleCount = state.noObstacle,
+                                .mNoFishCount = state.noFish,
+                                .mLevelMeterNext = game->course().mLevelMeterNext,
+                                .mRateFish = state.rateFish,
+                                .mRateHeight = state.rateHeight,
+                                .mRateObstacle = state.rateObstacle};
   }
 };
 
@@ -245,9 +245,9 @@ TEST_F(CourseGeneratorTest, ObstacleChoicesAndTheirSlotRules) {
     const engine::Node& segment = recycle(0, script);
     EXPECT_EQ(segment.getPositionY(), c.height);
     EXPECT_EQ(objectsOn(segment), c.objects);
-    EXPECT_EQ(game->mSetStep, c.setStep);
-    EXPECT_EQ(game->mAfterEdge, c.afterEdge);
-    EXPECT_EQ(game->mAfterSet, c.afterSet);
+    EXPECT_EQ(game->course().mSetStep, c.setStep);
+    EXPECT_EQ(game->course().mAfterEdge, c.afterEdge);
+    EXPECT_EQ(game->course().mAfterSet, c.afterSet);
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(CourseGeneratorTest, HeightChangesRiseAtMostOneLevelAndNotRightAfterASet)
     script.push_back(kMiss);
     const engine::Node& segment = recycle(1, script);
     EXPECT_EQ(segment.getPositionY(), c.newLevel * 180);
-    EXPECT_EQ(game->mFieldHeight, c.newLevel * 180);
+    EXPECT_EQ(game->state().mFieldHeight, c.newLevel * 180);
     EXPECT_TRUE(objectsOn(segment).empty());
   }
 }
@@ -315,13 +315,13 @@ TEST_F(CourseGeneratorTest, StreaksOfMissesEndAtTheLimitOfTheDistance) {
       const bool heightDue = atLimit || band.heightLimit == 1;
       const bool obstacleDue = atLimit || band.obstacleLimit == 1;
       EXPECT_EQ(segment.getPositionY(), heightDue ? 180 : 0);
-      EXPECT_EQ(game->mKeepHeightCount, heightDue ? 0 : band.heightLimit - 1);
+      EXPECT_EQ(game->course().mKeepHeightCount, heightDue ? 0 : band.heightLimit - 1);
       const auto objects = objectsOn(segment);
       const bool obstaclePlaced =
-          game->mSetStep != -1 ||
+          game->course().mSetStep != -1 ||
           std::ranges::any_of(objects, [](const PlacedObject& o) { return o.kind != 8; });
       EXPECT_EQ(obstaclePlaced, obstacleDue);
-      EXPECT_EQ(game->mNoObstacleCount, obstacleDue ? 0 : band.obstacleLimit - 1);
+      EXPECT_EQ(game->course().mNoObstacleCount, obstacleDue ? 0 : band.obstacleLimit - 1);
     }
   }
 }
@@ -399,13 +399,13 @@ TEST_F(CourseGeneratorTest, ScriptedSetsKeepTheHeightCarryNoFishAndEndWithBothFl
       SCOPED_TRACE(testing::Message() << "step " << step + 1);
       engine::Node& segment = *game->mLayerObjectRoot[static_cast<std::size_t>(step)];
       segment.setPositionX(run::kRecycleX);
-      game->updatelayerObjectRoot(segment, 1.0f / game->mSpeed);
+      game->updatelayerObjectRoot(segment, 1.0f / game->state().mSpeed);
       EXPECT_EQ(segment.getPositionY(), 360);
       EXPECT_EQ(objectsOn(segment), c.steps[static_cast<std::size_t>(step)]);
-      EXPECT_EQ(game->mSetStep, step == 3 ? -1 : c.firstStep + step + 1);
+      EXPECT_EQ(game->course().mSetStep, step == 3 ? -1 : c.firstStep + step + 1);
     }
-    EXPECT_TRUE(game->mAfterSet);
-    EXPECT_TRUE(game->mAfterEdge);
+    EXPECT_TRUE(game->course().mAfterSet);
+    EXPECT_TRUE(game->course().mAfterEdge);
     engine::clearScriptedRandom();
   }
 }
@@ -427,7 +427,7 @@ TEST_F(CourseGeneratorTest, ADoubleBlockIsFollowedByTheStepPieceOneLevelUp) {
     const engine::Node& segment = recycle(3, c.script);
     EXPECT_EQ(segment.getPositionY(), 360);
     EXPECT_EQ(objectsOn(segment), std::vector<PlacedObject>{c.piece});
-    EXPECT_EQ(game->mSetStep, -1);
+    EXPECT_EQ(game->course().mSetStep, -1);
   }
 }
 
@@ -504,7 +504,7 @@ TEST_F(CourseGeneratorTest, FishGroupsWithAndWithoutTheirRoof) {
       return std::tie(a.x, a.y, a.kind) < std::tie(b.x, b.y, b.kind);
     });
     EXPECT_EQ(objectsOn(segment), expected);
-    EXPECT_EQ(game->mNoFishCount, c.noFishAfter);
+    EXPECT_EQ(game->course().mNoFishCount, c.noFishAfter);
   }
 }
 
@@ -512,7 +512,7 @@ TEST_F(CourseGeneratorTest, ADroughtDuringASetWaitsForAFreeSlot) {
   apply({.meter = 2000, .fieldHeight = 0, .setStep = 3, .noFish = 7});
   const engine::Node& segment = recycle(0, {kMiss});
   EXPECT_EQ(objectsOn(segment), (std::vector<PlacedObject>{{4, 245, 150}}));
-  EXPECT_EQ(game->mNoFishCount, 8);
+  EXPECT_EQ(game->course().mNoFishCount, 8);
 }
 
 }  // namespace
@@ -550,31 +550,31 @@ TEST_F(SpeedCheckTest, EachCheckMovesTheRatesAndEveryFifthTheSpeed) {
     SCOPED_TRACE(c.name);
     pawsprint::SCENEGame& run = build({.difficulty = c.difficulty});
     audio.clearCalls();
-    run.mLevelCount = c.check - 1;
-    run.mLevelMeterNext = 500;
-    run.mMeter = 500.5f;
-    run.mSpeed = c.speed;
-    run.mRateHeight = c.rateHeight;
-    run.mRateObstacle = c.rateObstacle;
+    run.courseForTesting().mLevelCount = c.check - 1;
+    run.courseForTesting().mLevelMeterNext = 500;
+    run.stateForTesting().mMeter = 500.5f;
+    run.stateForTesting().mSpeed = c.speed;
+    run.courseForTesting().mRateHeight = c.rateHeight;
+    run.courseForTesting().mRateObstacle = c.rateObstacle;
     run.updateLevel();
-    EXPECT_EQ(run.mLevelCount, c.check);
-    EXPECT_EQ(run.mSpeed, c.newSpeed);
-    EXPECT_EQ(run.mRateHeight, c.newRateHeight);
-    EXPECT_EQ(run.mRateObstacle, c.newRateObstacle);
-    EXPECT_EQ(run.mRateFish, 3000);
-    EXPECT_EQ(run.mLevelMeterNext, static_cast<int>(500 + c.newSpeed / 820 * 50));
+    EXPECT_EQ(run.course().mLevelCount, c.check);
+    EXPECT_EQ(run.state().mSpeed, c.newSpeed);
+    EXPECT_EQ(run.course().mRateHeight, c.newRateHeight);
+    EXPECT_EQ(run.course().mRateObstacle, c.newRateObstacle);
+    EXPECT_EQ(run.course().mRateFish, 3000);
+    EXPECT_EQ(run.course().mLevelMeterNext, static_cast<int>(500 + c.newSpeed / 820 * 50));
     EXPECT_EQ(callsContaining("playEffect data/sound/SeSpeedUp.wav"), c.sign ? 1 : 0);
     EXPECT_EQ(run.mSpeedUpSign->getNumberOfRunningActions(), c.sign ? 1u : 0u);
     run.updateLevel();  // not yet at the next check
-    EXPECT_EQ(run.mLevelCount, c.check);
+    EXPECT_EQ(run.course().mLevelCount, c.check);
   }
 }
 
 TEST_F(SpeedCheckTest, TheSignCrossesTheScreenAndWaitsInTheMiddle) {
   pawsprint::SCENEGame& run = build();
   advance(0.3);
-  run.mLevelCount = 4;
-  run.mMeter = 51;
+  run.courseForTesting().mLevelCount = 4;
+  run.stateForTesting().mMeter = 51;
   run.updateLevel();
   const float width = run.mSpeedUpSign->getContentSize().width;
   EXPECT_EQ(run.mSpeedUpSign->getPositionX(), 2048);

@@ -39,8 +39,8 @@ TEST_F(GesturesTest, EachFlickAsksForItsActionOnTheDifficultiesThatHaveIt) {
     pawsprint::SCENEGame& game = startRun({.difficulty = c.difficulty});
     quietCourse();
     flickBy(c.by);
-    EXPECT_EQ(run::number(game.mJumpRequest), c.jumpRequest);
-    EXPECT_EQ(run::number(game.mActionRequest), c.actionRequest);
+    EXPECT_EQ(run::number(game.state().mJumpRequest), c.jumpRequest);
+    EXPECT_EQ(run::number(game.state().mActionRequest), c.actionRequest);
     EXPECT_EQ(game.mTouchDone[0], c.done);
     touchUp({1024, 700});
   }
@@ -50,16 +50,17 @@ TEST_F(GesturesTest, AFingerGivesOneFlickTheMomentItPassesAThreshold) {
   pawsprint::SCENEGame& game = startRun();
   quietCourse();
   flickBy({0, 101});
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::Requested);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::Requested);
   frames(1);
-  EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::Jumping);
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);
+  EXPECT_EQ(game.state().mJumpState, pawsprint::run::JumpState::Jumping);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::None);
   touchMove({1024, 1100});  // further up: nothing more
   touchMove({1024, 300});   // and down: no slide either
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);
-  EXPECT_EQ(game.mActionRequest, pawsprint::run::ActionRequest::None);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::None);
+  EXPECT_EQ(game.state().mActionRequest, pawsprint::run::ActionRequest::None);
   touchUp({1024, 300});
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);  // no tap-jump after a flick
+  EXPECT_EQ(game.state().mJumpRequest,
+            pawsprint::run::JumpRequest::None);  // no tap-jump after a flick
 }
 
 TEST_F(GesturesTest, ThresholdsComeFromTheOptions) {
@@ -72,11 +73,11 @@ TEST_F(GesturesTest, ThresholdsComeFromTheOptions) {
   };
   for (const auto& [by, jump, action] : cases) {
     SCOPED_TRACE(testing::Message() << "by " << by.x << ", " << by.y);
-    game.mJumpRequest = run::JumpRequest::None;
-    game.mActionRequest = run::ActionRequest::None;
+    game.stateForTesting().mJumpRequest = run::JumpRequest::None;
+    game.stateForTesting().mActionRequest = run::ActionRequest::None;
     flickBy(by, 3);
-    EXPECT_EQ(run::number(game.mJumpRequest), jump);
-    EXPECT_EQ(run::number(game.mActionRequest), action);
+    EXPECT_EQ(run::number(game.state().mJumpRequest), jump);
+    EXPECT_EQ(run::number(game.state().mActionRequest), action);
     touchCancel({0, 0}, 3);
   }
 }
@@ -106,7 +107,7 @@ TEST_F(GesturesTest, ATapJumpsOnlyWithTheOption) {
     } else {
       touchUp({1230, 640});
     }
-    EXPECT_EQ(run::number(game.mJumpRequest), c.jumpRequest);
+    EXPECT_EQ(run::number(game.state().mJumpRequest), c.jumpRequest);
   }
 }
 
@@ -116,15 +117,15 @@ TEST_F(GesturesTest, TheSecondFingerOfAMoveIsNotLookedAtOnceTheFirstIsDone) {
   auto& director = engine::Director::instance();
   director.dispatchTouches(engine::TouchPhase::Began, {{0, {500, 500}}, {1, {1500, 500}}});
   director.dispatchTouches(engine::TouchPhase::Moved, {{0, {500, 700}}, {1, {1500, 510}}});
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::Requested);
-  game.mJumpRequest = run::JumpRequest::None;
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::Requested);
+  game.stateForTesting().mJumpRequest = run::JumpRequest::None;
   // Finger 0 is done: finger 1's flick right in the same event is skipped.
   director.dispatchTouches(engine::TouchPhase::Moved, {{0, {500, 720}}, {1, {1700, 510}}});
-  EXPECT_EQ(game.mActionRequest, pawsprint::run::ActionRequest::None);
+  EXPECT_EQ(game.state().mActionRequest, pawsprint::run::ActionRequest::None);
   EXPECT_FALSE(game.mTouchDone[1]);
   // On its own it counts.
   director.dispatchTouches(engine::TouchPhase::Moved, {{1, {1710, 510}}});
-  EXPECT_EQ(game.mActionRequest, pawsprint::run::ActionRequest::Attack);
+  EXPECT_EQ(game.state().mActionRequest, pawsprint::run::ActionRequest::Attack);
 }
 
 TEST_F(GesturesTest, FingersTenAndAboveAreIgnored) {
@@ -134,8 +135,8 @@ TEST_F(GesturesTest, FingersTenAndAboveAreIgnored) {
   flickBy({0, 300}, 10);
   touchUp({1024, 1000}, 10);
   tap({800, 800}, 12);
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);
-  EXPECT_EQ(game.mActionRequest, pawsprint::run::ActionRequest::None);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::None);
+  EXPECT_EQ(game.state().mActionRequest, pawsprint::run::ActionRequest::None);
 }
 
 TEST_F(GesturesTest, NothingBeforeTheRunStartsButTouchStartsAreRecorded) {
@@ -146,15 +147,15 @@ TEST_F(GesturesTest, NothingBeforeTheRunStartsButTouchStartsAreRecorded) {
   for (const double wait : openings) {
     advance(wait);
     flickBy({0, 300});
-    EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::NotStarted);
+    EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::NotStarted);
     EXPECT_EQ(game.mTouchStart[0], (engine::Vec2{1024, 700}));
     touchUp({1024, 1000});
     tap({700, 700}, 1);
-    EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::NotStarted);
+    EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::NotStarted);
   }
   advance(0.1);  // 3.45 s after the curtain: the cat runs
   flickBy({0, 300});
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::Requested);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::Requested);
 }
 
 }  // namespace

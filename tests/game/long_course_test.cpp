@@ -44,7 +44,7 @@ TEST_P(LongCourseTest, TenThousandSegmentsKeepTheCourseRules) {
   scrollOnly();
   const bool everySegmentChanges = c.difficulty == 2 || c.secret;
 
-  std::vector<float> speeds = {run.mSpeed};
+  std::vector<float> speeds = {run.state().mSpeed};
   int recycled = 0;
   int setSegments = 0;
   int signsShown = 0;
@@ -58,20 +58,20 @@ TEST_P(LongCourseTest, TenThousandSegmentsKeepTheCourseRules) {
       }
     }
     const int previousHeight = static_cast<int>(rightmost->getPositionY());
-    const int setStep = run.mSetStep;
-    const bool afterSet = run.mAfterSet;
-    const float speed = run.mSpeed;
+    const int setStep = run.course().mSetStep;
+    const bool afterSet = run.course().mAfterSet;
+    const float speed = run.state().mSpeed;
 
     run.update(kFrame);
 
-    if (run.mSpeed != speed) {
-      speeds.push_back(run.mSpeed);
+    if (run.state().mSpeed != speed) {
+      speeds.push_back(run.state().mSpeed);
       if (run.mSpeedUpSign->getPositionX() == 2048 &&
           run.mSpeedUpSign->getNumberOfRunningActions() == 1) {
         ++signsShown;
       }
     }
-    ASSERT_LE(run.mSpeed, 1270);
+    ASSERT_LE(run.state().mSpeed, 1270);
     for (std::size_t i = 0; i < 5; ++i) {
       const engine::Node& segment = *run.mLayerObjectRoot[i];
       if (segment.getPositionX() <= before[i]) {
@@ -91,14 +91,14 @@ TEST_P(LongCourseTest, TenThousandSegmentsKeepTheCourseRules) {
         ASSERT_EQ(height, previousHeight + 180);
       } else if (everySegmentChanges) {
         ASSERT_TRUE(height != previousHeight || afterSet);
-        ASSERT_TRUE(hasObstacle(segment) || run.mSetStep == 2);
+        ASSERT_TRUE(hasObstacle(segment) || run.course().mSetStep == 2);
       }
     }
   }
   EXPECT_EQ(speeds, c.speeds);
   EXPECT_EQ(signsShown, static_cast<int>(c.speeds.size()) - 1);
   EXPECT_EQ(callsContaining("playEffect data/sound/SeSpeedUp.wav"), signsShown);
-  EXPECT_GT(run.mLevelCount, 60);  // far past the cap, where no sign shows
+  EXPECT_GT(run.course().mLevelCount, 60);  // far past the cap, where no sign shows
   EXPECT_GT(setSegments, 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(SteadyCourseTest, TenMinutesOfCourseLoadNoFile) {
     for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
       run.update(kFrame);
     }
-    EXPECT_GT(run.mMeter, 5000);
+    EXPECT_GT(run.state().mMeter, 5000);
     EXPECT_EQ(engine::PictureCache::instance().loadCount(), pictures);
     EXPECT_EQ(run.particleFiles().readCount(), particles);
   }

@@ -31,7 +31,7 @@ class ResultTest : public RunPlayTest {
   pawsprint::SCENEGame& endRun(const RunEnd& end, const RunSetup& setup = {}) {
     pawsprint::SCENEGame& game = startRun(setup);
     quietCourse();
-    game.mActionState = pawsprint::run::ActionState::Hit;
+    game.stateForTesting().mActionState = pawsprint::run::ActionState::Hit;
     game.mDlabMeter->setString(std::to_string(end.meters));
     game.mDlabFish->setString(std::to_string(end.fish));
     game.mFishBonusRate = end.rate;
@@ -41,18 +41,18 @@ class ResultTest : public RunPlayTest {
 
   /// Runs frames until the count-up reaches `phase`; false if it does not within 5 s.
   bool untilPhase(pawsprint::run::ResultPhase phase) {
-    return runUntil([&] { return game->mResultPhase == phase; }, 5) >= 0;
+    return runUntil([&] { return game->resultCount().mResultPhase == phase; }, 5) >= 0;
   }
 
   /// Frames the current phase takes, each frame's value of `label` kept. A phase takes its
   /// first step in the frame that starts it, the frame untilPhase stopped after.
   int framesOfPhase(const char* label, std::vector<int>* shown = nullptr) {
-    const pawsprint::run::ResultPhase phase = game->mResultPhase;
+    const pawsprint::run::ResultPhase phase = game->resultCount().mResultPhase;
     int count = 1;
     if (shown != nullptr) {
       shown->push_back(number(label));
     }
-    while (game->mResultPhase == phase && count < 1000) {
+    while (game->resultCount().mResultPhase == phase && count < 1000) {
       frames(1);
       ++count;
       if (shown != nullptr) {

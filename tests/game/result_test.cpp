@@ -70,8 +70,8 @@ TEST_F(ResultTest, TheSumsStopAtTheCounterLimit) {
   player().mTotalJump = 999'999'999;
   pawsprint::SCENEGame& game = startRun();
   quietCourse();
-  game.mJumpTotal = 5;
-  game.mActionState = run::ActionState::Hit;
+  game.totalsForTesting().mJumpTotal = 5;
+  game.stateForTesting().mActionState = run::ActionState::Hit;
   game.mDlabMeter->setString("30");
   game.mDlabFish->setString("2000");
   game.showResult();
@@ -120,8 +120,12 @@ TEST_F(ResultTest, TheScreenComesThreeSecondsAfterTheHitWithTheStartingValues) {
   // The first run earns its trophy as the screen comes.
   EXPECT_TRUE(player().mTrophyFlag[0]);
   // The count-up starts once the bubble has slid in, 0.8 s later.
-  EXPECT_LT(runUntil([&] { return game.mResultPhase == run::ResultPhase::Meters; }, 0.7), 0);
-  EXPECT_GE(runUntil([&] { return game.mResultPhase == run::ResultPhase::Meters; }, 0.15), 0);
+  EXPECT_LT(
+      runUntil([&] { return game.resultCount().mResultPhase == run::ResultPhase::Meters; }, 0.7),
+      0);
+  EXPECT_GE(
+      runUntil([&] { return game.resultCount().mResultPhase == run::ResultPhase::Meters; }, 0.15),
+      0);
 }
 
 TEST_F(ResultTest, TheSecretVariantShowsTheSecretLayout) {
@@ -159,7 +163,7 @@ TEST_F(ResultTest, ANewRecordIsStampedAndTheBestTakesTheDistance) {
   advance(0.55);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 255);
   EXPECT_FLOAT_EQ(widget("imgNewRecord")->getScaleX(), 1.0f);
-  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
+  EXPECT_EQ(game->resultCount().mResultPhase, run::ResultPhase::Waiting);
   EXPECT_TRUE(untilPhase(run::ResultPhase::Fish));
   EXPECT_EQ(number("dlabResultMaxMeter"), 101);
 }
@@ -170,7 +174,9 @@ TEST_F(ResultTest, AnEqualDistanceIsNoRecord) {
   ASSERT_TRUE(untilPhase(run::ResultPhase::Meters));
   framesOfPhase("dlabResultMeter");
   // A short pause, no stamp.
-  EXPECT_GE(runUntil([&] { return game->mResultPhase == run::ResultPhase::Fish; }, 0.25), 0.15);
+  EXPECT_GE(
+      runUntil([&] { return game->resultCount().mResultPhase == run::ResultPhase::Fish; }, 0.25),
+      0.15);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 0);
   EXPECT_EQ(number("dlabResultMaxMeter"), 100);
 }
@@ -201,14 +207,14 @@ TEST_F(ResultTest, WithoutABonusTheCountUpEndsAfterTheFish) {
   endRun({.meters = 0, .fish = 0, .rate = 1.3f});
   // 0 m ends the distance in its first frame; no record, a 0.2 s pause, then no fish at once.
   advance(3.0 + 0.8 + 2.0 / 60);
-  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
+  EXPECT_EQ(game->resultCount().mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(number("dlabResultMeter"), 0);
   EXPECT_TRUE(widget("btnSkip")->isVisible());
   advance(0.25);
   EXPECT_FALSE(widget("btnSkip")->isVisible());
   advance(2);
   EXPECT_EQ(widget("imgNewRecord")->getOpacity(), 0);
-  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
+  EXPECT_EQ(game->resultCount().mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(widget("imgFishBonus")->getOpacity(), 0);
   // A full count-up rests at the fish held before plus the catch, not the paid trophy bonus.
   EXPECT_TRUE(player().mTrophyFlag[0]);
@@ -225,7 +231,7 @@ TEST_F(ResultTest, ASkipDuringTheRecordStampShowsEveryFinalValueAndStopsTheCount
   advance(0.2);  // the stamp is half in
   const int scoreEnds = callsContaining("playEffect data/sound/SeScore.wav");
   tapWidget("btnSkip");
-  EXPECT_TRUE(game->mResultSkipped);
+  EXPECT_TRUE(game->resultCount().mResultSkipped);
   EXPECT_EQ(callsContaining("playEffect data/sound/SeScore.wav"), scoreEnds + 1);
   EXPECT_EQ(number("dlabResultMeter"), 400);
   EXPECT_EQ(number("dlabResultMaxMeter"), 400);
@@ -247,8 +253,8 @@ TEST_F(ResultTest, TheSkipActsAsSoonAsTheTouchBegins) {
   frames(3);
   const engine::Rect box = widget("btnSkip")->getWorldBoundingBox();
   touchDown({box.midX(), box.midY()});
-  EXPECT_TRUE(game->mResultSkipped);
-  EXPECT_EQ(game->mResultPhase, run::ResultPhase::Waiting);
+  EXPECT_TRUE(game->resultCount().mResultSkipped);
+  EXPECT_EQ(game->resultCount().mResultPhase, run::ResultPhase::Waiting);
   EXPECT_EQ(number("dlabResultMeter"), 1000);
   touchUp({box.midX(), box.midY()});
 }
@@ -270,21 +276,22 @@ TEST_F(ResultTest, RetryStartsAFreshRunInTheSameScreenWithTheSameChoices) {
   advance(0.1);
   EXPECT_EQ(result(), nullptr);
   EXPECT_EQ(game.getChildByTag(29), nullptr);
-  EXPECT_FALSE(game.mResultSkipped);
-  EXPECT_EQ(game.mResultPhase, run::ResultPhase::Off);  // no count-up left over for the new run
+  EXPECT_FALSE(game.resultCount().mResultSkipped);
+  EXPECT_EQ(game.resultCount().mResultPhase,
+            run::ResultPhase::Off);  // no count-up left over for the new run
   EXPECT_EQ(game.mDlabMeter->getString(), "0");
-  EXPECT_GE(
-      runUntil([&] { return game.mActionState == run::ActionState::Running; }, kUntilRunning + 0.2),
-      0);
+  EXPECT_GE(runUntil([&] { return game.state().mActionState == run::ActionState::Running; },
+                     kUntilRunning + 0.2),
+            0);
   EXPECT_EQ(engine::Director::instance().getRunningScene(), scene);
   EXPECT_EQ(game.mGameDifficulty, 2);
-  EXPECT_EQ(game.mSpeed, run::kSpeedSecret);  // still the secret variant
+  EXPECT_EQ(game.state().mSpeed, run::kSpeedSecret);  // still the secret variant
   EXPECT_EQ(game.mCharaArmatureFile, cat);
-  EXPECT_EQ(game.mLife, 3);  // the cat's lives are back
+  EXPECT_EQ(game.totals().mLife, 3);  // the cat's lives are back
   EXPECT_EQ(player().mTotalPlay, 1);
   EXPECT_EQ(player().mMaxMeterSecret[2], 80);
   frames(30);
-  EXPECT_GT(game.mMeter, 0);
+  EXPECT_GT(game.state().mMeter, 0);
 }
 
 TEST_F(ResultTest, TheTitleButtonLeavesForTheTitle) {
@@ -316,7 +323,8 @@ TEST_F(ResultTest, OnceACurtainClosesTheOtherWayOnIsClosed) {
     EXPECT_EQ(titles, retryFirst ? 0 : 1);
     if (retryFirst) {
       EXPECT_EQ(result(), nullptr);
-      EXPECT_GE(runUntil([&] { return game.mActionState == run::ActionState::Running; }, 4), 0);
+      EXPECT_GE(runUntil([&] { return game.state().mActionState == run::ActionState::Running; }, 4),
+                0);
     }
   }
 }

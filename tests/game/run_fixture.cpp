@@ -35,7 +35,7 @@ pawsprint::SCENEGame& RunScreenTest::build(const RunSetup& setup) {
 }
 
 void RunScreenTest::scrollOnly() {
-  game->mActionState = pawsprint::run::ActionState::Running;
+  game->stateForTesting().mActionState = pawsprint::run::ActionState::Running;
   game->mCharaNode->setPosition(pawsprint::run::kCharaX, 100000);
 }
 
@@ -44,7 +44,7 @@ engine::Node& RunScreenTest::recycle(int index, std::vector<std::uint32_t> scrip
   segment.setPositionX(pawsprint::run::kRecycleX);
   engine::clearScriptedRandom();
   engine::scriptRandom(std::move(script));
-  const float dt = 1.0f / game->mSpeed;  // one unit further left
+  const float dt = 1.0f / game->state().mSpeed;  // one unit further left
   game->updatelayerObjectRoot(segment, dt);
   engine::clearScriptedRandom();
   return segment;

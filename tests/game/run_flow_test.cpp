@@ -27,7 +27,7 @@ class RunFlowTest : public testing_support::RunPlayTest {
     engine::Node& segment = segmentAhead(2, 30);
     game->addFieldObject(run::kKindTallBlock, segment, {0, 150});
   }
-  bool hit() const { return game->mActionState == run::ActionState::Hit; }
+  bool hit() const { return game->state().mActionState == run::ActionState::Hit; }
 };
 
 TEST_F(RunFlowTest, TheOpeningRacesThreeEnemyCatsAcrossAndTheCatJumpsIn) {
@@ -49,39 +49,39 @@ TEST_F(RunFlowTest, TheOpeningRacesThreeEnemyCatsAcrossAndTheCatJumpsIn) {
   advance(0.1);
   EXPECT_EQ(game.mLayerGame->getChildByTag(18), nullptr);
   EXPECT_EQ(game.mLayerGame->getChildByTag(20), nullptr);
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::NotStarted);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::NotStarted);
   advance(0.4);
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Running);
-  EXPECT_EQ(game.mJumpState, pawsprint::run::JumpState::OnGround);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(game.state().mJumpState, pawsprint::run::JumpState::OnGround);
   EXPECT_EQ(game.mCharaNode->getPosition(), (engine::Vec2{320, 175}));
   EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Run");
   EXPECT_TRUE(audio.isMusicPlaying());
-  const float meter = game.mMeter;
+  const float meter = game.state().mMeter;
   frames(30);
-  EXPECT_GT(game.mMeter, meter);
+  EXPECT_GT(game.state().mMeter, meter);
 }
 
 TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
   pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});
-  ASSERT_EQ(game.mLife, 3);
+  ASSERT_EQ(game.totals().mLife, 3);
   quietCourse();
   for (int hitNumber = 1; hitNumber <= 3; ++hitNumber) {
     SCOPED_TRACE(testing::Message() << "hit " << hitNumber);
-    game.mFishCount = 0;
+    game.stateForTesting().mFishCount = 0;
     wallAhead();
     ASSERT_GE(runUntil([&] { return hit(); }, 1), 0);
-    EXPECT_EQ(game.mLife, 3 - hitNumber);
+    EXPECT_EQ(game.totals().mLife, 3 - hitNumber);
     EXPECT_FALSE(audio.isMusicPlaying());
     EXPECT_GT(game.mLayerGame->getNumberOfRunningActions(), 0u);  // the shake
     EXPECT_EQ(game.mCharaArmature->getCurrentAnimationName(), "Damage");
     if (hitNumber == 3) {
       break;
     }
-    const float meter = game.mMeter;
+    const float meter = game.state().mMeter;
     segmentAhead(2, 200, 360);  // raised ground that the revival flattens
     // The revival takes 3.2 s behind a white-out; the course stands still meanwhile.
     EXPECT_LT(runUntil([&] { return !hit(); }, 3.1), 0);
-    EXPECT_EQ(game.mMeter, meter);
+    EXPECT_EQ(game.state().mMeter, meter);
     EXPECT_NE(game.mLayerGame->getChildByName("layerWhite"), nullptr);
     ASSERT_GE(runUntil([&] { return !hit(); }, 0.2), 0);
     EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
@@ -92,14 +92,14 @@ TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
     EXPECT_EQ(game.mCharaNode->getPosition(), (engine::Vec2{320, 175}));
     EXPECT_TRUE(audio.isMusicPlaying());
     // The meters go on from where they were (the frame that ended the revival ran on).
-    EXPECT_GE(game.mMeter, meter);
-    EXPECT_LT(game.mMeter, meter + 0.2f);
+    EXPECT_GE(game.state().mMeter, meter);
+    EXPECT_LT(game.state().mMeter, meter + 0.2f);
     quietCourse();
   }
   // The last hit records the run at once; no revival follows.
   const auto& player = *pawsprint::CustomUserDefault::getInstance();
   EXPECT_EQ(player.mTotalPlay, 1);
-  EXPECT_EQ(player.mMaxMeter[0], static_cast<int>(game.mMeter));
+  EXPECT_EQ(player.mMaxMeter[0], static_cast<int>(game.state().mMeter));
   EXPECT_GT(player.mMaxMeter[0], 0);
   // ... and saved it: the record reads back after a restart.
   const int best = player.mMaxMeter[0];
@@ -107,7 +107,7 @@ TEST_F(RunFlowTest, ThreeLivesSurviveTwoHitsAndTheThirdEndsTheRun) {
   EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mTotalPlay, 1);
   EXPECT_EQ(pawsprint::CustomUserDefault::getInstance()->mMaxMeter[0], best);
   advance(5);
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Hit);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Hit);
   EXPECT_EQ(game.mLayerGame->getChildByName("layerWhite"), nullptr);
 }
 
@@ -131,9 +131,9 @@ TEST_F(RunFlowTest, EachLostLifePutsOutOneLight) {
 
 TEST_F(RunFlowTest, TheSecretVariantStartsFastWithEveryRateCertain) {
   pawsprint::SCENEGame& game = startRun({.difficulty = 1, .secret = true});
-  EXPECT_EQ(game.mSpeed, 1270);
-  EXPECT_EQ(game.mRateHeight, 10000);
-  EXPECT_EQ(game.mRateObstacle, 10000);
+  EXPECT_EQ(game.state().mSpeed, 1270);
+  EXPECT_EQ(game.course().mRateHeight, 10000);
+  EXPECT_EQ(game.course().mRateObstacle, 10000);
   EXPECT_EQ(objectsOn(*game.mLayerObjectRoot[4]),
             (std::vector<testing_support::PlacedObject>{{3, 220, 150}, {3, 450, 150}}));
 }
@@ -142,7 +142,7 @@ TEST_F(RunFlowTest, TheRunsRecordPaysTheFishWithTheBonusAndSendsTheBoards) {
   pawsprint::CustomUserDefault& player = *pawsprint::CustomUserDefault::getInstance();
   player.mCurrentCatfood = 100;
   pawsprint::SCENEGame& game = startRun({.cat = 8, .ride = 5});  // fish x 8
-  game.mLife = 1;
+  game.totalsForTesting().mLife = 1;
   quietCourse();
   engine::Node& segment = segmentAhead(2, 30);
   for (const float x : {0.0f, 77.0f, 154.0f}) {
@@ -150,7 +150,7 @@ TEST_F(RunFlowTest, TheRunsRecordPaysTheFishWithTheBonusAndSendsTheBoards) {
   }
   game.addFieldObject(run::kKindTallBlock, segment, {300, 150});
   ASSERT_GE(runUntil([&] { return hit(); }, 2), 0);
-  EXPECT_EQ(game.mFishCount, 3);
+  EXPECT_EQ(game.state().mFishCount, 3);
   EXPECT_EQ(game.mCatfoodBefore, 100);
   EXPECT_EQ(player.mCurrentCatfood, 124);
   EXPECT_EQ(player.mTotalCatfood, 24);
@@ -163,17 +163,17 @@ TEST_F(RunFlowTest, ThePausePanelFreezesEverythingIncludingARevival) {
   tapWidget("btnPause");
   EXPECT_TRUE(engine::Director::instance().isPaused());
   EXPECT_TRUE(game.mLayoutPause->isVisible());
-  const float meter = game.mMeter;
+  const float meter = game.state().mMeter;
   advance(2);
-  EXPECT_EQ(game.mMeter, meter);
+  EXPECT_EQ(game.state().mMeter, meter);
   flickBy({0, 300});  // the panel covers the screen: no gesture gets through
   touchUp({1024, 1000});
   tapWidget("btnPauseEnd");
   EXPECT_FALSE(engine::Director::instance().isPaused());
   EXPECT_FALSE(game.mLayoutPause->isVisible());
-  EXPECT_EQ(game.mJumpRequest, pawsprint::run::JumpRequest::None);
+  EXPECT_EQ(game.state().mJumpRequest, pawsprint::run::JumpRequest::None);
   frames(2);
-  EXPECT_GT(game.mMeter, meter);
+  EXPECT_GT(game.state().mMeter, meter);
 
   wallAhead();
   ASSERT_GE(runUntil([&] { return hit(); }, 1), 0);
@@ -214,7 +214,7 @@ TEST_F(RunFlowTest, BackToTheTitleFromThePausePanel) {
   quietCourse();
   tapWidget("btnPause");
   tapWidget("btnPauseBackMain");
-  EXPECT_EQ(game.mActionState, pawsprint::run::ActionState::Hit);
+  EXPECT_EQ(game.state().mActionState, pawsprint::run::ActionState::Hit);
   EXPECT_FALSE(engine::Director::instance().isPaused());
   advance(0.65);
   EXPECT_EQ(titles, 1);
@@ -310,20 +310,21 @@ TEST_F(RunFlowTest, ARunLeftAsItsOpeningOrRevivalEndsStaysLeft) {
     SCOPED_TRACE(c.name);
     titles = 0;
     pawsprint::SCENEGame& game = c.reach();
-    ASSERT_NE(game.mActionState, pawsprint::run::ActionState::Running);
+    ASSERT_NE(game.state().mActionState, pawsprint::run::ActionState::Running);
     tapWidget("btnPause");
     tapWidget("btnPauseBackMain");
-    const float meter = game.mMeter;
+    const float meter = game.state().mMeter;
     bool startedAgain = false;
     EXPECT_GE(runUntil(
                   [&] {
-                    startedAgain = startedAgain || game.mActionState != run::ActionState::Hit;
+                    startedAgain =
+                        startedAgain || game.state().mActionState != run::ActionState::Hit;
                     return titles == 1;
                   },
                   1),
               0);
     EXPECT_FALSE(startedAgain);
-    EXPECT_EQ(game.mMeter, meter);
+    EXPECT_EQ(game.state().mMeter, meter);
   }
 }
 

@@ -11,7 +11,7 @@ pawsprint::SCENEGame& RunPlayTest::startRun(const RunSetup& setup) {
   build(setup);
   advance(kUntilRunning);
   frames(1);
-  EXPECT_EQ(game->mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(game->state().mActionState, pawsprint::run::ActionState::Running);
   return *game;
 }
 
@@ -20,14 +20,14 @@ void RunPlayTest::quietCourse() {
     game->deleteFieldObject(*segment);
     segment->setPositionY(0);
   }
-  game->mFieldHeight = 0;
-  game->mRateFish = 0;
-  game->mRateHeight = 0;
-  game->mRateObstacle = 0;
-  game->mKeepHeightCount = 0;
-  game->mNoObstacleCount = 0;
-  game->mNoFishCount = 0;
-  game->mSetStep = run::kNoSet;
+  game->stateForTesting().mFieldHeight = 0;
+  game->courseForTesting().mRateFish = 0;
+  game->courseForTesting().mRateHeight = 0;
+  game->courseForTesting().mRateObstacle = 0;
+  game->courseForTesting().mKeepHeightCount = 0;
+  game->courseForTesting().mNoObstacleCount = 0;
+  game->courseForTesting().mNoFishCount = 0;
+  game->courseForTesting().mSetStep = run::kNoSet;
 }
 
 engine::Node& RunPlayTest::segmentAhead(int index, float ahead, int height) {

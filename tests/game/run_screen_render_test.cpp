@@ -23,7 +23,7 @@ class RunScreenRenderTest : public testing_support::RunScreenTest {
   void draw(int quality, double seconds) {
     build({.difficulty = 2, .quality = quality});
     advance(0.4);  // the opening curtain has gone
-    game->mActionState = pawsprint::run::ActionState::Running;
+    game->stateForTesting().mActionState = pawsprint::run::ActionState::Running;
     game->mCharaNode->setPosition(320, 175);
     for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60)); ++frame) {
       game->update(1.0f / 60);

@@ -23,7 +23,7 @@ TEST_F(SteadyFrameTest, OnlyRecyclingAndSpeedRisesAllocate) {
       for (std::size_t i = 0; i < 5; ++i) {
         before[i] = run.mLayerObjectRoot[i]->getPositionX();
       }
-      const float speed = run.mSpeed;
+      const float speed = run.state().mSpeed;
       const std::size_t start = testing_support::allocationCount();
       run.update(1.0f / 60);
       const std::size_t made = testing_support::allocationCount() - start;
@@ -31,7 +31,7 @@ TEST_F(SteadyFrameTest, OnlyRecyclingAndSpeedRisesAllocate) {
       for (std::size_t i = 0; i < 5; ++i) {
         recycled |= run.mLayerObjectRoot[i]->getPositionX() > before[i];
       }
-      if (!recycled && run.mSpeed == speed) {
+      if (!recycled && run.state().mSpeed == speed) {
         ++steadyFrames;
         allocatingFrames += made > 0 ? 1 : 0;
       }

@@ -50,7 +50,7 @@ class TutorialTest : public testing_support::GameHarness {
     return screen->mWaitJump || screen->mWaitSliding || screen->mWaitAttack ||
            screen->mWaitDeffense;
   }
-  bool pageOpen() const { return screen->mActionState == run::ActionState::PageOpen; }
+  bool pageOpen() const { return screen->state().mActionState == run::ActionState::PageOpen; }
   bool panelOpen() const {
     const engine::Node* panel = screen->mLayoutPopup->getChildByName("layerPopupBg");
     return screen->mLayoutPopup->isVisible() && panel != nullptr && panel->getScaleY() == 1;
@@ -111,9 +111,9 @@ TEST_F(TutorialTest, BuildsItsScreenWithTheFixedCatWhateverIsEquipped) {
   for (const std::string& call : audio.callTexts()) {
     EXPECT_EQ(call.find("03.wav"), std::string::npos) << "the equipped sound pack: " << call;
   }
-  EXPECT_EQ(t.mJumpMax, 2);
-  EXPECT_EQ(t.mActionTime, 0.9f);
-  EXPECT_EQ(t.mSpeed, 820);
+  EXPECT_EQ(t.state().mJumpMax, 2);
+  EXPECT_EQ(t.state().mActionTime, 0.9f);
+  EXPECT_EQ(t.state().mSpeed, 820);
 
   // Its own tags and z-orders on the screen and in the play layer.
   struct Child {
@@ -156,9 +156,9 @@ TEST_F(TutorialTest, TheFirstPageOpensAboutTwoSecondsAfterTheStart) {
   EXPECT_TRUE(pageOpen());
   EXPECT_TRUE(screen->mImgExp[0]->isVisible());
   // The course stands still while the page is open.
-  const float meter = screen->mMeter;
+  const float meter = screen->state().mMeter;
   advance(1);
-  EXPECT_EQ(screen->mMeter, meter);
+  EXPECT_EQ(screen->state().mMeter, meter);
 }
 
 class TutorialLanguages : public TutorialTest, public testing::WithParamInterface<bool> {};
@@ -228,10 +228,10 @@ TEST_F(TutorialTest, EveryLessonWaitsForItsOwnGestureWithTheEnginePaused) {
     EXPECT_TRUE(std::ranges::none_of(screen->mImgTutorial, [](auto* p) { return p->isVisible(); }));
     if (lesson.jump) {
       frames(1);
-      EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
+      EXPECT_EQ(screen->state().mJumpState, pawsprint::run::JumpState::Jumping);
     } else {
       frames(1);
-      EXPECT_EQ(screen->mActionState, lesson.action);
+      EXPECT_EQ(screen->state().mActionState, lesson.action);
     }
   }
 }
@@ -250,7 +250,7 @@ TEST_F(TutorialTest, ATapAnswersAJumpLessonEvenWithTapJumpOff) {
   tap(kMiddle);
   frames(1);
   EXPECT_EQ(screen->mLessonCount, 1);
-  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
+  EXPECT_EQ(screen->state().mJumpState, pawsprint::run::JumpState::Jumping);
 }
 
 TEST_F(TutorialTest, TheThirdJumpComesInTheAirThreeMetersAfterTheSecond) {
@@ -266,16 +266,17 @@ TEST_F(TutorialTest, TheThirdJumpComesInTheAirThreeMetersAfterTheSecond) {
                 },
                 30),
             0);
-  EXPECT_GE(screen->mMeter, 69);
-  EXPECT_LT(screen->mMeter, 70);
-  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
-  EXPECT_EQ(screen->mJumpCount, 1);
+  EXPECT_GE(screen->state().mMeter, 69);
+  EXPECT_LT(screen->state().mMeter, 70);
+  EXPECT_EQ(screen->state().mJumpState, pawsprint::run::JumpState::Jumping);
+  EXPECT_EQ(screen->state().mJumpCount, 1);
   EXPECT_GT(screen->mCharaNode->getPositionY(), run::kSurfaceAboveSegment + 100);
   tap(kMiddle);
   frames(1);
-  EXPECT_EQ(screen->mJumpCount, 2);
-  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::Jumping);
-  EXPECT_GT(screen->mJumpBaseY, run::kSurfaceAboveSegment + 100);  // it takes off from the air
+  EXPECT_EQ(screen->state().mJumpCount, 2);
+  EXPECT_EQ(screen->state().mJumpState, pawsprint::run::JumpState::Jumping);
+  EXPECT_GT(screen->state().mJumpBaseY,
+            run::kSurfaceAboveSegment + 100);  // it takes off from the air
 }
 
 TEST_F(TutorialTest, OutsideALessonGesturesDoNothing) {
@@ -284,8 +285,8 @@ TEST_F(TutorialTest, OutsideALessonGesturesDoNothing) {
   flick(kMiddle, kMiddle + engine::Vec2{300, 0});
   tap(kMiddle);
   frames(2);
-  EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Running);
-  EXPECT_EQ(screen->mJumpState, pawsprint::run::JumpState::OnGround);
+  EXPECT_EQ(screen->state().mActionState, pawsprint::run::ActionState::Running);
+  EXPECT_EQ(screen->state().mJumpState, pawsprint::run::JumpState::OnGround);
 }
 
 TEST_F(TutorialTest, TheFixedCourseGivesEachNumberedSegmentItsObjects) {
@@ -303,11 +304,11 @@ TEST_F(TutorialTest, TheFixedCourseGivesEachNumberedSegmentItsObjects) {
       {19, {7, 6}, 180}, {22, std::vector<int>(12, 8), 180},
       {26, {5}, 180},    {27, {}, 180},
   };
-  screen->mActionState = run::ActionState::Running;
+  screen->stateForTesting().mActionState = run::ActionState::Running;
   for (int n = 1; n <= 27; ++n) {
     engine::Node& segment = *screen->mLayerObjectRoot[static_cast<std::size_t>((n - 1) % 5)];
     segment.setPositionX(run::kRecycleX);
-    screen->updatelayerObjectRoot(segment, 1.0f / screen->mSpeed);
+    screen->updatelayerObjectRoot(segment, 1.0f / screen->state().mSpeed);
     ASSERT_EQ(screen->mSegmentCount, n);
     const auto found = std::ranges::find(expected, n, &Expected::segment);
     if (found == expected.end()) {
@@ -357,7 +358,7 @@ TEST_F(TutorialTest, TheTwoPicturesOfABackgroundPairStayExactlyAPictureApart) {
   // Rounding each picture's position on its own would let the pair drift apart over a long
   // course and open a pixel-wide seam between them.
   SCENETutorial& t = build();
-  t.mSpeed = 820;
+  t.stateForTesting().mSpeed = 820;
   for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
     for (engine::Sprite* sky : t.mBgSky) {
       t.updateBgLoop(sky, run::kSkyFactor, 1.0f / 60);
@@ -384,11 +385,11 @@ TEST_P(TutorialEnding, TheHitShowsTheLastPageAfterOneAndAQuarterSecondsShakingOn
   engine::Node& ahead = *screen->mLayerObjectRoot[2];
   ahead.setPositionX(run::kCharaX + 60);
   screen->addFieldObject(run::kKindLongSpike, ahead, {0, 300});
-  screen->mMeter = 300;  // past every stop of the script
+  screen->stateForTesting().mMeter = 300;  // past every stop of the script
   screen->mPopupStep = 19;
   screen->mLessonCount = 8;
 
-  ASSERT_GE(runUntil([&] { return screen->mActionState == run::ActionState::Hit; }, 2), 0);
+  ASSERT_GE(runUntil([&] { return screen->state().mActionState == run::ActionState::Hit; }, 2), 0);
   EXPECT_EQ(screen->mCharaArmature->getCurrentAnimationName(), "Damage");
   EXPECT_FALSE(audio.isMusicPlaying());
   bool moved = false;
@@ -419,17 +420,17 @@ TEST_F(TutorialTest, ThePausePanelFreezesTheRunAndLeadsBackToTheTitle) {
   tapWidget("btnPause");
   EXPECT_TRUE(engine::Director::instance().isPaused());
   EXPECT_TRUE(screen->mLayoutPause->isVisible());
-  const float meter = screen->mMeter;
+  const float meter = screen->state().mMeter;
   advance(1);
-  EXPECT_EQ(screen->mMeter, meter);
+  EXPECT_EQ(screen->state().mMeter, meter);
   tapWidget("btnPauseEnd");
   EXPECT_FALSE(engine::Director::instance().isPaused());
   frames(2);
-  EXPECT_GT(screen->mMeter, meter);
+  EXPECT_GT(screen->state().mMeter, meter);
 
   tapWidget("btnPause");
   tapWidget("btnPauseBackMain");
-  EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Hit);
+  EXPECT_EQ(screen->state().mActionState, pawsprint::run::ActionState::Hit);
   advance(1);
   EXPECT_NE(engine::Director::instance().getRunningScene()->getChildByName("SCENEMain"), nullptr);
 }
@@ -452,12 +453,12 @@ TEST_F(TutorialTest, NothingPausesOrRestartsATutorialLeavingForTheTitle) {
     tapWidget("btnPause");
     tapWidget("btnPauseBackMain");
     tapWidget("btnPauseEnd");  // the panel stays up on the way out; its resume still works
-    const float meter = screen->mMeter;
+    const float meter = screen->state().mMeter;
     frames(6);
     tap({box.midX(), box.midY()});
     EXPECT_FALSE(engine::Director::instance().isPaused());
-    EXPECT_EQ(screen->mActionState, pawsprint::run::ActionState::Hit);
-    EXPECT_EQ(screen->mMeter, meter);
+    EXPECT_EQ(screen->state().mActionState, pawsprint::run::ActionState::Hit);
+    EXPECT_EQ(screen->state().mMeter, meter);
     ASSERT_GE(runUntil(
                   [] {
                     return engine::Director::instance().getRunningScene()->getChildByName(

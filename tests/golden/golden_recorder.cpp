@@ -2,12 +2,15 @@
 // name and pressed at their centre where they are on screen at that moment, runs played by the
 // autopilot), writes replays/NAME.replay (and NAME.save, the save file a scenario starts from),
 // then plays the new record back through the replay player and requires the same final state.
-// Not a CTest test: `scripts/golden --record [NAME...]` runs it and blesses the results.
+// `scripts/golden --record [NAME...]` runs it into tests/golden/replays and blesses the results;
+// CTest runs the scenarios that check what they did (GoldenRecord.*) into the build tree.
 // A new scenario is one more TEST_F below; its name in the file is the test's name in lower case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -25,6 +28,7 @@
 #include "game/run_tables.h"
 #include "game/scene_game.h"
 #include "game/tutorial/scene_tutorial.h"
+#include "menu/option/option_tables.h"
 #include "sdl/replay.h"
 #include "story/scene_story.h"
 #include "tests/golden/golden_world.h"
@@ -34,6 +38,15 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr std::uint64_t kSeed = 20260115;
+
+// Where the records go: the committed folder, unless PAWSPRINT_GOLDEN_RECORD_INTO names another
+// (CTest records into the build tree, leaving the blessed files alone).
+std::filesystem::path recordFolder() {
+  const char* into = std::getenv("PAWSPRINT_GOLDEN_RECORD_INTO");
+  if (into == nullptr || *into == '\0') return replayFolder();
+  std::filesystem::create_directories(into);
+  return into;
+}
 
 const engine::Widget* pressableNow(std::string_view name) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -158,6 +171,18 @@ class Record : public GoldenWorld {
     return bytes;
   }
 
+  /// The player data as the next start reads it from the save file the world ended with.
+  pawsprint::PlayerData storedPlayer() {
+    EXPECT_TRUE(fileStore->flush());
+    engine::FileStore reread(fileStore->path());
+    engine::setSettingsStore(&reread);
+    pawsprint::CustomUserDefault::resetInstanceForTesting();
+    const pawsprint::PlayerData data = *pawsprint::CustomUserDefault::getInstance();
+    pawsprint::CustomUserDefault::resetInstanceForTesting();
+    engine::setSettingsStore(fileStore.get());
+    return data;
+  }
+
   /// Steps an equipment arrow until the equipped item is `wanted`.
   void equip(std::string_view arrow, const std::function<int()>& equipped, int wanted) {
     for (int step = 0; step < 10 && equipped() != wanted; ++step) player_.press(arrow, 0.2);
@@ -180,8 +205,9 @@ class Record : public GoldenWorld {
 
   /// The autopilot plays the run for `seconds` once the cat runs, then lets go.
   void autopilot(const pawsprint::SCENEGame& run, double seconds) {
-    player_.waitUntil([&run] { return run.mActionState == pawsprint::run::ActionState::Running; },
-                      10, "start");
+    player_.waitUntil(
+        [&run] { return run.state().mActionState == pawsprint::run::ActionState::Running; }, 10,
+        "start");
     player_.pilot(&run);
     player_.wait(seconds);
     player_.pilot(nullptr);
@@ -190,10 +216,10 @@ class Record : public GoldenWorld {
   /// With no one playing, the cat runs into what comes: each life is lost and revived until the
   /// last, and the result counts up.
   void crashThroughLives(const pawsprint::SCENEGame& run) {
-    const int lives = run.mLife;
+    const int lives = run.totals().mLife;
     EXPECT_GE(lives, 2) << "the equipment gives no spare life";
-    player_.waitUntil([&run, lives] { return run.mLife < lives; }, 30, "life lost");
-    player_.waitUntil([&run] { return run.mLife < 1; }, 60, "last life lost");
+    player_.waitUntil([&run, lives] { return run.totals().mLife < lives; }, 30, "life lost");
+    player_.waitUntil([&run] { return run.totals().mLife < 1; }, 60, "last life lost");
     player_.waitUntil(
         [&run] {
           return run.mLayerGame->getChildByTag(pawsprint::SCENEGame::kTagResult) != nullptr;
@@ -211,8 +237,8 @@ class Record : public GoldenWorld {
                    [](unsigned char c) { return std::tolower(c); });
     std::ostringstream text;
     text << record_.str() << "# frames " << player_.frame() << '\n';
-    std::ofstream(replayFolder() / (name + ".replay"), std::ios::trunc) << text.str();
-    const auto startFile = replayFolder() / (name + ".save");
+    std::ofstream(recordFolder() / (name + ".replay"), std::ios::trunc) << text.str();
+    const auto startFile = recordFolder() / (name + ".save");
     if (startSave_) {
       std::ofstream(startFile, std::ios::binary | std::ios::trunc) << *startSave_;
     } else {
@@ -224,7 +250,7 @@ class Record : public GoldenWorld {
     // The same again from the file, in a world as fresh as the test's.
     GoldenWorld::TearDown();
     GoldenWorld::SetUp();
-    const std::optional<GoldenReplay> replay = loadReplay(name);
+    const std::optional<GoldenReplay> replay = loadReplay(name, recordFolder());
     ASSERT_TRUE(replay);
     const Outcome replayed = play(*replay);
     EXPECT_EQ(replayed.stateHash(), recorded.stateHash()) << name << " does not replay exactly";
@@ -335,7 +361,7 @@ TEST_F(Record, Tutorial) {
           flick({300, 0});
         } else if (tutorial->mWaitDeffense) {
           flick({-300, 0});
-        } else if (tutorial->mActionState == pawsprint::run::ActionState::PageOpen) {
+        } else if (tutorial->state().mActionState == pawsprint::run::ActionState::PageOpen) {
           player.pressIfShown("btnPopupOk", 0.4);
         }
         return false;
@@ -363,9 +389,10 @@ TEST_F(Record, Shop) {
 }
 
 // The options: both volumes, every switch, a background quality and the flick lengths; Back
-// stores them.
+// stores them, and the next start reads them from the save file.
 TEST_F(Record, Options) {
   Player& player = start();
+  const pawsprint::PlayerData before = *pawsprint::CustomUserDefault::getInstance();
   player.press("btnOption", 2.0);
   player.press("sliBgm", 0.3, 0.25f);
   player.press("sliSound", 0.3, 0.8f);
@@ -380,6 +407,22 @@ TEST_F(Record, Options) {
   player.press("btnPopupOk", 0.8);
   player.press("btnBack", 2.5);
   writeReplay();
+
+  const pawsprint::PlayerData stored = storedPlayer();
+  EXPECT_NEAR(stored.mOptionBgmVol, 25, 3) << "the music slider, tapped at a quarter";
+  EXPECT_NEAR(stored.mOptionSoundVol, 80, 3) << "the sound slider, tapped at four fifths";
+  EXPECT_NE(stored.mOptionFlagTapJump, before.mOptionFlagTapJump);
+  EXPECT_NE(stored.mOptionFlagCharaEffect, before.mOptionFlagCharaEffect);
+  EXPECT_NE(stored.mOptionFlagTenkouEffect, before.mOptionFlagTenkouEffect);
+  EXPECT_EQ(stored.mOptionBgQuality, 0) << "the first quality box";
+  const auto& length = stored.mOptionFlickLength;
+  const auto& was = before.mOptionFlickLength;
+  EXPECT_EQ(length[0], was[0] + 2 * pawsprint::option_tables::kCoarseStep)
+      << "up: two coarse steps up";
+  EXPECT_EQ(length[1], was[1] - pawsprint::option_tables::kCoarseStep)
+      << "right: one coarse step down";
+  EXPECT_EQ(length[3], was[3] + pawsprint::option_tables::kFineStep) << "left: one fine step up";
+  EXPECT_EQ(length[2], was[2] - pawsprint::option_tables::kFineStep) << "down: one fine step down";
 }
 
 // The first story chapter, its lifetime-distance trophy earned, read to the end page by page.

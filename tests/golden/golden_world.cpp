@@ -10,7 +10,6 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/scene/director.h"
-#include "engine/store/settings_store.h"
 #include "golden/state_dump.h"
 #include "sdl/session.h"
 
@@ -67,8 +66,9 @@ std::map<std::string, Expected> readHashes(const std::filesystem::path& file,
   return hashes;
 }
 
-std::optional<GoldenReplay> loadReplay(const std::string& name) {
-  const std::filesystem::path path = replayFolder() / (name + ".replay");
+std::optional<GoldenReplay> loadReplay(const std::string& name,
+                                       const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / (name + ".replay");
   const std::optional<std::string> text = readBytes(path);
   if (!text) {
     ADD_FAILURE() << "cannot read " << path;
@@ -82,7 +82,7 @@ std::optional<GoldenReplay> loadReplay(const std::string& name) {
   GoldenReplay replay;
   replay.record = std::get<sdl::InputRecord>(std::move(parsed));
   replay.frames = framesOf(*text, replay.record);
-  replay.startSave = readBytes(replayFolder() / (name + ".save"));
+  replay.startSave = readBytes(folder / (name + ".save"));
   return replay;
 }
 
@@ -110,14 +110,16 @@ void GoldenWorld::TearDown() {
 }
 
 void GoldenWorld::openSave(const std::optional<std::string>& startSave) {
+  // The last file's store goes out (flushed) before its file is replaced.
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
+  fileStore.reset();
   const std::string path = saveFolder.file("save.dat");
   std::filesystem::remove(path);
   if (startSave) {
     std::ofstream(path, std::ios::binary) << *startSave;
   }
-  engine::setSettingsStore(nullptr);
   fileStore = std::make_unique<engine::FileStore>(path);
-  engine::setSettingsStore(fileStore.get());
+  lendServices({.store = *fileStore, .audio = &audio, .bridge = &host});
 }
 
 bool GoldenWorld::launch() {

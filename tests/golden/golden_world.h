@@ -55,8 +55,9 @@ struct GoldenReplay {
   std::uint64_t frames = 0;
   std::optional<std::string> startSave;  // bytes of NAME.save
 };
-/// The replay `name`; a test failure and nullopt when it is missing or unreadable.
-std::optional<GoldenReplay> loadReplay(const std::string& name);
+/// The replay `name` of `folder`; a test failure and nullopt when it is missing or unreadable.
+std::optional<GoldenReplay> loadReplay(const std::string& name,
+                                       const std::filesystem::path& folder = replayFolder());
 /// The frames a replay runs: its "# frames N" line, or its last event plus kSettleFrames (and a
 /// test failure for a bad line).
 std::uint64_t framesOf(std::string_view text, const sdl::InputRecord& record);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ranking_test {
 
@@ -36,6 +37,13 @@ class ApiClient {
   Answer answer(const httplib::Result& result);
   httplib::Client client_;
 };
+
+/// Service arguments with limits so high that only the tests of the limits meet any. The tests
+/// that take them fill the boards with bare values (the read path and the store's rules); runs,
+/// the only results a world service takes, have tests of their own (run_submission_test.cpp).
+inline const std::vector<std::string> kNoLimits{
+    "--player-rate", "100000/1", "--address-rate",    "100000/1",
+    "--read-rate",   "100000/1", "--take-bare-values"};
 
 /// A fresh player id as the game makes one.
 std::string newToken();

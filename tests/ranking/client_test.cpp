@@ -171,8 +171,9 @@ TEST(OnlineRanking, AGameOfflineQueuesItsValuesAndDeliversThemWhenTheServiceIsBa
   EXPECT_EQ(left.values()[8], 40);
 
   // The next session finds the service up and delivers what the last one left.
-  ranking_test::ServiceProcess service({"--db", folder.file("ranking.sqlite3")},
-                                       folder.file("service.log"), port);
+  ranking_test::ServiceProcess service(
+      {"--db", folder.file("ranking.sqlite3"), "--take-bare-values"}, folder.file("service.log"),
+      port);
   ASSERT_TRUE(service.started());
   OnlineRanking online(quickSettings(port, player, queuePath));
   ASSERT_TRUE(eventually([&] { return online.settled(); }));
@@ -212,8 +213,9 @@ TEST(OnlineRanking, ValuesSentWhileTheServiceIsDownGoAsSoonAsItIsUp) {
   ASSERT_TRUE(
       eventually([&] { return engine::readFile(folder.file("ranking-queue")).has_value(); }));
   std::this_thread::sleep_for(300ms);  // a few failed attempts
-  ranking_test::ServiceProcess service({"--db", folder.file("ranking.sqlite3")},
-                                       folder.file("service.log"), port);
+  ranking_test::ServiceProcess service(
+      {"--db", folder.file("ranking.sqlite3"), "--take-bare-values"}, folder.file("service.log"),
+      port);
   ASSERT_TRUE(service.started());
   ASSERT_TRUE(eventually([&] { return session.settled(); }));
   ranking_test::ApiClient api(service.port());
@@ -227,8 +229,8 @@ TEST(OnlineRanking, AChosenNameGoesWithTheNextSubmissionAndIsKeptInThePlayerFile
   const std::string identityPath = folder.file("ranking-player");
   const auto player = loadOrCreateIdentity(identityPath);
   ASSERT_TRUE(player.has_value());
-  ranking_test::ServiceProcess service({"--db", folder.file("ranking.sqlite3")},
-                                       folder.file("service.log"));
+  ranking_test::ServiceProcess service(
+      {"--db", folder.file("ranking.sqlite3"), "--take-bare-values"}, folder.file("service.log"));
   ASSERT_TRUE(service.started());
   ranking_test::ApiClient api(service.port());
   {

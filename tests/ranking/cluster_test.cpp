@@ -31,7 +31,9 @@ class ClusterTest : public testing::TestWithParam<std::string> {
   std::vector<std::unique_ptr<ServiceProcess>> startTogether(
       int count, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = database_.arguments();
-    arguments.insert(arguments.end(), {"--redis", redis_.address(), "--quiet"});
+    // The boards are filled with bare values here: the read path across processes.
+    arguments.insert(arguments.end(),
+                     {"--redis", redis_.address(), "--quiet", "--take-bare-values"});
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<std::unique_ptr<ServiceProcess>> processes(static_cast<std::size_t>(count));
     std::vector<std::thread> starters;
@@ -49,9 +51,6 @@ class ClusterTest : public testing::TestWithParam<std::string> {
   TestDatabase database_{GetParam()};
   RedisServer redis_;
 };
-
-const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
-                                         "100000/1",      "--read-rate", "100000/1"};
 
 TEST_P(ClusterTest, ProcessesStartedTogetherAnswerAlikeAndCountLimitsTogether) {
   const auto processes = startTogether(

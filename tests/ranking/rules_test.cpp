@@ -85,7 +85,16 @@ TEST(PlayerToken, IsRandomHexAndOnlyItsHashIsKept) {
   }
   // SHA-256 of the 32 digits, the standard test vector of "abc" shows it is the real digest.
   EXPECT_EQ(playerKey("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(logTag(playerKey("abc")), "ba7816bf");
+  // The logged tag shares nothing with the key's digits, of which the public default name shows
+  // the first six.
+  for (int index = 0; index < 200; ++index) {
+    const std::string key = playerKey("player " + std::to_string(index));
+    const std::string tag = logTag(key);
+    EXPECT_EQ(tag.size(), 8u);
+    EXPECT_EQ(tag, logTag(key)) << "the same player always has the same tag";
+    EXPECT_FALSE(tag.starts_with(defaultName(key).substr(4))) << key << " " << tag;
+    EXPECT_FALSE(key.starts_with(tag)) << key << " " << tag;
+  }
 }
 
 TEST(RateLimiter, RefillsAtTheRateAndTellsHowLongToWait) {

@@ -22,6 +22,7 @@ class ServiceProcess {
 
   bool started() const { return port_ > 0; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   /// SIGKILL, then waits for it.
   void kill();
   /// SIGTERM; the exit status, or -1 when it did not exit by itself.

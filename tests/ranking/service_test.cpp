@@ -19,10 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-// Limits so high that only the rate-limit test meets any.
-const std::vector<std::string> kNoLimits{"--player-rate", "100000/1",    "--address-rate",
-                                         "100000/1",      "--read-rate", "100000/1"};
-
 class ServiceTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -207,7 +203,8 @@ TEST_P(ServiceTest, NamesAreCheckedAndComeBackEscaped) {
 }
 
 TEST_P(ServiceTest, SubmissionsAreLimitedPerPlayerAndPerAddress) {
-  std::vector<std::string> limits{"--player-rate", "3/3600", "--address-rate", "5/3600"};
+  std::vector<std::string> limits{"--player-rate", "3/3600", "--address-rate", "5/3600",
+                                  "--take-bare-values"};
   const auto service = start(limits);
   ApiClient api(service->port());
   const std::string first = newToken(), second = newToken();
@@ -461,7 +458,8 @@ TEST(ServiceLog, NeverShowsThePlayerId) {
   testing_support::TempFolder folder("pawsprint-ranking-log");
   const std::string token = newToken();
   {
-    ServiceProcess service({"--db", folder.file("r.sqlite3")}, folder.file("service.log"));
+    ServiceProcess service({"--db", folder.file("r.sqlite3"), "--take-bare-values"},
+                           folder.file("service.log"));
     ASSERT_TRUE(service.started());
     ApiClient api(service.port());
     ASSERT_EQ(api.submit(token, ApiClient::values({{0, 5}})).status, 200);

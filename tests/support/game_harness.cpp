@@ -1,11 +1,11 @@
 #include "tests/support/game_harness.h"
 
+#include <ctime>
+
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/sound_bgm.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/host/host_bridge.h"
 #include "engine/scene/director.h"
 #include "engine/ui/widget.h"
 #include "engine/ui/widget_search.h"
@@ -24,16 +24,20 @@ void resetGameSingletons() {
 
 void GameHarness::SetUp() {
   HeadlessApp::SetUp();
-  engine::setAudioEngine(&audio);
-  engine::setHostBridge(&host);
+  lendServices({.store = store, .audio = &audio, .bridge = &host});
   resetGameSingletons();
+}
+
+void GameHarness::quietTitle() {
+  auto& player = *pawsprint::CustomUserDefault::getInstance();
+  player.mTimePlay = static_cast<int>(std::time(nullptr));
+  player.mLoginBonusType = 1;
+  pawsprint::Common::getInstance()->setClockForTesting([] { return std::time(nullptr); });
 }
 
 void GameHarness::TearDown() {
   HeadlessApp::TearDown();
   resetGameSingletons();
-  engine::setAudioEngine(nullptr);
-  engine::setHostBridge(nullptr);
 }
 
 namespace {

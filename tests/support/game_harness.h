@@ -17,6 +17,9 @@ class GameHarness : public HeadlessApp {
   void SetUp() override;
   void TearDown() override;
 
+  /// Today's login bonus already given and the clock real: no bonus or review popup comes up
+  /// on the title.
+  static void quietTitle();
   /// The widget `name` below the layout `root`; fails the test when missing.
   engine::Widget& widget(const engine::Node& root, std::string_view name);
   /// Taps the middle of the widget `name` below the layout `root` through the touch dispatcher.

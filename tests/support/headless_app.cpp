@@ -7,29 +7,23 @@
 #include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/platform/view.h"
-#include "engine/render/picture_cache.h"
 #include "engine/scene/director.h"
-#include "engine/store/settings_store.h"
 
 namespace testing_support {
 
 void HeadlessApp::SetUp() {
-  engine::Director& director = engine::Director::instance();
-  director.reset();
-  director.setView(std::make_unique<engine::View>("test", engine::kDesignSize));
-  engine::PictureCache::instance().clear();
+  lendServices({.store = store});
+  engine::Director::instance().setView(std::make_unique<engine::View>("test", engine::kDesignSize));
   engine::Diagnostics::instance().reset();
   engine::clearScriptedRandom();
   engine::seedRandom(12345);
-  engine::setSettingsStore(&store);
   if (const char* data = std::getenv("PAWSPRINT_DATA")) {
     engine::setDataDirectory(data);
   }
 }
 
 void HeadlessApp::TearDown() {
-  engine::Director::instance().reset();
-  engine::setSettingsStore(nullptr);
+  services_.reset();
   engine::clearScriptedRandom();
   if (strict_) {
     const engine::Diagnostics& diagnostics = engine::Diagnostics::instance();
@@ -37,6 +31,11 @@ void HeadlessApp::TearDown() {
         << "the engine could not find:\n"
         << diagnostics.summary();
   }
+}
+
+void HeadlessApp::lendServices(engine::HostServices::Lent services) {
+  services_.reset();  // the old ones out before the new ones go in
+  services_.emplace(services);
 }
 
 void HeadlessApp::advance(double seconds) {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/host/host_services.h"
 #include "engine/scene/scene.h"
 #include "engine/store/memory_store.h"
 
@@ -47,6 +49,10 @@ class HeadlessApp : public ::testing::Test {
   /// Values the next random draws return, in order.
   void scriptRandom(std::vector<std::uint32_t> values);
 
+  /// Installs `services` in place of the ones installed now (at first: `store`, no audio, no
+  /// bridge), as a host does.
+  void lendServices(engine::HostServices::Lent services);
+
   /// Turns the check for missing files and widgets off for a test that provokes them.
   void allowMissingAssets() { strict_ = false; }
 
@@ -54,6 +60,7 @@ class HeadlessApp : public ::testing::Test {
 
  private:
   bool strict_ = true;
+  std::optional<engine::HostServices> services_;
 };
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "core/counter.h"
 #include "engine/ui/digit_label.h"
 #include "tests/trophy/trophy_fixture.h"
+#include "trophy/trophy_award_popup.h"
 
 namespace {
 
@@ -147,6 +148,46 @@ TEST_F(TrophyAwardTest, ThreeAwardsStackBottomToTopSlideInAPartAndGoAfterTheirTi
     EXPECT_EQ(t.gone, start + 210);
   }
   EXPECT_EQ(awardSounds(), 1u);
+}
+
+// A screen's band shows its popups in one place, one after another: each slides in as the one
+// before starts back out, also across two checks in quick succession (two purchases).
+TEST_F(TrophyAwardTest, InAScreensBandPopupsComeOneAfterAnotherInOnePlace) {
+  pawsprint::TrophyGetBand& band =
+      pawsprint::TrophyGetBand::in(*screen, kAwardZ, {{300, 500}, 0.5f});
+  EXPECT_EQ(&pawsprint::TrophyGetBand::in(*screen, kAwardZ, {{0, 0}, 1}), &band) << "made once";
+  EXPECT_EQ(band.getPosition(), (engine::Vec2{300, 500}));
+  EXPECT_FLOAT_EQ(band.getScaleX(), 0.5f);
+  EXPECT_TRUE(band.isClippingEnabled());
+
+  data().mTotalPlay = 1;
+  data().mTotalJump = 100;
+  ASSERT_EQ(common().addLayoutTrophyGet(band, kAwardZ), 2);  // Play01, Jump01
+  frames(60);
+  data().mTotalSliding = 100;
+  ASSERT_EQ(common().addLayoutTrophyGet(band, kAwardZ), 1);  // Slide01, a second later
+  const float width = band.getChildByName("layoutTrophyGet0")->getContentSize().width;
+
+  EXPECT_EQ(band.getChildByName("layoutTrophyGet0")->getPosition(), (engine::Vec2{0, 0}));
+
+  // The frames, counted from the first check, in which the later two first leave their place.
+  struct Track {
+    const char* name;
+    int start;
+    int moved = 0;
+  };
+  Track tracks[] = {{"layoutTrophyGet12", 181}, {"layoutTrophyGet16", 361}};
+  for (int frame = 61; frame <= 380; ++frame) {
+    frames(1);
+    for (Track& t : tracks) {
+      const engine::Node* node = band.getChildByName(t.name);
+      ASSERT_NE(node, nullptr) << t.name << " at frame " << frame;
+      EXPECT_EQ(node->getPositionY(), 0) << t.name << " in the band's one place";
+      if (!t.moved && node->getPositionX() > -width) t.moved = frame;
+    }
+  }
+  EXPECT_EQ(tracks[0].moved, tracks[0].start);
+  EXPECT_EQ(tracks[1].moved, tracks[1].start) << "the second check waits for its turn";
 }
 
 TEST_F(TrophyAwardTest, FishPaidInACheckCountTowardTheFishTrophiesOfTheSameCheck) {

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/core/files.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -22,40 +21,16 @@ using Outcome = FileReading::Outcome;
 
 constexpr std::size_t kCap = 4096;
 
-void write(const std::string& path, const std::string& bytes) {
+void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The outcome of reading `path` as an unprivileged user: as root, in a child that drops to
-// "nobody" (permissions do not deny root); otherwise here. Nothing when that cannot be arranged.
-std::optional<Outcome> outcomeAsAnotherUser(const std::string& path) {
-  if (::geteuid() != 0) {
-    return engine::readRegularFile(path, kCap).outcome;
-  }
-  const pid_t child = ::fork();
-  if (child < 0) {
-    return std::nullopt;
-  }
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      ::_exit(100);
-    }
-    ::_exit(static_cast<int>(engine::readRegularFile(path, kCap).outcome));
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 100) {
-    return std::nullopt;
-  }
-  return static_cast<Outcome>(WEXITSTATUS(status));
 }
 
 TEST(RegularFileReading, EachKindOfFileGivesItsOutcomeWithoutWaiting) {
   const testing_support::TempFolder folder;
-  write(folder.file("regular"), "hello");
-  write(folder.file("empty"), "");
-  write(folder.file("at-cap"), std::string(kCap, 'x'));
-  write(folder.file("oversized"), std::string(kCap + 1, 'x'));
+  writeFile(folder.file("regular"), "hello");
+  writeFile(folder.file("empty"), "");
+  writeFile(folder.file("at-cap"), std::string(kCap, 'x'));
+  writeFile(folder.file("oversized"), std::string(kCap + 1, 'x'));
   ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
   std::filesystem::create_symlink("/dev/zero", folder.file("zero-link"));
   std::filesystem::create_symlink(folder.file("regular"), folder.file("good-link"));
@@ -99,14 +74,15 @@ TEST(RegularFileReading, EachKindOfFileGivesItsOutcomeWithoutWaiting) {
 TEST(RegularFileReading, AFileThePlayerMayNotReadIsAFailureNotAMissingFile) {
   const testing_support::TempFolder folder;
   const std::string path = folder.file("private");
-  write(path, "someone else's");
+  writeFile(path, "someone else's");
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);  // the folder can be searched, not the file
-  const auto outcome = outcomeAsAnotherUser(path);
+  const auto outcome = testing_support::resultAsAnotherUser(
+      [&path] { return static_cast<int>(engine::readRegularFile(path, kCap).outcome); });
   if (!outcome) {
     GTEST_SKIP() << "cannot read as another user here";
   }
-  EXPECT_EQ(*outcome, Outcome::Failed);
+  EXPECT_EQ(static_cast<Outcome>(*outcome), Outcome::Failed);
 }
 
 }  // namespace

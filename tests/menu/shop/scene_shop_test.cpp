@@ -203,7 +203,9 @@ TEST_F(ShopTest, TabsAndItemsDoNothingWhileThePopupIsOpen) {
   EXPECT_EQ(shop->selectedItemIndex, 8);
 }
 
-TEST_F(ShopTest, SwitchingTabsKeepsTheDetailAndMarksNothingInTheNewList) {
+// The detail always shows an item of the tab on show: the tab's last pick, at first its first
+// item, marked in its list.
+TEST_F(ShopTest, SwitchingTabsShowsTheTabsOwnItemItsLastPickOrFirst) {
   openShop();
   chooseItem(0, "btnPink");
   tapWidget(*shop->headLayout, "btnRide");
@@ -213,8 +215,13 @@ TEST_F(ShopTest, SwitchingTabsKeepsTheDetailAndMarksNothingInTheNewList) {
   EXPECT_FALSE(list(0).isVisible());
   EXPECT_TRUE(list(1).isVisible());
   EXPECT_EQ(shop->headMarker->getPosition(), widget(*shop->headLayout, "btnRide").getPosition());
-  EXPECT_EQ(shop->selectedItemIndex, 9);
-  EXPECT_FALSE(shop->listMarkers[1]->isVisible());
+  EXPECT_EQ(shop->selectedItemIndex, 16) << "the first ride";
+  const engine::Widget& propeller = widget(list(1), "btnPropeller");
+  EXPECT_FALSE(propeller.isEnabled());
+  EXPECT_TRUE(shop->listMarkers[1]->isVisible());
+  EXPECT_EQ(shop->listMarkers[1]->getWorldBoundingBox().midY(),
+            propeller.getWorldBoundingBox().midY());
+  EXPECT_TRUE(widget(list(0), "btnPink").isEnabled());
 
   chooseItem(1, "btnSkate");
   const engine::Widget& skate = widget(list(1), "btnSkate");
@@ -222,12 +229,20 @@ TEST_F(ShopTest, SwitchingTabsKeepsTheDetailAndMarksNothingInTheNewList) {
   EXPECT_FALSE(shop->listMarkers[0]->isVisible());
   EXPECT_EQ(shop->listMarkers[1]->getWorldBoundingBox().midY(), skate.getWorldBoundingBox().midY());
   EXPECT_FALSE(skate.isEnabled());
-  EXPECT_TRUE(widget(list(0), "btnPink").isEnabled());
+  EXPECT_TRUE(propeller.isEnabled());
 
-  // Back on the cats: the marker went with the choice of a ride.
+  // Back on the cats: the cat picked last, and on the rides again the skate.
   openTab("btnChara");
-  EXPECT_FALSE(shop->listMarkers[0]->isVisible());
+  EXPECT_EQ(shop->selectedItemIndex, 9);
+  EXPECT_TRUE(shop->listMarkers[0]->isVisible());
+  EXPECT_FALSE(widget(list(0), "btnPink").isEnabled());
+  EXPECT_TRUE(skate.isEnabled());
+  openTab("btnRide");
   EXPECT_EQ(shop->selectedItemIndex, 17);
+  openTab("btnBgm");
+  EXPECT_EQ(shop->selectedItemIndex, 21) << "the first music";
+  openTab("btnSound");
+  EXPECT_EQ(shop->selectedItemIndex, 27) << "the first sound pack";
 }
 
 TEST_F(ShopTest, CatPagesMoveTheButtonsAndTheMarkerAlong) {
@@ -352,9 +367,10 @@ TEST_F(ShopTest, CompletingASetIsAnsweredByItsTrophyInTheSameStep) {
   pressBuy();
   tapWidget(*shop->popupBuy, "btnPopupYes");
   EXPECT_TRUE(player().mTrophyFlag[40]) << "ShopCharaAll";
-  const engine::Node* award = shop->shopBg->getChildByName("layoutTrophyGet40");
-  ASSERT_NE(award, nullptr);
-  EXPECT_EQ(award->getLocalZOrder(), SCENEShop::kZPopup);
+  const engine::Node* band = shop->shopBg->getChildByName("trophyGetBand");
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->getLocalZOrder(), SCENEShop::kZPopup);
+  ASSERT_NE(band->getChildByName("layoutTrophyGet40"), nullptr);
   const int bonus = pawsprint::Common::getTropyFishBonus(40);
   EXPECT_EQ(player().mCurrentCatfood, bonus);
   EXPECT_EQ(fishShown(), std::to_string(bonus)) << "the display shows the trophy's fish too";

@@ -37,7 +37,7 @@ ALTERNATIVES = {
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
     # One page at a time; over the top ten, the player's place, the offline line or the wait.
     "UIRanking": [[["layerRankingLocal"], ["layerRankingGlobal"]],
-                  [["layerRankingYou"], ["imgRankingOffline"], ["imgRankingWaiting"]]],
+                  [["layerRankingYou"], ["imgRankingOffline"], ["imgRankingNoService"], ["imgRankingWaiting"]]],
 }
 
 PICTURE_KEYS = {"image": "picture", "button": "normal", "slider": "bar", "checkbox": "background"}

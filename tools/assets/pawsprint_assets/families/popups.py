@@ -29,6 +29,7 @@ TITLES = {
     "UIPopupFishBonus": _title("titleBonus", "ボーナス", "BONUS"),
     "UIPopupReview": _title("titleReview", "おねがい", "PLEASE"),
     "UIPopupSecret": _title("titleSecret", "シークレット", "SECRET"),
+    "UIPopupQuit": _title("titleQuit", "おわる", "QUIT"),
 }
 
 TEXTS = {
@@ -48,6 +49,7 @@ TEXTS = {
     "imgExpSecretOn": _text("expSecretOn", ["シークレットモードにしますか？", "最高速で障害物だらけ！"],
                             ["Switch secret mode on?", "Top speed, a packed course!"]),
     "imgExpSecretOff": _text("expSecretOff", ["シークレットモードを", "やめますか？"], ["Switch secret mode off?"]),
+    "imgExpQuit": _text("expQuit", ["ゲームをおわりますか？"], ["Quit PawSprint?"]),
 }
 for day, fish in enumerate((100, 300, 500, 700, 1000), start=1):
     TEXTS[f"imgExpLogin0{day}"] = _text(f"expLogin0{day}", [f"ログインボーナス {day}日目", f"さかな{fish}匹ゲット！"],
@@ -61,6 +63,7 @@ CONTENT = {
     "UIPopupFishBonus": ["imgExpBonus"] + [f"imgExpLogin0{d}" for d in range(1, 6)],
     "UIPopupReview": ["imgExpReview", "imgExpReviewComplete"],
     "UIPopupSecret": ["imgExpSecretOn", "imgExpSecretOff"],
+    "UIPopupQuit": ["imgExpQuit"],
 }
 
 

@@ -43,6 +43,11 @@ YOU = TextSpec(FOLDER, "textYou", 200, 60, text_labels("あなた", "YOU"), size
 OFFLINE = TextSpec(FOLDER, "textOffline", 1240, 60,
                    text_labels("オフライン：ランキングに つながりません", "OFFLINE: the online ranking cannot be reached"),
                    size=42, fill=pal.RED)
+# A page served without the ranking service (a plain file server): nothing is wrong with the
+# network, this page simply has no online boards.
+NO_SERVICE = TextSpec(FOLDER, "textNoService", 1240, 60,
+                      text_labels("このページには オンラインランキングが ありません",
+                                  "This page has no online ranking"), size=42)
 WAITING = TextSpec(FOLDER, "textWaiting", 1240, 60,
                    text_labels("ランキングを よみこみ中…", "Fetching the online ranking..."), size=42)
 NAME_LABEL = TextSpec(FOLDER, "textName", 220, 60, text_labels("なまえ", "NAME"), size=44)
@@ -117,6 +122,7 @@ def _global_page(lang):
             layout.image("imgRankingYou", YOU.picture(lang), (660, 880)),
             _label("dlabRankingYou", (770, 880), (0, 0.5), WIDEST_YOU)]),
         layout.image("imgRankingOffline", OFFLINE.picture(lang), (1200, 880)),
+        layout.image("imgRankingNoService", NO_SERVICE.picture(lang), (1200, 880)),
         layout.image("imgRankingWaiting", WAITING.picture(lang), (1200, 880)),
         layout.image("imgRankingYouMark", YOU_MARK.picture, (1120, GLOBAL_ROW_Y[0])),
         *rows,
@@ -157,7 +163,7 @@ def name_root(lang):
 
 PANEL_WIDGETS = (["layerPopupBg", "btnRankingClose", "btnRankingLocal", "btnRankingGlobal", "imgRankingTabMark",
                   "layerRankingLocal", "layerRankingGlobal", "imgRankingBoardMark", "layerRankingYou",
-                  "dlabRankingYou", "imgRankingOffline", "imgRankingWaiting", "imgRankingYouMark",
+                  "dlabRankingYou", "imgRankingOffline", "imgRankingNoService", "imgRankingWaiting", "imgRankingYouMark",
                   "dlabRankingName", "btnRankingName"]
                  + [f"{kind}{i}" for kind in ("dlabRankingBest", "dlabRankingDate", "dlabRankingPrevious",
                                               "btnRankingBoard") for i in range(BOARD_COUNT)]
@@ -177,7 +183,7 @@ def build_name(dest, lang):
 def register(registry):
     for plate in (PANEL, ROW, BOARD_MARK, YOU_MARK, TAB_MARK):
         plate.register(registry)
-    for text in (TITLE, HEAD_BEST, HEAD_DATE, HEAD_PREVIOUS, YOU, OFFLINE, WAITING, NAME_LABEL, NAME_TITLE,
+    for text in (TITLE, HEAD_BEST, HEAD_DATE, HEAD_PREVIOUS, YOU, OFFLINE, NO_SERVICE, WAITING, NAME_LABEL, NAME_TITLE,
                  NAME_HELP, NAME_REFUSED, *BOARD_TITLES):
         text.register(registry)
     for button in (BUTTON_CLOSE, BUTTON_LOCAL, BUTTON_GLOBAL, BUTTON_NAME, BUTTON_CANCEL, *BOARD_BUTTONS):

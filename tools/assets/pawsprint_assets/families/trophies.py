@@ -174,14 +174,15 @@ def build_list(dest):
 
 
 def build_award(dest):
-    plate = layout.panel("layerTrophyGet", position=(0, 210), size=GET_PLATE.picture.size, children=[
+    plate = layout.panel("layerTrophyGet", position=(0, 5), size=GET_PLATE.picture.size, children=[
         layout.image("imgTrophyGetPlate", GET_PLATE.picture, (0, 0), anchor=(0, 0)),
         layout.image("imgTrophyCup", CUP_ON, (80, 70), scale=(0.6, 0.6)),
         layout.image("imgExpTrophy", Picture(mini_path("01", "ja"), *MINI_SIZE), (160, 70), anchor=(0, 0.5), scale=(0.78, 0.78)),
         layout.image("imgGetFish", common.FISH_ICON, (1010, 70)),
         layout.digit_label("dlabFish", ATLASES["NumberMedium"], (1260, 70), anchor=(1, 0.5), text="0"),
     ])
-    # The root's width is how far the popup slides in, its height the step between stacked popups.
+    # The root's width is how far the popup slides in, its height the step between stacked popups;
+    # a screen's award band (as big as the root) shows the plate whole.
     root = layout.panel("layoutTrophyGet", size=(1300, 150), children=[plate])
     layout.write(dest, root, layout_widgets("UITrophyGet"))
 
