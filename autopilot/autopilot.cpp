@@ -13,8 +13,10 @@ namespace run = pawsprint::run;
 namespace {
 
 // Seconds before meeting it at which each answer is given: a jump needs its rise, an action
-// only has to be running when the thing arrives.
+// only has to be running when the thing arrives. The jump's lead is for a jump of
+// kLeadJumpSpeed; a faster jump rises as high sooner.
 constexpr float kJumpLead = 0.13f;
+constexpr float kLeadJumpSpeed = 2100;
 constexpr float kActionLead = 0.05f;
 constexpr int kFlickCoolDown = 2;
 
@@ -70,6 +72,7 @@ Autopilot::Move Autopilot::decide() const {
   const float speed = std::max(game_.state().mSpeed, 1.0f);
   const float feet = body.minY();
   const bool onGround = game_.state().mJumpState == run::JumpState::OnGround;
+  const float jumpLead = kJumpLead * (kLeadJumpSpeed / std::max(game_.state().mJumpSpeed, 1.0f));
   const bool hard = game_.mGameDifficulty == run::kHard;
   const bool normalOrHard = game_.mGameDifficulty != run::kEasy;
 
@@ -92,7 +95,7 @@ Autopilot::Move Autopilot::decide() const {
         case run::kTagGround:
           // A face higher than the feet: jump up onto it.
           if (damage != nullptr && game_.hitBoxInLayerGame(*damage).maxY() > feet) {
-            consider(game_.hitBoxInLayerGame(*damage), Move::Jump, kJumpLead);
+            consider(game_.hitBoxInLayerGame(*damage), Move::Jump, jumpLead);
           }
           break;
         case run::kKindEnemy:
@@ -106,13 +109,13 @@ Autopilot::Move Autopilot::decide() const {
         case run::kKindMetalBlock:
           if (main != nullptr && game_.hitBoxInLayerGame(*main).maxY() > feet) {
             consider(game_.hitBoxInLayerGame(damage != nullptr ? *damage : *main), Move::Jump,
-                     kJumpLead);
+                     jumpLead);
           }
           break;
         case run::kKindTallEnemy:
           if (main != nullptr) {
             consider(game_.hitBoxInLayerGame(*main), normalOrHard ? Move::Attack : Move::Jump,
-                     normalOrHard ? kActionLead : kJumpLead);
+                     normalOrHard ? kActionLead : jumpLead);
           }
           break;
         case run::kKindTallBlock:

@@ -91,7 +91,7 @@ class Common {
   /// Into a plain layer the popups stack upwards; into a screen's `TrophyGetBand` they come one
   /// after another, in its place.
   int addLayoutTrophyGet(engine::Node& layer, int zOrder);
-  /// The fish bonus of trophy `id` (0-46); 0 for any other id.
+  /// The fish bonus of trophy `id` (0 to kTrophyCount - 1); 0 for any other id.
   static int getTropyFishBonus(int id);
   /// Fills a freshly loaded trophy list (data/pic/UITrophy.json): rows, marks, pictures of the
   /// current language, bonuses, statistics and the language panel. Neither attaches nor moves it.

@@ -28,28 +28,9 @@ inline constexpr std::string_view kArmatureFileEnding = ".ExportJson";
 // Skill powers 1-4: extra jumps before landing, longer actions, fish multiplier, extra lives.
 using SkillRow = std::array<int, 4>;
 
-// What each cat id adds.
-inline constexpr std::array<SkillRow, player_data::kCatCount> kCatSkill{{
-    {0, 0, 0, 0},  // white
-    {0, 1, 0, 0},  // aqua
-    {1, 0, 0, 0},  // pink
-    {0, 1, 1, 0},  // green
-    {2, 0, 1, 0},  // yellow
-    {0, 1, 3, 1},  // chatora
-    {1, 1, 3, 0},  // sabatora
-    {2, 0, 1, 1},  // hachiware
-    {2, 1, 3, 1},  // mike
-}};
-
-// What each ride id adds.
-inline constexpr std::array<SkillRow, player_data::kRideCount> kRideSkill{{
-    {0, 0, 0, 0},  // no ride
-    {1, 0, 1, 0},  // propeller
-    {0, 1, 0, 0},  // skate
-    {0, 0, 3, 1},  // spider
-    {1, 2, 3, 0},  // robo
-    {1, 2, 3, 1},  // broom
-}};
+// What each cat id and each ride id adds (the catalogue's powers).
+inline constexpr std::array<SkillRow, player_data::kCatCount> kCatSkill = catalogue::kCatPowers;
+inline constexpr std::array<SkillRow, player_data::kRideCount> kRideSkill = catalogue::kRidePowers;
 
 // Label pictures by power value; an empty name shows no label.
 inline constexpr std::string_view kSkillLabelFolderJp = "data/pic/picUIShop/";

@@ -60,7 +60,7 @@ class CustomUserDefault : public PlayerData {
   /// Sets or clears the review-bonus flag.
   void setReviewBonus(bool answered);
 
-  /// The number of trophies earned, 0-47 (ranking board 7).
+  /// The number of trophies earned, 0 to kTrophyCount (ranking board 7).
   int getTrophyPoint() const;
 
   /// `value` exclusive-or the integer scrambling constant; its own inverse.

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "catalogue/catalogue_tables.h"
 #include "core/counter.h"
 
 namespace pawsprint::player_data {
@@ -18,7 +19,7 @@ inline constexpr int kRideCount = 6;   // none, propeller, skate, spider, robo, 
 inline constexpr int kBgmCount = 6;    // music packs
 inline constexpr int kSoundCount = 3;  // sound-effect packs
 inline constexpr int kDifficultyCount = 3;  // Easy, Normal, Hard
-inline constexpr int kTrophyCount = 47;
+inline constexpr int kTrophyCount = static_cast<int>(catalogue::kTrophyCount);  // one per row
 inline constexpr int kLifetimeTotalCount = 6;
 inline constexpr int kOptionFlagCount = 5;
 inline constexpr int kFlickDirectionCount = 4;  // Up, Right, Down, Left
@@ -89,25 +90,8 @@ inline constexpr std::array<IntField, kLifetimeTotalCount> kLifetimeTotalFields{
 inline constexpr std::array<std::size_t, kLifetimeTotalCount> kLifetimeTotalLoadOrder{0, 1, 2,
                                                                                       5, 3, 4};
 
-// Indexed by trophy id.
-inline constexpr std::array<std::string_view, kTrophyCount> kTrophyKeys{
-    "DF_Trophy_Flag_Play01",        "DF_Trophy_Flag_Play02",        "DF_Trophy_Flag_Play03",
-    "DF_Trophy_Flag_Play04",        "DF_Trophy_Flag_MeterTotal01",  "DF_Trophy_Flag_MeterTotal02",
-    "DF_Trophy_Flag_MeterTotal03",  "DF_Trophy_Flag_MeterTotal04",  "DF_Trophy_Flag_Fish01",
-    "DF_Trophy_Flag_Fish02",        "DF_Trophy_Flag_Fish03",        "DF_Trophy_Flag_Fish04",
-    "DF_Trophy_Flag_Jump01",        "DF_Trophy_Flag_Jump02",        "DF_Trophy_Flag_Jump03",
-    "DF_Trophy_Flag_Jump04",        "DF_Trophy_Flag_Sliding01",     "DF_Trophy_Flag_Sliding02",
-    "DF_Trophy_Flag_Sliding03",     "DF_Trophy_Flag_Sliding04",     "DF_Trophy_Flag_Attack01",
-    "DF_Trophy_Flag_Attack02",      "DF_Trophy_Flag_Attack03",      "DF_Trophy_Flag_Attack04",
-    "DF_Trophy_Flag_Deffense01",    "DF_Trophy_Flag_Deffense02",    "DF_Trophy_Flag_Deffense03",
-    "DF_Trophy_Flag_Deffense04",    "DF_Trophy_Flag_MeterEasy01",   "DF_Trophy_Flag_MeterEasy02",
-    "DF_Trophy_Flag_MeterEasy03",   "DF_Trophy_Flag_MeterEasy04",   "DF_Trophy_Flag_MeterNormal01",
-    "DF_Trophy_Flag_MeterNormal02", "DF_Trophy_Flag_MeterNormal03", "DF_Trophy_Flag_MeterNormal04",
-    "DF_Trophy_Flag_MeterHard01",   "DF_Trophy_Flag_MeterHard02",   "DF_Trophy_Flag_MeterHard03",
-    "DF_Trophy_Flag_MeterHard04",   "DF_Trophy_Flag_ShopCharaAll",  "DF_Trophy_Flag_ShopRideAll",
-    "DF_Trophy_Flag_ShopBgmAll",    "DF_Trophy_Flag_ShopSoundAll",  "DF_Trophy_Flag_ShopAllItem",
-    "DF_Trophy_Flag_FindSecret",    "DF_Trophy_Flag_TrophyAll",
-};
+// Indexed by trophy id: "DF_Trophy_Flag_" and the trophy's key in the catalogue.
+inline constexpr const auto& kTrophyKeys = catalogue::kTrophyKeys;
 
 // Music, sound, tap-to-jump, character effects, weather effects; all on at first run.
 inline constexpr std::array<std::string_view, kOptionFlagCount> kOptionFlagKeys{

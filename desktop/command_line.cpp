@@ -123,11 +123,9 @@ Problem readSize(std::string_view, std::string_view text, Options& options) {
 Problem readPath(std::string_view option, std::string_view text, Options& options) {
   if (text.empty()) return needsValue(option);
   constexpr std::pair<std::string_view, std::string Options::*> kPaths[] = {
-      {"--data", &Options::dataDirectory},
-      {"--save-dir", &Options::saveDirectory},
-      {"--screenshot", &Options::screenshot},
-      {"--record", &Options::recordPath},
-      {"--replay", &Options::replayPath}};
+      {"--data", &Options::dataDirectory},    {"--save-dir", &Options::saveDirectory},
+      {"--screenshot", &Options::screenshot}, {"--record", &Options::recordPath},
+      {"--replay", &Options::replayPath},     {"--run-proofs", &Options::runProofFolder}};
   for (const auto& [name, member] : kPaths) {
     if (option == name) options.*member = text;
   }
@@ -199,6 +197,7 @@ ValueReader readerNamed(std::string_view option) {
       {"--screenshot", readPath},
       {"--record", readPath},
       {"--replay", readPath},
+      {"--run-proofs", readPath},
       {"--ranking-url", readRankingUrl},
       {"--ranking-name", readRankingName},
       {"--screenshot-at", readScreenshotAt}};
@@ -290,6 +289,8 @@ Usage: pawsprint [options]
   --record FILE          write every touch and its frame to FILE
   --replay FILE          feed the touches of FILE back at their frames (a regular file of at
                          most 64 MiB)
+  --run-proofs DIR       also write each finished run's proof (what the online ranking plays
+                         again) to DIR as run-N.proof
   --renderer gpu|software|auto
                          draw the window with SDL's GPU renderer or in software (default auto:
                          software where the OpenGL is a software one; the start-up log says)

@@ -38,6 +38,8 @@ struct Options {
   std::vector<TimedScreenshot> screenshotsAt;
   std::string recordPath;
   std::string replayPath;
+  /// A folder each finished run's proof is also written to; empty writes none.
+  std::string runProofFolder;
   /// The online ranking service; empty keeps the ranking on this machine only.
   std::string rankingUrl;
   /// The display name on the online boards; empty keeps the one chosen before.

@@ -32,6 +32,7 @@
 #include "engine/host/host_services.h"
 #include "engine/store/file_store.h"
 #include "engine/store/memory_store.h"
+#include "engine/store/private_file.h"
 #include "engine/store/settings_store.h"
 #include "host/ranking_boards.h"
 #include "ranking/client/online_ranking.h"
@@ -298,7 +299,15 @@ int runProgram(const Options& options, std::ostream& out) {
   sdl::registerRunProofMethods(
       services.bridge,
       {activity::kClassName, activity::kRunBegan, activity::kRunEnded, activity::kTextSignature},
-      session, [online = services.online.get()](std::string proof) {
+      session,
+      [online = services.online.get(), folder = options.runProofFolder,
+       runs = 0](std::string proof) mutable {
+        if (!folder.empty()) {
+          const std::string path = folder + "/run-" + std::to_string(++runs) + ".proof";
+          if (const auto problem = engine::replaceFile(path, proof)) {
+            engine::log(engine::LogLevel::Warning, "ranking", *problem);
+          }
+        }
         if (online != nullptr) {
           online->sendRun(std::move(proof));
         }

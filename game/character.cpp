@@ -27,7 +27,7 @@ T entryOrFirst(const std::array<T, N>& table, int index) {
 }  // namespace
 
 void SCENEGame::setCharactorSkillPower(const Common::SkillPowers& powers) {
-  mState.mJumpSpeed = run::kJumpSpeed;
+  mState.mJumpSpeed = run::jumpSpeed(mGameDifficulty);
   mState.mJumpGravity = run::kJumpGravity;
   mState.mFallGravity = run::kFallGravity;
   mState.mJumpMax = std::clamp(powers[0], 0, run::kMaxExtraJumps) + 1;

@@ -73,7 +73,8 @@ constexpr int number(State state) {
 
 /// The values of a run that change from frame to frame, with the names the rules give them.
 struct RunState {
-  // Set from the skill powers (or the tutorial's fixed values) when the cat is built.
+  // Set when the cat is built: the jump speed from the difficulty (the catalogue's row), the
+  // jumps, action time and lives from the skill powers (the tutorial's fixed values there).
   float mJumpSpeed = 0;    // upward speed at the start of a jump, units per second
   float mJumpGravity = 0;  // gravity of a jump, units per second squared
   float mFallGravity = 0;  // fall coefficient after running off an edge

@@ -19,7 +19,14 @@ inline constexpr int kHard = 2;
 
 // ---- Character --------------------------------------------------------------------------------
 
-inline constexpr float kJumpSpeed = 2100;    // units per second at the start of a jump
+/// Units per second at the start of a jump on `difficulty` (the catalogue's), Easy's outside
+/// the table.
+constexpr float jumpSpeed(int difficulty) {
+  return difficulty >= 0 && difficulty < kDifficultyCount
+             ? catalogue::kJumpSpeed[static_cast<std::size_t>(difficulty)]
+             : catalogue::kJumpSpeed[kEasy];
+}
+static_assert(catalogue::kJumpSpeed.size() == kDifficultyCount, "one jump speed per difficulty");
 inline constexpr float kJumpGravity = 8500;  // units per second squared during a jump
 inline constexpr float kFallGravity = 5000;  // coefficient of y - k t^2 after running off an edge
 inline constexpr float kSpeedStart = 820;    // scroll speed at the start of a run

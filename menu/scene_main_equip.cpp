@@ -329,6 +329,11 @@ void SCENEMain::changeCharaEquipArm() {
         replaceWithSprite(*powerRows, kSkillRows[i], labels[i], 1, {0, 0});
       }
     }
+    // The white cat on foot adds no power: its column says so.
+    if (engine::Node* none = powerRows->getChildByName("imgPowerNone")) {
+      none->setVisible(std::all_of(labels.begin(), labels.end(),
+                                   [](const std::string& label) { return label.empty(); }));
+    }
   }
 
   // The names of the pair, under the stage and between the ride's arrows.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue_tables.h"
+
 namespace ranking {
 
 inline constexpr int kBoardCount = 9;
@@ -20,7 +22,8 @@ struct Board {
   /// Short name used in URLs of the service and in its messages.
   std::string_view key;
   BoardKind kind;
-  /// The largest value the game can produce (counters stop at 999,999,999; 47 trophies).
+  /// The largest value the game can produce (counters stop at 999,999,999; one per trophy of
+  /// the catalogue).
   std::int64_t maximum;
 };
 
@@ -35,7 +38,7 @@ inline constexpr std::array<Board, kBoardCount> kBoards{{
     {4, "normal-secret", BoardKind::Best,  kCounterCap},
     {5, "hard-secret",   BoardKind::Best,  kCounterCap},
     {6, "total-distance", BoardKind::Total, kCounterCap},
-    {7, "trophies",      BoardKind::Total, 47},
+    {7, "trophies",      BoardKind::Total, pawsprint::catalogue::kTrophyCount},
     {8, "total-fish",    BoardKind::Total, kCounterCap},
 }};
 // clang-format on

@@ -24,15 +24,6 @@ bool bestReaches(const CustomUserDefault& data, int difficulty, int threshold) {
   return data.mMaxMeter[d] >= threshold || data.mMaxMeterSecret[d] >= threshold;
 }
 
-constexpr int totalFishBonus() {
-  int sum = 0;
-  for (const Trophy& trophy : kTrophies) {
-    sum += trophy.fishBonus;
-  }
-  return sum;
-}
-static_assert(totalFishBonus() == 73'700, "the trophies pay 73,700 fish in all");
-
 }  // namespace
 
 bool isTrophyDue(int id, const CustomUserDefault& data, bool secretMode) {
@@ -73,6 +64,13 @@ bool isTrophyDue(int id, const CustomUserDefault& data, bool secretMode) {
     case TrophyCondition::TrophiesEarned:
       return std::all_of(data.mTrophyFlag.begin() + trophy.first,
                          data.mTrophyFlag.begin() + threshold, [](bool earned) { return earned; });
+    case TrophyCondition::EveryOtherTrophy:
+      for (std::size_t other = 0; other < data.mTrophyFlag.size(); ++other) {
+        if (other != static_cast<std::size_t>(id) && !data.mTrophyFlag[other]) {
+          return false;
+        }
+      }
+      return true;
     case TrophyCondition::SecretMode:
       return secretMode;
   }

@@ -18,7 +18,7 @@ inline constexpr int kLastPage = 20;
 
 inline constexpr const char* kCatFolder = "data/pic/Charactor/aqua/";
 inline constexpr const char* kCatArmature = "ANIMCharaNoRide";
-inline constexpr float kJumpSpeed = 2100;
+inline constexpr float kJumpSpeed = run::jumpSpeed(run::kEasy);  // the tutorial plays Easy's
 inline constexpr float kJumpGravity = 8500;
 inline constexpr float kFallGravity = 5000;
 inline constexpr int kJumpMax = 2;  // one jump in the air

@@ -332,6 +332,12 @@ void SCENEShop::fillSkillRows(const ShopItem& item) {
       node->setVisible(captions);
     }
   }
+  // A cat or ride that adds no power says so instead of leaving its column empty.
+  if (engine::Node* none = layerPower->getChildByName("imgPowerNone")) {
+    none->setVisible(captions &&
+                     std::all_of(labels.begin(), labels.end(),
+                                 [](const std::string& label) { return label.empty(); }));
+  }
 }
 
 void SCENEShop::showExplanation(const ShopItem& item) {

@@ -274,6 +274,27 @@ std::optional<std::string> readBody(const httplib::Request& request, httplib::Re
   return body;
 }
 
+// "rules R seed S" from the lines of `proof` before its inputs; the verifier checks that they are
+// the run's.
+std::optional<std::string> runIdentity(std::string_view proof) {
+  std::optional<std::string_view> rules;
+  std::optional<std::string_view> seed;
+  while (!proof.empty() && !proof.starts_with("# pawsprint input record")) {
+    const std::size_t end = std::min(proof.find('\n'), proof.size());
+    const std::string_view line = proof.substr(0, end);
+    if (line.starts_with("rules ")) {
+      rules = line.substr(6);
+    } else if (line.starts_with("seed ")) {
+      seed = line.substr(5);
+    }
+    proof.remove_prefix(std::min(end + 1, proof.size()));
+  }
+  if (!rules || !seed) {
+    return std::nullopt;
+  }
+  return "rules " + std::string(*rules) + " seed " + std::string(*seed);
+}
+
 }  // namespace
 
 HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view databaseKind,
@@ -318,20 +339,13 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
              [this](const auto& request, auto& response) { bestRun(request, response); });
   server.Delete("/v1/players/me",
                 [this](const auto& request, auto& response) { forget(request, response); });
-  server.Get("/v1/ready",
-             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
-  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
-  });
+  serveOps(server);
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16}))",
              [this](const auto& request, auto& response) { board(request, response); });
   server.Get(R"(/v1/boards/([a-z0-9-]{1,16})/around)",
              [this](const auto& request, auto& response) { around(request, response); });
   server.Get("/v1/standings",
              [this](const auto& request, auto& response) { standings(request, response); });
-  server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& response) {
-    reply(response, 200, json{{"ok", true}, {"database", databaseKind_}});
-  });
   if (files_) {
     server.Get(R"(/(?!v1/).*)",
                [this](const auto& request, auto& response) { serveFile(request, response); });
@@ -395,6 +409,17 @@ HttpApi::HttpApi(httplib::Server& server, ScoreStore& store, std::string_view da
                    return std::vector<std::pair<std::string, double>>{
                        {"pawsprint_ranking_ranks_indexed", store_.ranksAnswering() ? 1.0 : 0.0}};
                  });
+}
+
+void HttpApi::serveOps(httplib::Server& server) {
+  server.Get("/v1/health", [this](const httplib::Request&, httplib::Response& response) {
+    reply(response, 200, json{{"ok", true}, {"database", databaseKind_}});
+  });
+  server.Get("/v1/ready",
+             [this](const httplib::Request&, httplib::Response& response) { ready(response); });
+  server.Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(metrics_.text(), "text/plain; version=0.0.4");
+  });
 }
 
 void HttpApi::ready(httplib::Response& response) {
@@ -544,7 +569,14 @@ void HttpApi::submitRun(const httplib::Request& request, const std::string& requ
     return;
   }
   run.proof = proof->get<std::string>();
-  run.proofKey = sha256Hex(run.proof);
+  // A run is its course: the same rules and seed are the same run, whatever else its proof
+  // holds (a comment, an input that changes nothing), and count once.
+  const auto identity = runIdentity(run.proof);
+  if (!identity) {
+    fail(response, 422, "refused: the proof names no rules version and seed");
+    return;
+  }
+  run.proofKey = sha256Hex(*identity);
   if (intake_.verifier == nullptr) {
     fail(response, 503, "runs cannot be verified here; try again later");
     return;

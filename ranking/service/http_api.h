@@ -69,6 +69,9 @@ class HttpApi {
           ApiLimits limits, std::optional<StaticFiles> files, bool logRequests,
           ResultIntake intake = {});
 
+  /// Answers /v1/health, /v1/ready and /metrics on `server` as well (the operators' port).
+  void serveOps(httplib::Server& server);
+
  private:
   void submit(const httplib::Request& request, const std::string& body,
               httplib::Response& response);

@@ -38,6 +38,7 @@ constexpr std::size_t kKeepAliveRequests = 20;
 // 5, so a burst of clients saw refused connections and one-second retries; a second listen() on
 // the bound socket raises it.
 constexpr int kListenBacklog = 1024;
+constexpr std::size_t kOpsThreads = 4;
 
 // The verifier program and the game's data, by default where a build puts them: the program
 // beside the service's, the data in the build's data folder.
@@ -122,11 +123,11 @@ int run(const ranking::ServiceOptions& options) {
                 << " with the data in " << verifier.settings().dataDirectory
                 << "): runs are answered 503 until one is given (--verifier, --game-data)\n";
     }
-    const ranking::HttpApi api(server, store, database->kind(),
-                               {options.playerRate, options.addressRate, options.readRate,
-                                redis.get(), options.trustedProxies},
-                               std::move(files), !options.quiet,
-                               {verifies ? &verifier : nullptr, options.takeBareValues});
+    ranking::HttpApi api(server, store, database->kind(),
+                         {options.playerRate, options.addressRate, options.readRate, redis.get(),
+                          options.trustedProxies},
+                         std::move(files), !options.quiet,
+                         {verifies ? &verifier : nullptr, options.takeBareValues});
 
     int port = options.port;
     if (port == 0) {
@@ -145,12 +146,35 @@ int run(const ranking::ServiceOptions& options) {
     std::cout << "pawsprint-ranking listening on http://" << options.host << ":" << port << " ("
               << database->kind() << ")" << std::endl;
 
-    std::thread stopper([&server, stopSignals] {
+    // The operators' port: health, readiness and metrics on a few threads of their own, so that
+    // clients holding every request thread of the public port cannot starve the health check.
+    httplib::Server ops;
+    std::thread opsThread;
+    if (options.ops) {
+      ops.new_task_queue = [] { return new httplib::ThreadPool(kOpsThreads); };
+      ops.set_read_timeout(kReadSeconds, 0);
+      ops.set_write_timeout(kWriteSeconds, 0);
+      ops.set_keep_alive_timeout(kKeepAliveSeconds);
+      api.serveOps(ops);
+      if (!ops.bind_to_port(options.ops->host, options.ops->port)) {
+        std::cerr << "pawsprint-ranking: cannot listen on " << options.ops->host << ":"
+                  << options.ops->port << "\n";
+        return 1;
+      }
+      opsThread = std::thread([&ops] { ops.listen_after_bind(); });
+    }
+
+    std::thread stopper([&server, &ops, stopSignals] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       server.stop();
+      ops.stop();
     });
     const bool served = server.listen_after_bind();
+    ops.stop();
+    if (opsThread.joinable()) {
+      opsThread.join();
+    }
     // Wake the stopper when the server ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -56,6 +56,7 @@ int provenTrophies(const ProvenTotals& totals) {
       case TrophyCondition::OwnBgms:
       case TrophyCondition::OwnSounds:
       case TrophyCondition::TrophiesEarned:
+      case TrophyCondition::EveryOtherTrophy:
         continue;
     }
     if (reached >= trophy.threshold) {

@@ -49,7 +49,8 @@ struct SubmitResult {
 struct ProvenRun {
   std::string playerKey;
   std::optional<std::string> name;
-  /// The SHA-256 (hex) of the proof: the same run counts once whoever sends it.
+  /// The SHA-256 (hex) of the run's rules version and course seed: the same run counts once
+  /// whoever sends it.
   std::string proofKey;
   std::string proof;
   int rules = 0;

@@ -13,8 +13,8 @@ bool parseInteger(std::string_view text, int& value) {
   return error == std::errc{} && stop == end && !text.empty();
 }
 
-// "HOST:PORT", "[v6]:PORT" or ":PORT".
-bool parseListen(std::string_view text, ServiceOptions& options) {
+// "HOST:PORT", "[v6]:PORT" or ":PORT" into `host` (kept when not given) and `port`.
+bool parseAddress(std::string_view text, std::string& hostTarget, int& portTarget) {
   const std::size_t colon = text.rfind(':');
   if (colon == std::string_view::npos) {
     return false;
@@ -28,10 +28,14 @@ bool parseListen(std::string_view text, ServiceOptions& options) {
     host = host.substr(1, host.size() - 2);
   }
   if (!host.empty()) {
-    options.host = std::string(host);
+    hostTarget = std::string(host);
   }
-  options.port = port;
+  portTarget = port;
   return true;
+}
+
+bool parseListen(std::string_view text, ServiceOptions& options) {
+  return parseAddress(text, options.host, options.port);
 }
 
 bool parseRateInto(std::optional<std::string_view> text, Rate& target) {
@@ -95,6 +99,16 @@ const OptionRule kOptions[] = {
        return parseText(text, false, options.redis);
      },
      "--redis takes HOST:PORT or the path of Redis' Unix socket"},
+    {"--ops-listen", "", true,
+     [](std::optional<std::string_view> text, ServiceOptions& options) {
+       OpsAddress ops;
+       if (!text || !parseAddress(*text, ops.host, ops.port)) {
+         return false;
+       }
+       options.ops = ops;
+       return true;
+     },
+     "--ops-listen takes HOST:PORT, for example 127.0.0.1:8490"},
     {"--rebuild-ranks", "", false,
      [](std::optional<std::string_view>, ServiceOptions& options) {
        return options.rebuildRanks = true;
@@ -182,6 +196,8 @@ std::string serviceHelpText() {
          "                         password in PGPASSWORD or ~/.pgpass rather than here)\n"
          "  --redis ADDRESS        share ranks and limits with other processes in Redis\n"
          "                         (HOST:PORT or a Unix socket path); needs --postgres\n"
+         "  --ops-listen HOST:PORT also answer /v1/health, /v1/ready and /metrics there, on\n"
+         "                         threads of their own (no client of the public port holds them)\n"
          "  --rebuild-ranks        rebuild the ranks in Redis from the database, then exit\n"
          "  --trusted-proxy ADDR   take the client's address from X-Forwarded-For on requests\n"
          "                         from ADDR (an IP address; may be given several times)\n"

@@ -11,6 +11,11 @@
 
 namespace ranking {
 
+struct OpsAddress {
+  std::string host = "127.0.0.1";
+  int port = 0;
+};
+
 struct ServiceOptions {
   bool help = false;
   /// Loopback unless asked otherwise; port 0 takes a free one (printed at start).
@@ -21,6 +26,8 @@ struct ServiceOptions {
   std::optional<std::string> postgres;
   /// Redis (HOST:PORT or a socket path) holding the ranks and limits of several processes.
   std::optional<std::string> redis;
+  /// Where the health, readiness and metrics answer apart from the public port, or nothing.
+  std::optional<OpsAddress> ops;
   /// Rebuild the ranks in Redis from the database and exit.
   bool rebuildRanks = false;
   /// Addresses of proxies in front whose X-Forwarded-For is believed.

@@ -444,7 +444,7 @@ TEST_F(PlayerDataTest, TrophyPointCountsEarnedTrophies) {
   for (const int id : {0, 5, 46}) data.mTrophyFlag[static_cast<std::size_t>(id)] = true;
   EXPECT_EQ(data.getTrophyPoint(), 3);
   data.mTrophyFlag.fill(true);
-  EXPECT_EQ(data.getTrophyPoint(), 47);
+  EXPECT_EQ(data.getTrophyPoint(), player_data::kTrophyCount);
 }
 
 TEST_F(PlayerDataTest, GetInstanceCreatesOneRecordAndLoadsOnlyOnce) {

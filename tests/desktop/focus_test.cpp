@@ -538,6 +538,7 @@ TEST_F(ScreenFocus, TheShopByKeysKeepsThePickAndStaysOnScreen) {
       return shown.containsPoint({box.midX(), box.midY()});
     };
 
+    testing_support::drawOffscreen("shop-white-powers" + language);  // the white cat: none
     ASSERT_TRUE(focusOn("btnAqua", Path::Keys));
     key(SDLK_RETURN);
     EXPECT_EQ(shop.selectedItemIndex, 8);

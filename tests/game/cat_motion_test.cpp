@@ -40,7 +40,7 @@ constexpr float kFrame = 1.0f / 60;
 /// A cat of a run running on the ground, with the run's jump and fall values.
 run::RunState running(int jumpMax = 1, float actionTime = run::kActionTimeByPower[0]) {
   run::RunState state;
-  state.mJumpSpeed = run::kJumpSpeed;
+  state.mJumpSpeed = run::jumpSpeed(run::kEasy);
   state.mJumpGravity = run::kJumpGravity;
   state.mFallGravity = run::kFallGravity;
   state.mJumpMax = jumpMax;
@@ -87,7 +87,8 @@ struct JumpCase {
 TEST(CatMotion, AJumpRisesAbout259UnitsInAQuarterSecondAndIsBackDownInHalfOne) {
   // The top of the curve is v^2 / 2g above the base, v / g = 0.247 s after the start; it is back
   // at the base 2v / g = 0.494 s after it.
-  const float top = run::kJumpSpeed * run::kJumpSpeed / (2 * run::kJumpGravity);
+  const float top =
+      run::jumpSpeed(run::kEasy) * run::jumpSpeed(run::kEasy) / (2 * run::kJumpGravity);
   const std::vector<JumpCase> cases = {
       {175, kFrame, 15, 30},
       {355, kFrame, 15, 30},

@@ -178,6 +178,12 @@ TEST_F(EquipPanel, SkillRowsFollowTheCatAndRide) {
     ASSERT_NE(rows.getChildByName(name), nullptr) << name;
     EXPECT_FALSE(rows.getChildByName(name)->isVisible()) << name;
   }
+  // ... and the column says that there are none, until a power comes with a ride.
+  ASSERT_NE(rows.getChildByName("imgPowerNone"), nullptr);
+  EXPECT_TRUE(rows.getChildByName("imgPowerNone")->isVisible());
+  tapWidget(*title->layoutEquip, "btnRideRight");
+  EXPECT_NE(title->equipRide, 0);
+  EXPECT_FALSE(rows.getChildByName("imgPowerNone")->isVisible());
 }
 
 TEST_F(EquipPanel, ASingleOwnedItemStaysAndOnlyTheSoundArrowsAreSilent) {
@@ -354,7 +360,7 @@ class SecretVariant : public EquipPanel {
 
 TEST_F(SecretVariant, OnPlaysTheSpeedUpSoundAndAwardsTheTrophyOnceOffRunsNoCheck) {
   const int trophy = secretTrophyId();
-  ASSERT_LT(trophy, 47);
+  ASSERT_LT(trophy, pawsprint::player_data::kTrophyCount);
   openTitleAndSettle();
   openDifficultyPanel();
   pawsprint::Common& common = *pawsprint::Common::getInstance();

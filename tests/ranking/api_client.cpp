@@ -6,7 +6,8 @@ namespace ranking_test {
 
 ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_connection_timeout(5, 0);
-  client_.set_read_timeout(10, 0);
+  // A run's answer waits for its replay, which a sanitised build plays slowly.
+  client_.set_read_timeout(60, 0);
 }
 
 Answer ApiClient::answer(const httplib::Result& result) {
@@ -20,12 +21,16 @@ Answer ApiClient::answer(const httplib::Result& result) {
   return answer;
 }
 
-Answer ApiClient::submitRaw(const std::string& token, const std::string& body) {
+Answer ApiClient::post(const std::string& path, const std::string& token, const std::string& body) {
   httplib::Headers headers;
   if (!token.empty()) {
     headers.emplace("Authorization", "Bearer " + token);
   }
-  return answer(client_.Post("/v1/scores", headers, body, "application/json"));
+  return answer(client_.Post(path, headers, body, "application/json"));
+}
+
+Answer ApiClient::submitRaw(const std::string& token, const std::string& body) {
+  return post("/v1/scores", token, body);
 }
 
 Answer ApiClient::submit(const std::string& token, const nlohmann::json& body) {

@@ -25,6 +25,8 @@ class ApiClient {
   Answer submit(const std::string& token, const nlohmann::json& body);
   /// POST /v1/scores with a raw body.
   Answer submitRaw(const std::string& token, const std::string& body);
+  /// POST `path` as `token` (empty: no Authorization header) with a raw JSON body.
+  Answer post(const std::string& path, const std::string& token, const std::string& body);
   /// GET `path` (with query), as `token` when not empty, with `extra` headers.
   Answer get(const std::string& path, const std::string& token = "",
              const httplib::Headers& extra = {});

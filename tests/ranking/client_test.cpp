@@ -15,6 +15,7 @@
 #include "ranking/player_token.h"
 #include "tests/ranking/api_client.h"
 #include "tests/ranking/service_process.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace ranking {
@@ -61,6 +62,58 @@ TEST(PlayerIdentity, IsMadeOnceKeptPrivateAndReplacedWhenDamaged) {
   EXPECT_NE(fresh->token, first->token);
   EXPECT_EQ(engine::readFile(path + ".damaged"), "id not-a-token\n");
   EXPECT_FALSE(loadOrCreateIdentity(folder.file("missing-folder/ranking-player")));
+}
+
+// The player file and the queue under attack: what is not a regular file is set aside without
+// waiting; a file the player may not read is neither replaced nor removed.
+TEST(PlayerIdentity, APlantedFileIsSetAsideAndAnUnreadableOneIsNeverReplaced) {
+  testing_support::TempFolder folder("pawsprint-identity");
+  const std::string path = folder.file("ranking-player");
+  for (const char* kind : {"fifo", "zero"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".damaged");
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    const auto made = loadOrCreateIdentity(path);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));
+    EXPECT_EQ(loadOrCreateIdentity(path)->token, made->token);
+  }
+  const std::string kept = *engine::readFile(path);
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  const auto result =
+      testing_support::resultAsAnotherUser([&path] { return loadOrCreateIdentity(path) ? 1 : 0; });
+  if (!result) {
+    GTEST_SKIP() << "cannot run as another user here";
+  }
+  EXPECT_EQ(*result, 0);  // no ranking this run, rather than a new player over the old one
+  EXPECT_EQ(engine::readFile(path), kept);
+}
+
+TEST(SubmissionQueue, AQueueThePlayerMayNotReadIsKeptUntouched) {
+  testing_support::TempFolder folder("pawsprint-queue");
+  const std::string path = folder.file("ranking-queue");
+  std::ofstream(path) << "0 100\n";
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  const auto result = testing_support::resultAsAnotherUser([&path] {
+    SubmissionQueue queue(path);
+    queue.load();
+    const bool emptySaveRefused = queue.save().has_value();  // would remove the file
+    queue.add(1, 5);
+    const bool saveRefused = queue.save().has_value();  // would replace it
+    return emptySaveRefused && saveRefused ? 0 : 1;
+  });
+  if (!result) {
+    GTEST_SKIP() << "cannot run as another user here";
+  }
+  EXPECT_EQ(*result, 0);
+  EXPECT_EQ(engine::readFile(path), "0 100\n");
 }
 
 TEST(SubmissionQueue, KeepsTheHighestUnsentValuePerBoardInAPrivateFile) {

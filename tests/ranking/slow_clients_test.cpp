@@ -90,5 +90,41 @@ TEST(ServiceConnections, AQuickClientIsServedWhileManySlowOnesDribble) {
   }
 }
 
+TEST(ServiceConnections, TheOperatorsPortAnswersWhileSlowClientsHoldEveryRequestThread) {
+  testing_support::TempFolder folder("pawsprint-ranking-slow");
+  const int opsPort = freePort();
+  // Fewer request threads than slow clients: the public port is starved on purpose.
+  ServiceProcess service({"--db", folder.file("r.sqlite3"), "--quiet", "--threads", "16",
+                          "--ops-listen", "127.0.0.1:" + std::to_string(opsPort)},
+                         folder.file("service.log"));
+  ASSERT_TRUE(service.started());
+  std::vector<std::unique_ptr<Dribbler>> slow;
+  for (int client = 0; client < 40; ++client) {
+    slow.push_back(std::make_unique<Dribbler>(service.port()));
+    ASSERT_TRUE(slow.back()->connected());
+  }
+  const std::jthread dribbling([&slow](const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+      for (const auto& client : slow) {
+        client->dribble();
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+  });
+  std::this_thread::sleep_for(500ms);
+
+  httplib::Client ops("127.0.0.1", opsPort);
+  ops.set_connection_timeout(2s);
+  ops.set_read_timeout(2s);
+  for (const char* path : {"/v1/health", "/v1/ready", "/metrics"}) {
+    const auto result = ops.Get(path);
+    ASSERT_TRUE(result) << path << " got no answer within 2 s";
+    EXPECT_EQ(result->status, 200) << path;
+  }
+  EXPECT_NE(ops.Get("/metrics")->body.find("pawsprint_ranking_ranks_indexed 1"), std::string::npos);
+  // Only those: the boards are not on the operators' port.
+  EXPECT_EQ(ops.Get("/v1/boards/0")->status, 404);
+}
+
 }  // namespace
 }  // namespace ranking_test

@@ -265,7 +265,7 @@ TEST_F(TrophyAwardTest, OnceEveryTrophyIsEarnedAChecksAwardsNothing) {
   const int held = data().mCurrentCatfood;
   EXPECT_EQ(check(), 0);
   EXPECT_EQ(data().mCurrentCatfood, held);
-  EXPECT_EQ(data().getTrophyPoint(), 47);
+  EXPECT_EQ(data().getTrophyPoint(), pawsprint::player_data::kTrophyCount);
 }
 
 TEST_F(TrophyAwardTest, PaymentsStopAtTheCounterCap) {

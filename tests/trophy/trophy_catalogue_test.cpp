@@ -177,7 +177,7 @@ TEST_F(TrophyCatalogueTest, FindSecretFollowsTheSecretSwitchAtTheTimeOfTheCheck)
 
 TEST_F(TrophyCatalogueTest, BonusesSumTo73700AndIdsOutsideTheCatalogueGiveNothing) {
   int sum = 0;
-  for (int id = 0; id < 47; ++id) {
+  for (int id = 0; id < pawsprint::player_data::kTrophyCount; ++id) {
     EXPECT_GT(pawsprint::Common::getTropyFishBonus(id), 0) << id;
     sum += pawsprint::Common::getTropyFishBonus(id);
   }

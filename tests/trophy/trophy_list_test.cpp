@@ -77,7 +77,7 @@ TEST_F(TrophyListTest, FreshDataShowsEveryRowLockedWithItsBonusAndExplanationAnd
   EXPECT_EQ(list->getLocalZOrder(), kListZ);
   EXPECT_EQ(list->getPosition(), (engine::Vec2{0, 0}));
   EXPECT_EQ(timesPlayed(kKettei), 1u);
-  for (int id = 0; id < 47; ++id) {
+  for (int id = 0; id < pawsprint::player_data::kTrophyCount; ++id) {
     expectRow(list, id, false, "data/pic/picUITrophy/");
   }
   for (const char* name : {"dlabPlay", "dlabFish", "dlabMeter", "dlabMeterMax", "dlabJump",
@@ -113,7 +113,7 @@ TEST_F(TrophyListTest, RowsAndStatisticsFollowThePlayerDataInBothLanguages) {
     SCOPED_TRACE(c.shownPanel);
     common().mLanguageJp = c.japanese;
     const engine::Widget* list = open();
-    for (int id = 0; id < 47; ++id) {
+    for (int id = 0; id < pawsprint::player_data::kTrophyCount; ++id) {
       expectRow(list, id, id <= 1 || id == 8 || id == 46, c.folder);
     }
     // The statistics' dlabFish is the first of that name in the search; every row keeps its own.

@@ -1,7 +1,8 @@
 // The web build with the online ranking of its own origin: the ranking service, started here on a
-// loopback port, serves the page too. A run played by touches ends and its values reach the
-// service; with the service gone the next run's values wait in the browser's store, go once it is
-// back, and survive a reload while they wait.
+// loopback port, serves the page too. A run played by touches ends, its proof reaches the service
+// and the service's replay of it puts its distance on the boards; with the service gone the next
+// run's proof waits in the browser's store, goes once it is back, and survives a reload while it
+// waits.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -98,9 +99,21 @@ async function finishRun(browser) {
   return local;
 }
 
-/// True when every value of `local` is the player's own on the service.
+/// The boards a run's proof establishes: the six bests and the total distance. The local trophy
+/// and fish boards also count what no run proves (the login bonus's fish, say).
+const kProvenBoards = 7;
+
+/// True when every proven value of `local` is the player's own on the service.
 function onService(boards, local) {
-  return [...local].every(([board, value]) => boards[board]?.you?.value === value);
+  return [...local].filter(([board]) => board < kProvenBoards)
+    .every(([board, value]) => boards[board]?.you?.value === value);
+}
+
+/// How many run proofs wait in the page's queue.
+async function queuedRuns(browser) {
+  const text = await browser.evaluate(`FS.analyzePath("/save/ranking-queue-runs").exists ?
+    FS.readFile("/save/ranking-queue-runs", { encoding: "utf8" }) : ""`);
+  return (text.match(/^run \d+$/gm) ?? []).length;
 }
 
 let service;
@@ -126,40 +139,35 @@ test("a finished run reaches the ranking service of the page's origin; offline, 
       }, "the run's values on the service", 15000);
       assert.equal(delivered[0].rows[0].value, local.get(0), "the only player heads Easy");
       assert.ok(!service.log.join("").includes(token), "the id never reaches the service's log");
-      await until(async () => (await boardFile(browser, "ranking-queue")).size === 0,
-        "the queue emptied");
+      await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
 
-      // The service goes away; the next run's values wait in the browser's store.
+      // The service goes away; the next run's proof waits in the browser's store.
       await service.stop();
       await press(browser, "btnRetry");
       const second = await finishRun(browser);
-      const queued = await until(async () => {
-        const waiting = await boardFile(browser, "ranking-queue");
-        return waiting.get(6) === second.get(6) && waiting;
-      }, "the values queued");
+      await until(async () => (await queuedRuns(browser)) === 1, "the run's proof queued");
       const stored = await browser.evaluate(`new Promise((resolve) => {
         const open = indexedDB.open("/save");
         open.onsuccess = () => {
           const files = open.result.transaction("FILE_DATA").objectStore("FILE_DATA");
-          const read = files.get("/save/ranking-queue");
+          const read = files.get("/save/ranking-queue-runs");
           read.onsuccess = () => resolve(read.result ?
             new TextDecoder().decode(read.result.contents) : "");
         };
       })`);
-      assert.match(stored, new RegExp(`^6 ${second.get(6)}$`, "m"), "the queue is in IndexedDB");
+      assert.match(stored, /^run \d+$/m, "the queue is in IndexedDB");
 
       // Back on the same address: the page delivers without being asked.
       service = await startService(service.port);
-      await until(async () => onService(await standings(service, token), queued),
-        "the queued values delivered", 20000);
-      await until(async () => (await boardFile(browser, "ranking-queue")).size === 0,
-        "the queue emptied");
+      await until(async () => onService(await standings(service, token), second),
+        "the queued run delivered", 20000);
+      await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
     } finally {
       await browser.close();
     }
   });
 
-test("values queued while the service is away survive a reload and go once it is back",
+test("a proof queued while the service is away survives a reload and goes once it is back",
   async () => {
     const browser = await Browser.launch();
     try {
@@ -169,8 +177,7 @@ test("values queued while the service is away survive a reload and go once it is
       const port = service.port;
       await service.stop();
       const local = await playRun(browser);
-      await until(async () => (await boardFile(browser, "ranking-queue")).get(6) === local.get(6),
-        "the values queued");
+      await until(async () => (await queuedRuns(browser)) === 1, "the run's proof queued");
 
       // The page comes back from a server with no ranking behind it (as from a cache): it
       // says so once, stays local and keeps the queue.
@@ -183,7 +190,7 @@ test("values queued while the service is away survive a reload and go once it is
         const logged = browser.console.length;
         await sleep(2000);
         assert.deepEqual(browser.console.slice(logged), [], "nothing more is logged while it plays");
-        assert.equal((await boardFile(browser, "ranking-queue")).get(6), local.get(6));
+        assert.equal(await queuedRuns(browser), 1, "the proof still queued");
         assert.equal(await playerToken(browser), token, "the same player after the reload");
       } finally {
         await plain.stop();
@@ -194,8 +201,7 @@ test("values queued while the service is away survive a reload and go once it is
       await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
       await until(async () => onService(await standings(service, token), local),
         "the values delivered after the reload", 15000);
-      await until(async () => (await boardFile(browser, "ranking-queue")).size === 0,
-        "the queue emptied");
+      await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
     } finally {
       await browser.close();
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/digit_label.h"
 #include "engine/ui/image_view.h"
 #include "menu/shop/scene_shop.h"
+#include "menu/shop/shop_catalogue.h"
 #include "tests/menu/shop/menu_screen_fixture.h"
 
 namespace {
@@ -18,10 +19,23 @@ namespace {
 using menu_screen_testing::kLeaveSeconds;
 using menu_screen_testing::kUnfoldSeconds;
 using pawsprint::CustomUserDefault;
+using pawsprint::findShopItem;
+using pawsprint::kPriceOutsideCatalogue;
+using pawsprint::kShopCatalogue;
 using pawsprint::SCENEShop;
+using pawsprint::ShopItem;
 
 constexpr const char* kFishSound = "data/sound/Game/SeFish01.wav";
 constexpr const char* kClick = "data/sound/SeKettei.wav";
+
+// The catalogue's price of the item on list button `button`.
+int priceOf(std::string_view button) {
+  for (const ShopItem& item : kShopCatalogue) {
+    if (item.button == button) return item.price;
+  }
+  ADD_FAILURE() << "no item " << button;
+  return 0;
+}
 
 class ShopTest : public menu_screen_testing::MenuScreenTest {
  protected:
@@ -85,19 +99,22 @@ TEST_F(ShopTest, OpensOnTheWhiteCatOwnedWithoutBuyButton) {
   EXPECT_TRUE(shop->inputEnabled);
 }
 
+// Every item of the catalogue costs its price and gives its number within its kind; an index
+// between or beyond them costs more than anyone holds.
 TEST_F(ShopTest, CatalogueEdges) {
-  struct Case {
-    int index;
-    int price;
-    int number;
-  };
-  for (const Case& c :
-       {Case{7, 0, 0}, Case{8, 300, 1}, Case{14, 220000, 7}, Case{16, 4700, 1}, Case{19, 120000, 4},
-        Case{21, 0, 0}, Case{26, 35200, 5}, Case{29, 24000, 2}, Case{6, 999999, 0},
-        Case{15, 999999, 0}, Case{20, 999999, 0}, Case{30, 999999, 0}, Case{-1, 999999, 0}}) {
-    EXPECT_EQ(SCENEShop::getIntPay(c.index), c.price) << c.index;
-    EXPECT_EQ(SCENEShop::getCharaAndRideNumber(c.index), c.number) << c.index;
+  for (const ShopItem& item : kShopCatalogue) {
+    EXPECT_EQ(SCENEShop::getIntPay(item.index), item.price) << item.button;
+    EXPECT_EQ(SCENEShop::getCharaAndRideNumber(item.index), item.number) << item.button;
   }
+  for (const int outside : {6, 15, 20, 30, -1}) {
+    EXPECT_EQ(findShopItem(outside), nullptr) << outside;
+    EXPECT_EQ(SCENEShop::getIntPay(outside), kPriceOutsideCatalogue) << outside;
+    EXPECT_EQ(SCENEShop::getCharaAndRideNumber(outside), 0) << outside;
+  }
+  // The list buttons' tags: cats from 7, rides from 16, music from 21, sounds from 27.
+  EXPECT_EQ(findShopItem(8)->button, "btnAqua");
+  EXPECT_EQ(findShopItem(19)->button, "btnRobo");
+  EXPECT_EQ(findShopItem(29)->button, "btnSoundYawaraka");
 }
 
 TEST_F(ShopTest, AnIndexOutsideTheCatalogueLeavesTheDetailAlone) {
@@ -109,11 +126,12 @@ TEST_F(ShopTest, AnIndexOutsideTheCatalogueLeavesTheDetailAlone) {
 }
 
 TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingAndSaves) {
-  player().mCurrentCatfood = 300;
+  const int price = priceOf("btnAqua");
+  player().mCurrentCatfood = price;
   openShop();
   chooseItem(0, "btnAqua");
   EXPECT_TRUE(shop->btnItemBuy->isVisible());
-  EXPECT_EQ(priceShown(), "300");
+  EXPECT_EQ(priceShown(), std::to_string(price));
   pressBuy();
   EXPECT_TRUE(popupShows("btnPopupYes"));
   EXPECT_TRUE(popupShows("btnPopupNo"));
@@ -177,7 +195,7 @@ TEST_F(ShopTest, NoCancelsAndAnotherPurchaseReopensWithYesEnabled) {
   pressBuy();
   EXPECT_TRUE(widget(*shop->popupBuy, "btnPopupYes").isEnabled());
   pressPopup("btnPopupYes");
-  EXPECT_EQ(player().mCurrentCatfood, 5000 - 300 - 1000);
+  EXPECT_EQ(player().mCurrentCatfood, 5000 - priceOf("btnAqua") - priceOf("btnPink"));
   EXPECT_TRUE(player().getBuyChara(2));
 }
 
@@ -254,7 +272,7 @@ TEST_F(ShopTest, CatPagesMoveTheButtonsAndTheMarkerAlong) {
   EXPECT_FLOAT_EQ(pages.getPositionY(), 0.0f);
   chooseItem(0, "btnHachiware");
   EXPECT_EQ(shop->selectedItemIndex, 14);
-  EXPECT_EQ(priceShown(), "220000");
+  EXPECT_EQ(priceShown(), std::to_string(priceOf("btnHachiware")));
   EXPECT_EQ(shop->listMarkers[0]->getWorldBoundingBox().midY(),
             widget(list(0), "btnHachiware").getWorldBoundingBox().midY());
   tapWidget(list(0), "btnPrev");
@@ -316,8 +334,11 @@ TEST_F(ShopTest, PreviewsShowACatOnFootARideUnderTheWhiteCatAndAPacksPicture) {
 
 TEST_F(ShopTest, SkillRowsShowTheItemsOwnPowers) {
   openShop();
-  chooseItem(0, "btnChatora");  // cat 5: powers 0, 1, 3, 1
   const auto row = [&](const char* name) { return shop->layerPower->getChildByName(name); };
+  ASSERT_NE(row("imgPowerNone"), nullptr);
+  EXPECT_TRUE(row("imgPowerNone")->isVisible()) << "the white cat has no power, and says so";
+  chooseItem(0, "btnChatora");  // cat 5: powers 0, 1, 3, 1
+  EXPECT_FALSE(row("imgPowerNone")->isVisible());
   EXPECT_FALSE(row("imgUpDown01")->isVisible());
   auto* second = dynamic_cast<engine::Sprite*>(row("imgUpDown02"));
   auto* third = dynamic_cast<engine::Sprite*>(row("imgUpDown03"));
@@ -335,6 +356,7 @@ TEST_F(ShopTest, SkillRowsShowTheItemsOwnPowers) {
   for (const char* name : {"imgUpDown01", "imgUpDown02", "imgUpDown03", "imgUpDown04"}) {
     EXPECT_FALSE(row(name)->isVisible()) << name;
   }
+  EXPECT_FALSE(row("imgPowerNone")->isVisible()) << "a pack has no powers to speak of";
 }
 
 TEST_F(ShopTest, ExplanationIsTheItemsPictureInJapaneseAndTheLayoutsInEnglish) {
@@ -359,7 +381,7 @@ TEST_F(ShopTest, CompletingASetIsAnsweredByItsTrophyInTheSameStep) {
   for (int cat = 1; cat <= 6; ++cat) {
     player().setBuyChara(true, cat);
   }
-  player().mCurrentCatfood = 220000;
+  player().mCurrentCatfood = priceOf("btnHachiware");
   openShop();
   tapWidget(list(0), "btnNext");
   advance(kUnfoldSeconds);

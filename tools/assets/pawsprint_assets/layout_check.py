@@ -28,6 +28,7 @@ PLACEMENTS = {"UIGameStatus": (0, 192 + 952), "UIGameStatusSecret": (0, 192 + 95
 # a choice is a group of widget names, and widgets (or what lies inside them) of two different
 # choices of one set never show together.
 OK_OR_YES_NO = [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]]
+POWERS_OR_NONE = [[f"imgUpDown0{row}" for row in range(1, 5)], ["imgPowerNone"]]
 ALTERNATIVES = {
     "UIPopupTutorial": [[[f"imgExp{page:02d}"] for page in range(1, 21)]],  # one page at a time
     "UIPopupReview": [OK_OR_YES_NO],
@@ -35,6 +36,9 @@ ALTERNATIVES = {
     "UIPopupTwitter": [OK_OR_YES_NO, [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
                                                           "imgExpFbGame", "imgExpThank", "imgExpWait")]],
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
+    # The power labels, or the word that there are none.
+    "UIMainEquip": [POWERS_OR_NONE],
+    "UIShopDetail": [POWERS_OR_NONE],
     # One page at a time; over the top ten, the player's place, the offline line or the wait.
     "UIRanking": [[["layerRankingLocal"], ["layerRankingGlobal"]],
                   [["layerRankingYou"], ["imgRankingOffline"], ["imgRankingNoService"], ["imgRankingWaiting"]]],

@@ -8,6 +8,8 @@ import glob
 import json
 import os
 
+from . import catalogue
+
 PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "required.json")
 EXTRA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "required")
 
@@ -25,6 +27,8 @@ def _merge(into, extra):
 def load():
     with open(PATH, encoding="utf-8") as source:
         data = json.load(source)
+    # One trophy per row of the catalogue: its pictures and list rows follow the count.
+    data["trophyCount"] = len(catalogue.load()["trophy"])
     for path in sorted(glob.glob(os.path.join(EXTRA, "*.json"))):
         with open(path, encoding="utf-8") as source:
             _merge(data, json.load(source))

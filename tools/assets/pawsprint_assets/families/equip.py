@@ -125,6 +125,9 @@ TEXTS = {
     "textPower2": TextSpec(MAIN, "textPower2", 300, 56, text_labels("アクション", "ACTION"), size=40, align="start"),
     "textPower3": TextSpec(MAIN, "textPower3", 300, 56, text_labels("さかな", "FISH"), size=40, align="start"),
     "textPower4": TextSpec(MAIN, "textPower4", 300, 56, text_labels("ライフ", "LIVES"), size=40, align="start"),
+    # In the labels' column when a cat (and ride) adds no power at all: the white cat on foot.
+    "textPowerNone": TextSpec(MAIN, "textPowerNone", 300, 56, text_labels("とくになし", "NONE"), size=40,
+                              fill=pal.PURPLE, align="start"),
     "textBest": TextSpec(MAIN, "textBest", 300, 60, text_labels("ベスト", "BEST"), size=44),
     "textSecretBest": TextSpec(MAIN, "textSecretBest", 420, 60, text_labels("シークレット ベスト", "SECRET BEST"), size=44, fill=pal.PURPLE),
     "textMeter": TextSpec(MAIN, "textMeter", 60, 60, text_labels("m"), size=48),
@@ -143,6 +146,8 @@ def build_equip_layout(dest, lang):
         y = 240 - 62 * i
         power_rows.append(layout.image(f"textPower{i + 1}", t[f"textPower{i + 1}"], (20, y), anchor=(0, 0)))
         power_rows.append(layout.image(f"imgUpDown0{i + 1}", skill_label("labelUp", lang), (360, y - 4), anchor=(0, 0)))
+    power_rows.append(layout.image("imgPowerNone", t["textPowerNone"], (360, 240 - 62 * 3 // 2), anchor=(0, 0),
+                                   visible=False))
     panel = layout.panel("layerEquipBg", position=(174, 100), size=(1700, 1180), children=[
         *_board(t["titleEquip"]),
         layout.button("btnBack", BACK.pictures(), (110, 1105)),

@@ -14,6 +14,7 @@ from ..raster import render_png
 from ..required import layout_widgets
 from ..ui_kit import ATLASES, ButtonPictures, ButtonSpec, Picture, PlateSpec, TextSpec, labels, text_labels
 from .. import cat_art
+from .. import catalogue
 from . import characters
 from . import common
 from . import equip
@@ -33,35 +34,41 @@ ITEM_SIZE = (370, 206)
 ITEM_SIZE_SHORT = (370, 166)  # the music list holds six
 
 # ---------------------------------------------------------------------------------------------
-# The catalogue as the generator sees it: list, button name, icon, Japanese and English names (names.py),
-# price and the explanation (Japanese only: the English detail shows one text for all).
+# The catalogue (catalogue/catalogue.toml) as the generator sees it: per list, (button name, icon,
+# Japanese and English names (names.py), price, explanation, its lines in Japanese: the English
+# detail shows one text for all).
 
-CATS = [
-    ("btnWhite", "white", *names.CATS["white"], 0, "expCharaWhite", ["いつもいっしょの白ねこ。", "のうりょくはふつう。"]),
-    ("btnAqua", "aqua", *names.CATS["aqua"], 300, "expCharaAqua", ["水色のねこ。", "アクションが長くなる。"]),
-    ("btnPink", "pink", *names.CATS["pink"], 1000, "expCharaPink", ["ピンクのねこ。", "ジャンプが1回ふえる。"]),
-    ("btnGreen", "green", *names.CATS["green"], 3000, "expCharaGreen", ["みどりのねこ。", "アクションとさかながアップ。"]),
-    ("btnYellow", "yellow", *names.CATS["yellow"], 9900, "expCharaYellow", ["きいろのねこ。", "ジャンプが2回ふえる。"]),
-    ("btnChatora", "chatora", *names.CATS["chatora"], 28800, "expCharaChatora", ["茶トラのねこ。", "さかな大アップ、ライフ+1。"]),
-    ("btnSabatora", "sabatora", *names.CATS["sabatora"], 77000, "expCharaSabatora", ["サバトラのねこ。", "なんでもできる。"]),
-    ("btnHachiware", "hachiware", *names.CATS["hachiware"], 220000, "expCharaHachiware", ["ハチワレのねこ。", "ジャンプ2回とライフ+1。"]),
-]
-RIDES = [
-    ("btnPropeller", "propeller", *names.RIDES["propeller"], 4700, "expRidePropeller", ["空をとぶプロペラ。", "ジャンプが1回ふえる。"]),
-    ("btnSkate", "skate", *names.RIDES["skate"], 1400, "expRideSkate", ["すべるスケボー。", "アクションが長くなる。"]),
-    ("btnSpider", "spider", *names.RIDES["spider"], 35200, "expRideSpider", ["8本足のクモ。", "さかな大アップ、ライフ+1。"]),
-    ("btnRobo", "robo", *names.RIDES["robo"], 120000, "expRideRobo", ["つよいロボ。", "ジャンプもアクションもアップ。"]),
-]
-BGMS = [
-    (f"btnBgm0{i + 1}", disk, names.TRACKS[i], names.TRACKS[i], price, f"expBgm0{i + 1}",
-     [f"きょく「{names.TRACKS[i]}」", "ランのあいだに流れる。"])
-    for i, (disk, price) in enumerate(zip(equip.DISKS, (0, 2000, 11900, 100000, 5500, 35200)))
-]
-SOUNDS = [
-    ("btnSoundNormal", "SeGreen", *names.SOUND_PACKS[0], 0, "expSoundNormal", ["ふつうの効果音。", "すっきりした音。"]),
-    ("btnSound8bit", "SeBlue", *names.SOUND_PACKS[1], 6600, "expSound8bit", ["なつかしい8ビットの音。", "ピコピコ鳴る。"]),
-    ("btnSoundYawaraka", "SePink", *names.SOUND_PACKS[2], 24000, "expSoundYawaraka", ["やわらかい効果音。", "ぽよんと鳴る。"]),
-]
+SOUND_ICONS = ["SeGreen", "SeBlue", "SePink"]
+
+
+def _items(kind):
+    data = catalogue.load()
+    cats = [row["key"] for row in data["cat"]]
+    rides = [row["key"] for row in data["ride"]]
+    items = []
+    for row in data["shop"]:
+        if row["kind"] != kind:
+            continue
+        n = row["number"]
+        if kind == "Chara":
+            icon, (ja, en) = cats[n], names.CATS[cats[n]]
+        elif kind == "Ride":
+            icon, (ja, en) = rides[n], names.RIDES[rides[n]]
+        elif kind == "Bgm":
+            icon, ja, en = list(equip.DISKS)[n], names.TRACKS[n], names.TRACKS[n]
+        else:
+            icon, (ja, en) = SOUND_ICONS[n], names.SOUND_PACKS[n]
+        lines = row.get("lines", {}).get(data["languages"][0])
+        if kind == "Bgm" and not lines:
+            lines = [f"きょく「{names.TRACKS[n]}」", "ランのあいだに流れる。"]
+        items.append((row["button"], icon, ja, en, row["price"], row["explanation"], lines))
+    return items
+
+
+CATS = _items("Chara")
+RIDES = _items("Ride")
+BGMS = _items("Bgm")
+SOUNDS = _items("Sound")
 
 # List layouts: name, items, item size, y of the first item, step between items.
 LISTS = {
@@ -274,6 +281,8 @@ def build_detail_layout(dest, lang):
         y = 210 - 68 * i
         rows.append(layout.image(f"imgPower0{i + 1}", POWER_CAPTIONS[i].picture(lang), (0, y), anchor=(0, 0)))
         rows.append(layout.image(f"imgUpDown0{i + 1}", equip.skill_label("labelUp", lang), (300, y - 4), anchor=(0, 0)))
+    rows.append(layout.image("imgPowerNone", equip.TEXTS["textPowerNone"].picture(lang), (300, 210 - 68 * 3 // 2),
+                             anchor=(0, 0), visible=False))
     children = [
         layout.image("imgTitle", TEXTS["title"].picture(lang), (614, 1230)),
         layout.image("imgDetailBoard", DETAIL_BOARD.picture, (20, 190), anchor=(0, 0)),

@@ -1,6 +1,7 @@
-"""Trophies: the 47 name plates and explanations in both languages, the locked plate, the
+"""Trophies: the name plates and explanations in both languages, the locked plate, the
 trophy list layout (rows in a tall scroll view) and the award popup."""
 
+from .. import catalogue
 from .. import layout
 from .. import palette as pal
 from .. import svg
@@ -19,56 +20,20 @@ CUP_ON = Picture(f"{FOLDER}TrophyOn.png", 200, 200)
 CUP_OFF = Picture(f"{FOLDER}TrophyOff.png", 200, 200)
 BACK = ButtonSpec(FOLDER, "btnBack", 170, 150, "grey", icon="back")
 
-# The catalogue's groups: (Japanese names, English names, Japanese explanation, English one,
-# thresholds). One step per threshold; the last seven are single trophies.
-GROUPS = [
-    (["はじめの一歩", "常連ランナー", "走るのが日課", "伝説のランナー"],
-     ["First Steps", "Regular Runner", "Daily Runner", "Legendary Runner"], "{n}回プレイする", "Play {n} runs.", [1, 30, 100, 300]),
-    (["おさんぽ好き", "遠足マスター", "マラソン完走", "地球をめぐる猫"],
-     ["Stroller", "Hiker", "Marathoner", "Globe Trotter"], "合計{n}m走る", "Run {n} m in all.", [3000, 10000, 42000, 100000]),
-    (["おさかな好き", "おさかな収集家", "おさかな長者", "おさかな王"],
-     ["Fish Fan", "Fish Collector", "Fish Tycoon", "Fish King"], "さかなを合計{n}匹集める", "Gain {n} fish in all.", [2500, 20000, 200000, 500000]),
-    (["ぴょんぴょん", "ジャンプ名人", "空飛ぶ猫", "月まで跳べ"],
-     ["Hop Hop", "Jump Expert", "Flying Cat", "Moon Jumper"], "合計{n}回ジャンプする", "Jump {n} times.", [100, 1000, 3000, 10000]),
-    (["すべりこみ", "スライディング名人", "すべりの達人", "氷の上の猫"],
-     ["Slide In", "Slide Expert", "Slide Master", "Ice Cat"], "合計{n}回スライディングする", "Slide {n} times.", [100, 1000, 3000, 10000]),
-    (["ねこパンチ", "パンチ名人", "鉄拳ねこ", "最強のこぶし"],
-     ["Cat Punch", "Punch Expert", "Iron Paw", "Mighty Fist"], "合計{n}回アタックする", "Attack {n} times.", [100, 1000, 3000, 10000]),
-    (["まもりの心", "バリア名人", "鉄壁ねこ", "無敵のバリア"],
-     ["Brave Heart", "Barrier Expert", "Iron Wall", "Invincible"], "合計{n}回バリアをはる", "Raise the shield {n} times.", [100, 1000, 3000, 10000]),
-    (["かんたん ブロンズ", "かんたん シルバー", "かんたん ゴールド", "かんたん プラチナ"],
-     ["Easy Bronze", "Easy Silver", "Easy Gold", "Easy Platinum"], "かんたんで{n}m走る", "Run {n} m on Easy.", [1000, 2000, 3000, 4000]),
-    (["ふつう ブロンズ", "ふつう シルバー", "ふつう ゴールド", "ふつう プラチナ"],
-     ["Normal Bronze", "Normal Silver", "Normal Gold", "Normal Platinum"], "ふつうで{n}m走る", "Run {n} m on Normal.", [1000, 2000, 3000, 4000]),
-    (["むずかしい ブロンズ", "むずかしい シルバー", "むずかしい ゴールド", "むずかしい プラチナ"],
-     ["Hard Bronze", "Hard Silver", "Hard Gold", "Hard Platinum"], "むずかしいで{n}m走る", "Run {n} m on Hard.", [1000, 2000, 3000, 4000]),
-]
+MEDALS = {"bronze": "#d08a4a", "silver": "#b8c2d0", "gold": pal.YELLOW, "platinum": "#9fe6f0",
+          "single": pal.PINK}
 # Lifetime distances of the four total-distance trophies, which open the story's chapters.
-TOTAL_DISTANCES = GROUPS[1][4]
-SINGLES = [
-    ("ねこコレクター", "Cat Collector", "すべてのねこを買う", "Buy every cat."),
-    ("のりものマニア", "Ride Maniac", "すべてののりものを買う", "Buy every ride."),
-    ("音楽通", "Music Lover", "すべてのおんがくを買う", "Buy every music pack."),
-    ("音の職人", "Sound Artisan", "すべての効果音を買う", "Buy every sound pack."),
-    ("お店の常連", "Shop Regular", "お店の品をすべて買う", "Buy everything in the shop."),
-    ("ひみつの発見", "Secret Finder", "シークレットモードを見つける", "Find the secret mode."),
-    ("トロフィーマスター", "Trophy Master", "ほかのトロフィーをすべて集める", "Earn every other trophy."),
-]
-MEDALS = ["#d08a4a", "#b8c2d0", pal.YELLOW, "#9fe6f0"]
+TOTAL_DISTANCES = [row["threshold"] for row in catalogue.load()["trophy"]
+                   if row["condition"] == "TotalScore"]
 
 
-def catalogue():
-    """[(ja name, en name, ja explanation, en explanation, medal colour)] in trophy id order."""
-    entries = []
-    for ja_names, en_names, ja_text, en_text, steps in GROUPS:
-        for i, n in enumerate(steps):
-            english = en_text.format(n=f"{n:,}")
-            if n == 1:
-                english = english.replace(" runs.", " run.")  # "Play 1 run."
-            entries.append((ja_names[i], en_names[i], ja_text.format(n=f"{n:,}"), english, MEDALS[i]))
-    for ja, en, ja_text, en_text in SINGLES:
-        entries.append((ja, en, ja_text, en_text, pal.PINK))
-    return entries
+def plates():
+    """[(ja name, en name, ja explanation, en explanation, medal colour)] in trophy id order, from
+    the catalogue's rows (catalogue/catalogue.toml)."""
+    data = catalogue.load()
+    return [(catalogue.text(row["name"], "ja", data), catalogue.text(row["name"], "en", data),
+             catalogue.text(row["text"], "ja", data), catalogue.text(row["text"], "en", data),
+             MEDALS[row["medal"]]) for row in data["trophy"]]
 
 
 def mini_path(number, lang):
@@ -188,7 +153,7 @@ def build_award(dest):
 
 
 def register(registry):
-    for number, (ja, en, ja_text, en_text, medal) in enumerate(catalogue(), start=1):
+    for number, (ja, en, ja_text, en_text, medal) in enumerate(plates(), start=1):
         nn = f"{number:02d}"
         registry.add(mini_path(nn, "ja"), build_mini, ja, "ja", medal)
         registry.add(mini_path(nn, "en"), build_mini, en, "en", medal)

@@ -57,7 +57,7 @@ PAGES = {
     10: ("right", ["右にフリックで アタック！", "てきを やっつけよう。"],
          ["Flick right to attack", "and knock enemies", "out of the way."]),
     11: (None, ["ブロックも じゃまをするよ。"], ["Blocks stand in the way, too."]),
-    12: ("left", ["左にフリックで ガード！", "ブロックを こわして", "すすもう。"],
+    12: ("left", ["左にフリックで バリア！", "ブロックを こわして", "すすもう。"],
          ["Flick left to raise", "your shield and break", "through blocks."]),
     13: ("fish", ["さかなが いっぱい！", "ふれると ゲット。", "ショップで ネコや のりもの、",
                   "音楽と交換できるよ。"],
@@ -67,7 +67,7 @@ PAGES = {
     15: (None, ["上フリック・タップで ジャンプ。", "2回で 2だんジャンプ。"],
          ["Flick up or tap: jump.", "Twice: double jump."]),
     16: (None, ["フリック1回で アクション1回。"], ["Each flick gives one move."]),
-    17: (None, ["下：スライディング", "右：アタック　左：ガード"],
+    17: (None, ["下：スライディング", "右：アタック　左：バリア"],
          ["Flick down: slide.", "Right: attack. Left: shield."]),
     18: (None, ["ネコと のりものには", "それぞれ 能力がある。", "ジャンプ回数・アクション時間・",
                 "さかな・ライフ！"],
@@ -190,7 +190,7 @@ GESTURES = {
     "tutorialJump": ("up", "上にフリック（タップ）でジャンプ！", "Flick up or tap to jump!"),
     "tutorialSliding": ("down", "下にフリックでスライディング！", "Flick down to slide!"),
     "tutorialAttack": ("right", "右にフリックでアタック！", "Flick right to attack!"),
-    "tutorialDeffense": ("left", "左にフリックでガード！", "Flick left to shield!"),
+    "tutorialDeffense": ("left", "左にフリックでバリア！", "Flick left to shield!"),
 }
 TAP_LABEL = {"ja": "タップでもOK", "en": "or tap"}
 CAPTION_SIZE = 100
