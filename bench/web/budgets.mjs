@@ -7,7 +7,8 @@
 // run screen's frames with the CPU time spent in the program's frame and in WebGL calls. Run by
 // scripts/bench --web, pinned to the benchmark's cores; prints one tab-separated line per figure:
 // "web", figure, value, unit, note.
-//   node bench/web/budgets.mjs [--pictures full|half]   (the page's choice when not given)
+//   node bench/web/budgets.mjs [--pictures full|half] [--no-tour]
+// (the page's choice of pictures when not given; --no-tour: the visits and the run screen only)
 // Environment: PAWSPRINT_SITE (default build/web/site), RUN_SECONDS (run-screen frames to
 // measure, default 20), PAWSPRINT_SAVE_FIXTURE (tests/web's save_fixture: the tour then starts
 // from a save with fish to buy with and the first story chapter open; without it from a fresh
@@ -24,6 +25,8 @@ const pictures = (() => {
   const at = process.argv.indexOf("--pictures");
   return at > 0 ? process.argv[at + 1] : "";
 })();
+// --no-tour: the visits and the run screen's frames only, not every other screen and panel.
+const touring = !process.argv.includes("--no-tour");
 
 function report(figure, value, unit, note = "") {
   console.log(["web", figure, value, unit, note].join("\t"));
@@ -516,8 +519,10 @@ try {
   await toTitle(browser);
   await tour.place("the title", () => showing(browser, "SCENEMain", "btnGameStart", "btnShop"));
   const frames = await runScreenFrames(browser, tour);
-  await backToTitle(browser);
-  await visitEveryScreen(browser, tour);
+  if (touring) {
+    await backToTitle(browser);
+    await visitEveryScreen(browser, tour);
+  }
   await heaps.stop();
   const missed = browser.console.filter((line) => /cannot load '/.test(line)).length;
   const places = tour.reached.length + tour.missed.length;
