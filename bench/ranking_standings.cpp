@@ -5,9 +5,11 @@
 //       submissions would leave it; the service builds its ranks from it when it starts). Player
 //       i's id is i in 32 hex digits.
 //   ranking_standings read --ports P[,P...] --players N [--clients 16] [--seconds 10]
+//                          [--per-second R]
 //       CLIENTS readers, each on a kept-open connection to one of the ports in turn, ask
 //       GET /v1/standings?top=10 as a random one of the N players, one after the other, for
-//       SECONDS; prints standings per second and latency percentiles.
+//       SECONDS (each at most R a second when given: readers within a rate limit, 600 a minute
+//       is 10); prints standings per second and latency percentiles.
 #include <httplib.h>
 
 #include <algorithm>
@@ -100,7 +102,8 @@ int preload(long long players, ranking::Database& database) {
   return 0;
 }
 
-int read(const std::vector<int>& ports, long long players, int clients, double seconds) {
+int read(const std::vector<int>& ports, long long players, int clients, double seconds,
+         double perSecond) {
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
   std::atomic<long long> failures{0};
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -114,7 +117,13 @@ int read(const std::vector<int>& ports, long long players, int clients, double s
         http.set_decompress(false);
       }
       auto& mine = latencies[static_cast<std::size_t>(client)];
+      auto next = Clock::now();
       while (Clock::now() < deadline) {
+        if (perSecond > 0) {
+          std::this_thread::sleep_until(next);
+          next += std::chrono::duration_cast<Clock::duration>(
+              std::chrono::duration<double>(1.0 / perSecond));
+        }
         const std::string who =
             token(static_cast<long long>(random() % static_cast<std::uint64_t>(players)));
         const auto started = Clock::now();
@@ -168,6 +177,7 @@ int main(int argc, char** argv) {
   long long players = 0;
   int clients = 16;
   double seconds = 10;
+  double perSecond = 0;
   std::vector<int> ports;
   std::string sqlite;
   std::string postgres;
@@ -180,6 +190,8 @@ int main(int argc, char** argv) {
       clients = std::stoi(value);
     } else if (name == "--seconds") {
       seconds = std::stod(value);
+    } else if (name == "--per-second") {
+      perSecond = std::stod(value);
     } else if (name == "--db") {
       sqlite = value;
     } else if (name == "--postgres") {
@@ -206,7 +218,7 @@ int main(int argc, char** argv) {
     return preload(players, database);
   }
   if (mode == "read" && !ports.empty() && clients > 0 && seconds > 0) {
-    return read(ports, players, clients, seconds);
+    return read(ports, players, clients, seconds, perSecond);
   }
   return usage();
 }

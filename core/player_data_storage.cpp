@@ -131,6 +131,23 @@ class StoreReader {
   const engine::SettingsStore& store_;
 };
 
+// A buy flag is its item's token (owned) or its group's cleared word; anything else (a store
+// edited or damaged within a valid checksum) counts as not owned, and the log says so.
+void reportUndecodedBuyFlags(PlayerData& data) {
+  for (const BuyFlagGroup& group : kBuyFlagGroups) {
+    const auto flags = buyFlags(data, group.kind);
+    for (std::size_t id = 0; id < group.keys.size(); ++id) {
+      const std::string& marker = flags[id];
+      if (marker != kFlagTokens[group.firstToken + id] && marker != group.clearedWord) {
+        engine::log(engine::LogLevel::Warning, kLogTag,
+                    std::string(group.keys[id]) +
+                        (marker.empty() ? " is missing" : " does not decode") +
+                        "; the item counts as not owned");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool CustomUserDefault::saveAll() const {
@@ -148,6 +165,7 @@ void CustomUserDefault::loadFirstVersion() {
   PlayerData& data = *this;
   StoreReader reader(engine::settingsStore());
   walkFirstVersion(data, reader, kLifetimeTotalLoadOrder);
+  reportUndecodedBuyFlags(data);
 }
 
 void CustomUserDefault::loadSecondVersion() {

@@ -10,6 +10,7 @@
 
 #include "app/address_popup.h"
 #include "app/game_application.h"
+#include "app/save_notice.h"
 #include "core/host_activity.h"
 #include "desktop/autoplay.h"
 #include "desktop/browser_launcher.h"
@@ -192,6 +193,29 @@ bool chooseDataFolder(const Options& options, const engine::TemporaryFolder& sho
   return true;
 }
 
+// The save file, whose troubles the player hears of: a damaged file set aside at opening, one
+// that could not be read (this run saves nothing over it), a save that could not be written (the
+// log says why; the next save tries again).
+class ToldFileStore : public engine::FileStore {
+ public:
+  explicit ToldFileStore(std::string path) : engine::FileStore(std::move(path)) {
+    if (!setAsidePath().empty()) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::SetAside);
+    }
+    if (!notSavingReason().empty()) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::NotRead);
+    }
+  }
+
+  bool flush() override {
+    const bool written = engine::FileStore::flush();
+    if (!written && notSavingReason().empty()) {
+      pawsprint::tellAboutSave(pawsprint::SaveNotice::NotWritten);
+    }
+    return written;
+  }
+};
+
 // The save file in `folder`, or, without a folder, a store that lasts only this run; read-only
 // for a `readOnly` reason.
 std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder,
@@ -204,7 +228,7 @@ std::unique_ptr<engine::SettingsStore> openStore(const std::string& folder,
     return std::make_unique<engine::FileStore>(folder + "/save.dat",
                                                engine::FileStore::ReadOnly{readOnly});
   }
-  return std::make_unique<engine::FileStore>(folder + "/save.dat");
+  return std::make_unique<ToldFileStore>(folder + "/save.dat");
 }
 
 // --help, --version and --opengl-renderer answer and end the program.
@@ -329,6 +353,7 @@ int runProgram(const Options& options, std::ostream& out) {
   }
   session.setBeforeFrame([&browser, &autoplay] {
     browser.poll();
+    pawsprint::showToldSaveNotices();
     if (autoplay) autoplay->beforeFrame();
   });
   const auto launch = [&application, &autoplay] {

@@ -1,7 +1,8 @@
 // The settings store in the browser: the desktop's file store, on a folder that the page keeps in
-// IndexedDB (mounted and read before the game starts). After every flush the folder is written
-// back in one IndexedDB transaction, so a tab closed in the middle of it leaves the last save
-// that completed; a damaged file is set aside by the file store as on the desktop.
+// IndexedDB (read before the game starts, page/save_folder.js). After every flush the folder is
+// written back in one IndexedDB transaction, so a tab closed in the middle of it leaves the last
+// save that completed; a damaged file is set aside by the file store as on the desktop. Whether
+// the last flush has landed is the page's answer.
 #pragma once
 
 #include <string>
@@ -17,11 +18,16 @@ inline constexpr const char* kSaveFolder = "/save";
 /// written after it, in order, so the last one always reaches the database.
 void persistSaveFolder();
 
+/// Hands what the page has to tell the player about the saves (a write that failed, no
+/// IndexedDB, a store that could not be read, another tab) to the game's save notices.
+void passPageSaveNotices();
+
 class BrowserStore : public engine::FileStore {
  public:
   explicit BrowserStore(std::string path) : engine::FileStore(std::move(path)) {}
 
   bool flush() override;
+  engine::FlushState flushState() const override;
 };
 
 }  // namespace web

@@ -1,7 +1,7 @@
 // What the page's own tests (tests/web) read of the running game, from the page's console or the
 // DevTools protocol: which screen is up, where a button a finger could press is now, every widget
-// a finger could press, how many touches the engine holds, where the keyboard focus is, what the
-// mixer plays and the heap in use. Nothing here changes the game.
+// a finger could press, what shows, how many touches the engine holds, where the keyboard focus is,
+// what the mixer plays and the heap in use. Nothing here changes the game.
 #include "web/page_probe.h"
 
 #include <SDL_mixer.h>
@@ -112,6 +112,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_pressable_at(const char* n
     answer() = text;
   }
   return answer().c_str();
+}
+
+// 1 when a widget named `name` shows on the running screen now (it and every node above it
+// visible: a bought item's mark, a save notice's line), else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int pawsprint_showing(const char* name) {
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  if (!scene) {
+    return 0;
+  }
+  const std::string_view wanted = name;
+  bool found = false;
+  const auto visit = [&](const auto& self, const engine::Node& node) -> void {
+    if (found || !node.isVisible()) {
+      return;
+    }
+    if (node.getName() == wanted) {
+      found = true;
+      return;
+    }
+    for (const auto& child : node.getChildren()) {
+      self(self, *child);
+    }
+  };
+  visit(visit, *scene);
+  return found ? 1 : 0;
 }
 
 // One line "NAME X Y" per widget a finger could press now (the canvas's pixels from its top

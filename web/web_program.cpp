@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_application.h"
+#include "app/save_notice.h"
 #include "core/host_activity.h"
 #include "engine/core/data_parts.h"
 #include "engine/core/files.h"
@@ -159,6 +160,7 @@ engine::HostServices::Lent WebProgram::playerServices() {
   store_ = std::make_unique<BrowserStore>(std::string(kSaveFolder) + "/save.dat");
   if (!store_->setAsidePath().empty()) {
     persistSaveFolder();  // keep the damaged save where the player's data can be recovered
+    pawsprint::tellAboutSave(pawsprint::SaveNotice::SetAside);
   }
   // Browsers start sound only after a touch; SDL resumes its audio context on the first one.
   audio_ = sdl::openAudio();
@@ -251,6 +253,8 @@ void WebProgram::frame() {
     }
     handle(translator_.translate(event, geometry()));
   }
+  passPageSaveNotices();
+  pawsprint::showToldSaveNotices();
 
   engine::Director& director = engine::Director::instance();
   const bool stepped = loop_.advance(emscripten_get_now() / 1000.0, director.getAnimationInterval(),

@@ -108,8 +108,9 @@ bool FileStore::flush() {
           "not saving settings to " + quotedPath(path_) + ": " + notSaving_ +
               "; this run's progress stays in memory only");
     }
-    return false;
+    return false;  // saving nothing on purpose (said once) is no failed write
   }
+  lastFlushFailed_ = true;
   const auto fail = [this](std::string_view step) {
     log(LogLevel::Error, kTag,
         "cannot save settings to " + quotedPath(path_) + ": " + std::string(step) +
@@ -127,6 +128,7 @@ bool FileStore::flush() {
   if (const auto problem = replaceFile(path_, *bytes)) {
     return fail(*problem);
   }
+  lastFlushFailed_ = false;
   return true;
 }
 

@@ -36,6 +36,10 @@ class FileStore : public MemoryStore {
   /// beside it, synced and renamed over it. Returns false and logs when any step failed (a full
   /// disk, a file-size limit); the entries stay in memory either way, for the next flush.
   bool flush() override;
+  /// Failed after a flush that could not replace the file, until one does.
+  FlushState flushState() const override {
+    return lastFlushFailed_ ? FlushState::Failed : FlushState::Stored;
+  }
 
   /// From now on flush() writes nothing and fails, saying `reason` once ("another PawSprint
   /// holds the save folder"); an earlier reason is kept.
@@ -56,6 +60,7 @@ class FileStore : public MemoryStore {
   std::string setAsidePath_;
   // A bad file that could not be moved aside is still at `path_`: flush must not replace it.
   bool badFileInPlace_ = false;
+  bool lastFlushFailed_ = false;
   std::string notSaving_;
   bool toldNotSaving_ = false;
 };

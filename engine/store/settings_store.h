@@ -8,6 +8,10 @@
 
 namespace engine {
 
+/// Where the last flush stands on its way to lasting storage: a browser writes it after flush()
+/// returns, and a change the player is told about waits for Stored (or Failed, which is told).
+enum class FlushState { Stored, Writing, Failed };
+
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -27,6 +31,9 @@ class SettingsStore {
   /// Writes every entry to lasting storage. Returns false (and logs) when that failed; the
   /// entries stay in memory either way.
   virtual bool flush() = 0;
+
+  /// Stored unless the last flush is still on its way (Writing) or did not land (Failed).
+  virtual FlushState flushState() const { return FlushState::Stored; }
 };
 
 /// The store the game saves into, installed by the host (the desktop's file store, a test's

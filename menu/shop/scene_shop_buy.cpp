@@ -1,5 +1,7 @@
 // Buying: the popup asks before the fish are spent (or says there are not enough), the purchase
-// pays through the counter helper, marks the item owned, saves and answers with the award check.
+// pays through the counter helper, marks the item owned, saves, and shows it bought (with the award
+// check) once the save holds it.
+#include "app/stored_wait.h"
 #include "core/common.h"
 #include "core/counter.h"
 #include "core/custom_user_default.h"
@@ -75,14 +77,8 @@ void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
   if (player.mCurrentCatfood < item->price) {
     return;  // the popup offered no Yes for this; never go below zero fish
   }
-  SoundBgm::getInstance()->playSoundGameFish(0);
+  sender->setEnabled(false);
   addToCounter(player.mCurrentCatfood, -item->price);
-  showFish();
-  btnItemBuy->setVisible(false);
-  btnItemBuy->setEnabled(false);
-  if (imgBuyMark) {
-    imgBuyMark->setVisible(true);
-  }
   switch (item->kind) {
     case ShopKind::Chara:
       player.setBuyChara(true, item->number);
@@ -98,13 +94,22 @@ void SCENEShop::btnactPopupBuy(engine::Widget* sender, TouchEventType type) {
       break;
   }
   player.saveAll();
-  // The shop-collection trophies (and any other now due) slide in over the shop; trophy fish
-  // reach the display too.
-  Common::getInstance()->addLayoutTrophyGet(TrophyGetBand::in(*shopBg, kZPopup, kTrophyGetPlace),
-                                            kZPopup);
-  showFish();
-  sender->setEnabled(false);
-  closeBuyPopup();
+  // Shown bought only once the save holds it: a page closed a moment later keeps the item.
+  whenStored(*this, [this] {
+    SoundBgm::getInstance()->playSoundGameFish(0);
+    showFish();
+    btnItemBuy->setVisible(false);
+    btnItemBuy->setEnabled(false);
+    if (imgBuyMark) {
+      imgBuyMark->setVisible(true);
+    }
+    // The shop-collection trophies (and any other now due) slide in over the shop; trophy fish
+    // reach the display too.
+    Common::getInstance()->addLayoutTrophyGet(TrophyGetBand::in(*shopBg, kZPopup, kTrophyGetPlace),
+                                              kZPopup);
+    showFish();
+    closeBuyPopup();
+  });
 }
 
 void SCENEShop::btnactPopupCancel(engine::Widget*, TouchEventType type) {

@@ -385,6 +385,11 @@ std::optional<BoardView> RedisRanks::around(const Board& board, int count,
 }
 
 void RedisRanks::apply(const std::vector<PlayerChange>& changes) {
+  if (!ready_ && rebuildWanted_) {
+    // Redis failed a moment ago and this process rebuilds the index once it answers, from a
+    // store that holds these changes: no request waits on Redis meanwhile.
+    return;
+  }
   std::vector<RedisScript::Call> calls;
   for (const PlayerChange& change : changes) {
     const std::string binary = binaryKey(change.playerKey);

@@ -27,6 +27,8 @@ redis.call('PEXPIRE', KEYS[1], period)
 return wait
 )lua";
 
+constexpr std::chrono::seconds kRetryAfter{1};
+
 }  // namespace
 
 SharedRateLimiter::SharedRateLimiter(Rate rate, std::string name, RedisClient* redis)
@@ -38,7 +40,8 @@ SharedRateLimiter::SharedRateLimiter(Rate rate, std::string name, RedisClient* r
 
 std::optional<std::chrono::seconds> SharedRateLimiter::take(std::string_view key,
                                                             RateLimiter::Clock::time_point now) {
-  if (redis_ != nullptr) {
+  if (redis_ != nullptr &&
+      now >= RateLimiter::Clock::time_point(RateLimiter::Clock::duration(retryAt_.load()))) {
     try {
       const auto period = std::chrono::duration_cast<std::chrono::milliseconds>(rate_.period);
       const std::int64_t wait =
@@ -52,6 +55,8 @@ std::optional<std::chrono::seconds> SharedRateLimiter::take(std::string_view key
       }
       return std::chrono::seconds((wait + 999) / 1000);
     } catch (const RedisError& error) {
+      // Redis away: the next requests do not wait for it again for a while.
+      retryAt_ = (now + kRetryAfter).time_since_epoch().count();
       if (!warned_.exchange(true)) {
         std::fprintf(stderr, "ranking: limits counted by this process alone for now: %s\n",
                      error.what());

@@ -31,6 +31,8 @@ class SharedRateLimiter {
   RedisClient* redis_;
   RedisScript script_;
   std::atomic<bool> warned_{false};
+  // Until when (the clock's ticks) Redis is not asked, after it failed.
+  std::atomic<RateLimiter::Clock::rep> retryAt_{0};
 };
 
 }  // namespace ranking

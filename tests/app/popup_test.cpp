@@ -14,12 +14,6 @@
 
 namespace {
 
-// A picture file whose header gives its size: all the engine reads of it headless.
-void writePicture(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << testing_support::pngHeader(width, height);
-}
-
 constexpr const char* kPopupLayout = R"({
   "format": "pawsprint-layout", "version": 1,
   "root": { "type": "panel", "name": "layerPopup", "size": [2048, 1152], "touchEnabled": true,
@@ -37,7 +31,7 @@ class PopupTest : public testing_support::GameHarness {
  protected:
   void SetUp() override {
     GameHarness::SetUp();
-    writePicture(temp.path() / "pic" / "button.png", 200, 100);
+    testing_support::writePictureHeader(temp.path() / "pic" / "button.png", 200, 100);
     std::ofstream(temp.path() / "pic" / "UIPopupReview_en.json") << kPopupLayout;
     engine::setDataDirectory(temp.path().string());
     pawsprint::Common::getInstance()->mLanguageJp = false;

@@ -332,13 +332,18 @@ TEST_F(PlayerDataTest, AmountsOutsideTheirRangeLoadAsStored) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PlayerDataTest, DamagedMarkerTextsReadAsNotOwnedWithoutALogLine) {
+TEST_F(PlayerDataTest, DamagedMarkerTextsReadAsNotOwnedWithALogLineNamingTheKey) {
   CustomUserDefault& data = restart();
+  data.setBuyChara(true, 1);
   data.saveAll();
   store.setString("DF_Buy_Flag_Chara_00", "\x01garbage");
   const LogCapture log;
-  EXPECT_FALSE(restart().getBuyChara(0));
-  EXPECT_TRUE(log.lines().empty());
+  CustomUserDefault& loaded = restart();
+  EXPECT_FALSE(loaded.getBuyChara(0));
+  EXPECT_TRUE(loaded.getBuyChara(1));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("DF_Buy_Flag_Chara_00 does not decode"), std::string::npos)
+      << log.lines()[0];
 }
 
 // Getter and setter of one kind of buy flag.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace testing_support {
@@ -18,6 +20,14 @@ inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
   }
   bytes += std::string("\x08\x06\0\0\0", 5);
   return bytes;
+}
+
+/// Writes a picture file of that size at `path` (its folders made): all the engine reads of it
+/// headless.
+inline void writePictureHeader(const std::filesystem::path& path, std::uint32_t width,
+                               std::uint32_t height) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << pngHeader(width, height);
 }
 
 }  // namespace testing_support

@@ -340,6 +340,8 @@ class SoundLevelTest(unittest.TestCase):
             with self.subTest(file=name):
                 gap = figures["start_gap_ms"] + figures["end_gap_ms"]
                 self.assertLessEqual(gap, loudness.MAX_LOOP_GAP_MS)
+                self.assertLessEqual(figures["seam_dip_db"], loudness.MAX_SEAM_DIP_DB,
+                                     "the loop thins out to a quiet seam before it starts again")
                 bars = figures["seconds"] / music.bar_seconds(music.TRACKS[name[4:-4]])
                 self.assertAlmostEqual(bars, round(bars), delta=0.005, msg="a loop ends on a bar line")
 

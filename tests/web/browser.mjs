@@ -68,9 +68,10 @@ export async function startServer({ folder = site, port = 0 } = {}) {
 }
 
 export class Browser {
-  /// A fresh Chromium with a profile of its own; `env` adds to its environment (TZ=UTC).
-  static async launch({ env = {} } = {}) {
-    const profile = mkdtempSync(join(tmpdir(), "pawsprint-chromium-"));
+  /// A fresh Chromium with a profile of its own, or on `profile` (a folder the caller keeps, as
+  /// a browser started again after a kill); `env` adds to its environment (TZ=UTC).
+  static async launch({ env = {}, profile: kept } = {}) {
+    const profile = kept || mkdtempSync(join(tmpdir(), "pawsprint-chromium-"));
     // Sound waits for the page's first touch, as on phones (the older user-gesture-required
     // policy lets Web Audio play from the start).
     const flags = [
@@ -87,8 +88,29 @@ export class Browser {
     const [, port] = await waitForLine(chromium.stderr, /DevTools listening on ws:\/\/[^:]+:(\d+)\//,
       "Chromium", 30000);
     const browser = new Browser(chromium, profile, Number(port));
+    browser.keepProfile = Boolean(kept);
     await browser.openTab();
     return browser;
+  }
+
+  /// Another tab of this browser, driven like the first (evaluate, tap...); closing the browser
+  /// closes it.
+  async anotherTab() {
+    const tab = new Browser(this.process, this.profile, this.port);
+    await tab.openTab();
+    return tab;
+  }
+
+  /// Brings this tab to the front (the others are hidden and stop drawing).
+  async activate() {
+    await CDP.Activate({ port: this.port, id: this.targetId });
+  }
+
+  /// Ends Chromium at once (SIGKILL), as a phone's system or a crash does; the profile stays.
+  async kill() {
+    const exited = new Promise((resolve) => this.process.once("exit", resolve));
+    this.process.kill("SIGKILL");
+    await exited;
   }
 
   constructor(process, profile, port) {
@@ -100,6 +122,7 @@ export class Browser {
 
   async openTab() {
     const target = await CDP.New({ port: this.port });
+    this.targetId = target.id;
     this.client = await CDP({ port: this.port, target });
     const { Page, Runtime, Emulation } = this.client;
     await Promise.all([Page.enable(), Runtime.enable()]);
@@ -134,7 +157,9 @@ export class Browser {
       this.process.kill();
     }
     await exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (!this.keepProfile) {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    }
   }
 
   /// Runs `source` in every page before its own scripts (a stand-in for a browser feature).

@@ -2,7 +2,7 @@
 // a button is, and touches that press it, all through the page's probe (web/page_probe.cpp); and
 // saves made by the game's own code (tests/web/save_fixture) put in the page's store.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { sleep } from "./browser.mjs";
@@ -111,6 +111,49 @@ export function madeSave(...writeArgs) {
     rmSync(folder, { recursive: true, force: true });
   }
 }
+
+/// The fish and cats of a save, read by the game's own code.
+export function describeSave(bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "pawsprint-save-"));
+  try {
+    const file = join(folder, "save.dat");
+    writeFileSync(file, Buffer.from(bytes));
+    const text = saveFixture("show", file);
+    return {
+      fish: Number(/fish (-?\d+)/.exec(text)[1]),
+      cats: /cats(.*)/.exec(text)[1].trim().split(/\s+/).filter(Boolean).map(Number),
+    };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+/// The bytes of `file` as IndexedDB holds it (not the page's copy in memory), null when it holds
+/// none.
+export async function databaseFile(browser, file = "/save/save.dat") {
+  return browser.evaluate(`new Promise((resolve, reject) => {
+    const request = indexedDB.open("/save");
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const database = request.result;
+      if (!database.objectStoreNames.contains("FILE_DATA")) {
+        database.close();
+        resolve(null);
+        return;
+      }
+      const read = database.transaction("FILE_DATA").objectStore("FILE_DATA").get(${JSON.stringify(file)});
+      read.onerror = () => reject(read.error);
+      read.onsuccess = () => {
+        database.close();
+        resolve(read.result && read.result.contents ? Array.from(read.result.contents) : null);
+      };
+    };
+  })`);
+}
+
+/// 1 when the widget `name` shows on the running screen.
+export const showing = (browser, name) =>
+  browser.evaluate(`Module.ccall("pawsprint_showing", "number", ["string"], [${JSON.stringify(name)}])`);
 
 /// How many times the page has written its saves to IndexedDB.
 export const savesWritten = (browser) => browser.evaluate("Module.savesWritten");

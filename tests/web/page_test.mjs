@@ -1,16 +1,15 @@
 // The web build in Debian's headless Chromium at a phone's landscape size: the page loads and
 // draws the splash, touches play from the title into a run and back, two fingers are two
-// touches, a purchase survives a reload, a damaged stored save is set aside, a hidden page pauses
-// the run, sharing reaches the share sheet or the service's page, and a phone held upright gets
-// the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens are saved there as PNGs.
+// touches, a purchase survives a reload, a damaged stored save is set aside and the player told,
+// a hidden page pauses the run, sharing reaches the share sheet or the service's page, and a
+// phone held upright gets the hint to turn it. With PAWSPRINT_SCREENSHOT_DIR set, the screens
+// are saved there as PNGs.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startServer, sleep, variety, withBrowser } from "./browser.mjs";
-import { frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesLanded,
-  savesWritten, screen, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
+import { describeSave, frameLoopRunning, madeSave, openGame, pointOf, press, saveFixture, savesLanded,
+  savesWritten, screen, showing, storeAndReload, storedSave, toTitle, touchesDown, until, waitForScreen }
   from "./game.mjs";
 
 const shots = process.env.PAWSPRINT_SCREENSHOT_DIR;
@@ -31,22 +30,6 @@ function assertDrawn(image, what) {
   assert.ok(distinctColours >= 12 && notTheCommonest >= 0.1,
     `${what} looks blank: ${distinctColours} colours, ${Math.round(notTheCommonest * 100)}% ` +
     "of it outside the commonest one");
-}
-
-/// The fish and cats of a save, read by the game's own code.
-function describeSave(bytes) {
-  const folder = mkdtempSync(join(tmpdir(), "pawsprint-save-"));
-  try {
-    const file = join(folder, "save.dat");
-    writeFileSync(file, Buffer.from(bytes));
-    const text = saveFixture("show", file);
-    return {
-      fish: Number(/fish (-?\d+)/.exec(text)[1]),
-      cats: /cats(.*)/.exec(text)[1].trim().split(/\s+/).filter(Boolean).map(Number),
-    };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
 }
 
 test("the page loads with its progress bar and draws the splash with WebGL", async () => {
@@ -151,6 +134,11 @@ test("a damaged stored save is set aside and the game starts fresh", async () =>
     await waitForScreen(browser, "SCENEFirst");
     assert.deepEqual(await storedSave(browser, "/save/save.dat.damaged"), damaged,
       "the damaged save is kept beside, byte for byte");
+    // The player hears of it, in a popup over the splash.
+    await until(async () => (await showing(browser, "imgExpSaveSetAside")) === 1,
+      "the notice of the save set aside");
+    await press(browser, "btnPopupOk");
+    await until(async () => (await showing(browser, "imgExpSaveSetAside")) === 0, "it closed");
     await toTitle(browser);
     // Still there after another reload: the set-aside copy reached IndexedDB too.
     await browser.reload();

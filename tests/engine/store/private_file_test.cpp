@@ -154,6 +154,7 @@ TEST(FileStore, AFailedFlushKeepsTheEntriesForTheNextFlushThatCanWrite) {
   engine::FileStore store(path);
   store.setInt("DF_Total_Play", 1);
   ASSERT_TRUE(store.flush());
+  EXPECT_EQ(store.flushState(), engine::FlushState::Stored);
   const std::string first = contentOf(path);
   store.setString("DF_Review_Bonus", std::string(8192, 'x'));
   {
@@ -161,8 +162,10 @@ TEST(FileStore, AFailedFlushKeepsTheEntriesForTheNextFlushThatCanWrite) {
     ASSERT_TRUE(limit.active());
     EXPECT_FALSE(store.flush());
   }
+  EXPECT_EQ(store.flushState(), engine::FlushState::Failed);
   EXPECT_EQ(contentOf(path), first);
   EXPECT_TRUE(store.flush());
+  EXPECT_EQ(store.flushState(), engine::FlushState::Stored);
   EXPECT_EQ(engine::FileStore(path).getString("DF_Review_Bonus"), std::string(8192, 'x'));
   EXPECT_EQ(modeOf(path) & 0777, 0600u);
 }

@@ -35,6 +35,8 @@ ALTERNATIVES = {
     "UIPopupShop": [OK_OR_YES_NO, [["imgExpShopFish"], ["imgExpShopFishNG"]]],
     "UIPopupTwitter": [OK_OR_YES_NO, [[name] for name in ("imgExpTwMain", "imgExpTwGame", "imgExpFbMain",
                                                           "imgExpFbGame", "imgExpThank", "imgExpWait")]],
+    "UIPopupSave": [[[name] for name in ("imgExpSaveNotWritten", "imgExpSaveNotKept", "imgExpSaveNotRead",
+                                         "imgExpSaveOtherTab", "imgExpSaveSetAside", "imgExpSaveRestored")]],
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
     # The power labels, or the word that there are none.
     "UIMainEquip": [POWERS_OR_NONE],

@@ -5,7 +5,9 @@ Loudness is K-weighted and gated as broadcast meters do (a high-pass near 38 Hz 
 above 1.7 kHz, 100 ms blocks, an absolute gate at -70 and a relative gate 10 dB below the mean),
 in LUFS for a mono signal; sounds shorter than a block are one block. Peaks are sample peaks in
 dBFS. The loop gap is the near-silence at the two ends of a loop, which a player hears as a break
-where the track starts again.
+where the track starts again; the seam dip is how far the quietest 100 ms around the loop point
+(its end, then its start) lies under the track's median 100 ms: a loop that thins out to a quiet
+tail before it starts again is heard as a hitch though it is not silent.
 """
 
 import math
@@ -23,6 +25,8 @@ CEILING_DB = -1.0             # highest sample peak after levelling: clear of cl
 TOLERANCE_DB = 0.5            # how far a levelled file may land from its target
 SILENCE_DB = -45.0            # 10 ms windows quieter than this count as silence at a loop's ends
 MAX_LOOP_GAP_MS = 30.0        # the loop gap a file may have: shorter than a player can hear
+SEAM_SECONDS = 0.5            # each side of the loop point looked at for a dip
+MAX_SEAM_DIP_DB = 12.0        # how far the seam may fall under the track's typical 100 ms level
 
 BLOCK_SECONDS = 0.1
 ABSOLUTE_GATE = -70.0
@@ -154,6 +158,23 @@ def read_wav(path):
     return [v / 32768 for v in values], rate
 
 
+def _window_levels_db(samples, rate):
+    window, hop = max(1, rate // 10), max(1, rate // 20)
+    return [_power_db(sum(v * v for v in samples[i:i + window]) / window)
+            for i in range(0, len(samples) - window + 1, hop)]
+
+
+def seam_dip_db(samples, rate=RATE):
+    """dB by which the quietest 100 ms across the loop point lies under the track's median."""
+    levels = sorted(_window_levels_db(samples, rate))
+    if not levels:
+        return 0.0
+    median = levels[len(levels) // 2]
+    side = min(len(samples) // 2, int(SEAM_SECONDS * rate))
+    seam = _window_levels_db(samples[len(samples) - side:] + samples[:side], rate)
+    return median - min(seam) if seam else 0.0  # a sound shorter than a window has no seam
+
+
 def read_mp3(path):
     """(samples, rate) of an MP3 file, decoded by lame (which drops the encoder's delay and
     padding, as a gapless player does)."""
@@ -164,17 +185,20 @@ def read_mp3(path):
 
 
 def measure(path):
-    """{"loudness", "peak", "start_gap_ms", "end_gap_ms", "seconds"} of a WAV or MP3 file."""
+    """{"loudness", "peak", "start_gap_ms", "end_gap_ms", "seam_dip_db", "seconds"} of a WAV or
+    MP3 file."""
     samples, rate = read_mp3(path) if path.endswith(".mp3") else read_wav(path)
     start_gap, end_gap = silent_ends_ms(samples, rate)
     return {"loudness": integrated_loudness(samples, rate), "peak": peak_db(samples),
-            "start_gap_ms": start_gap, "end_gap_ms": end_gap, "seconds": len(samples) / rate}
+            "start_gap_ms": start_gap, "end_gap_ms": end_gap, "seam_dip_db": seam_dip_db(samples, rate),
+            "seconds": len(samples) / rate}
 
 
 def table(rows):
     """The loudness table as text: rows of (file, kind, measure(file), loops)."""
-    lines = [f"{'file':<34} {'kind':<7} {'LUFS':>7} {'peak dBFS':>10} {'loop gap ms':>12}"]
+    lines = [f"{'file':<34} {'kind':<7} {'LUFS':>7} {'peak dBFS':>10} {'loop gap ms':>12} {'seam dip dB':>12}"]
     for name, kind, figures, loops in rows:
         gap = f"{figures['start_gap_ms'] + figures['end_gap_ms']:.0f}" if loops else "-"
-        lines.append(f"{name:<34} {kind:<7} {figures['loudness']:7.1f} {figures['peak']:10.1f} {gap:>12}")
+        dip = f"{figures['seam_dip_db']:.1f}" if loops else "-"
+        lines.append(f"{name:<34} {kind:<7} {figures['loudness']:7.1f} {figures['peak']:10.1f} {gap:>12} {dip:>12}")
     return "\n".join(lines)

@@ -1,7 +1,7 @@
 """Music: a short jingle for the splash and seven composed loops (title and six run packs), each
 with its own tempo, mode, instruments and groove. A loop is a whole number of bars, a pad holds
-every bar to its end, and the last notes ring over into its start, so the track repeats without a
-gap. Every track is levelled to the one loudness of music."""
+every bar to its end, a pickup on the last beat leads into the first chord, and the last notes ring
+over into its start, so the track repeats without a gap or a quiet seam. Every track is levelled to the one loudness of music."""
 
 import math
 import random
@@ -133,7 +133,17 @@ def compose(piece):
         for eighth, drum in DRUMS[piece["drums"]](piece["beats"]):
             if eighth < eighths:
                 parts.append((t0 + eighth * beat / 2, render.drum(drum)))
-    return bars * bar, parts
+    # The seam: a pickup on the loop's last beat (lead and bass leading into the first chord), so
+    # that the end never thins out to the decaying pad before the loop starts again.
+    end = bars * bar
+    first = piece["chords"][0]
+    # The last notes last past the end: their ring-over comes back in under the first chord.
+    for step, offset in enumerate((4, 2)):
+        parts.append((end - beat + step * beat / 2,
+                      render.note(piece["lead"], degree_note(first + offset, 1), beat / 2 * (0.95 + step * 0.3),
+                                  lead_volume)))
+    parts.append((end - beat, render.note(piece["bass"], degree_note(first, -1), beat * 1.15, bass_volume)))
+    return end, parts
 
 
 def bar_seconds(piece):
