@@ -4,10 +4,12 @@
 #include "app/scene_first.h"
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
+#include "catalogue/catalogue_tables.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"
+#include "engine/core/quoted_text.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 
@@ -47,10 +49,14 @@ bool GameApplication::applicationDidFinishLaunching() {
   director.setAnimationInterval(kFrameInterval);
 
   Common* common = Common::getInstance();
-  // Only Japanese selects the Japanese assets; every other language gets the English ones.
-  if (currentLanguageCode() != "ja") {
-    common->mLanguageJp = false;
+  // The catalogue's languages; a player whose own it lacks gets the fallback (English).
+  const std::size_t language = catalogue::languageIndex(currentLanguageCode());
+  if (language == catalogue::kLanguages.size()) {
+    engine::log(engine::LogLevel::Info, "language",
+                "no texts in " + engine::quotedText(currentLanguageCode()) + "; using " +
+                    std::string(catalogue::kLanguages[catalogue::kFallbackLanguage]));
   }
+  common->setLanguage(language);
   CustomUserDefault::getInstance();
 
   registerGameScreens();

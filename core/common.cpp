@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "catalogue/catalogue_tables.h"
 #include "core/common_tables.h"
 #include "core/singleton.h"
 
@@ -49,10 +50,15 @@ void Common::initialize() {
   mTitleOpening = true;
   mDifficulty = 0;
   mSecretMode = false;
-  mLanguageJp = true;
+  setLanguage(0);  // the catalogue's first language: Japanese
   mLoginBonusPending = false;
   mStoryChapter = 1;
   mReviewPopupPending = false;
+}
+
+void Common::setLanguage(std::size_t index) {
+  mLanguage = index < catalogue::kLanguages.size() ? index : catalogue::kFallbackLanguage;
+  mLanguageJp = catalogue::kLanguages[mLanguage] == "ja";
 }
 
 void Common::getSkillParameter(SkillPowers& powers, int cat, int ride) {

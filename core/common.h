@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -97,10 +98,16 @@ class Common {
   /// current language, bonuses, statistics and the language panel. Neither attaches nor moves it.
   void changeLayoutTrophy(engine::Widget& layout) const;
 
-  bool mTitleOpening = false;        // the title plays its opening animation when it next opens
-  int mDifficulty = 0;               // difficulty id of the next run: 0 Easy, 1 Normal, 2 Hard
-  bool mSecretMode = false;          // the next run uses the secret variant
-  bool mLanguageJp = false;          // Japanese assets and texts; false selects English
+  bool mTitleOpening = false;  // the title plays its opening animation when it next opens
+  int mDifficulty = 0;         // difficulty id of the next run: 0 Easy, 1 Normal, 2 Hard
+  bool mSecretMode = false;    // the next run uses the secret variant
+  /// Makes `index` (into catalogue::kLanguages; the fallback language outside it) the language
+  /// of the texts and pictures; mLanguageJp follows.
+  void setLanguage(std::size_t index);
+  /// The current language's index into catalogue::kLanguages.
+  std::size_t language() const { return mLanguage; }
+
+  bool mLanguageJp = false;          // Japanese assets and texts (derived: set through setLanguage)
   bool mLoginBonusPending = false;   // a daily login bonus is due and its popup is open
   int mStoryChapter = 0;             // chapter 1-4 the comic screen shows
   bool mReviewPopupPending = false;  // the title shows the review request when it next opens
@@ -110,6 +117,7 @@ class Common {
 
  private:
   Clock mClock;
+  std::size_t mLanguage = 0;
 };
 
 }  // namespace pawsprint

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalogue/catalogue_tables.h"
 #include "engine/core/decimal.h"
 #include "engine/core/quoted_text.h"
 #include "ranking/client/ranking_client.h"
@@ -88,8 +89,12 @@ Problem readAutoplay(std::string_view, std::string_view text, Options& options) 
 }
 
 Problem readLanguage(std::string_view, std::string_view text, Options& options) {
-  if (text != "ja" && text != "en") {
-    return "--lang takes ja or en, not " + engine::quotedText(text);
+  if (pawsprint::catalogue::languageIndex(text) == pawsprint::catalogue::kLanguages.size()) {
+    std::string codes;
+    for (const std::string_view code : pawsprint::catalogue::kLanguages) {
+      codes += (codes.empty() ? "" : " or ") + std::string(code);
+    }
+    return "--lang takes " + codes + ", not " + engine::quotedText(text);
   }
   options.language = text;
   return std::nullopt;
@@ -274,7 +279,8 @@ Usage: pawsprint [options]
   --version              print the version
   --fullscreen           switch to full screen once the window is open (F11 or Alt+Enter toggle)
   --size WxH             window size in pixels (default 1280x720)
-  --lang ja|en           language of the game (default: the desktop's; Japanese only for ja)
+  --lang CODE            language of the game: ja, en or another the game has texts in
+                         (default: the desktop's; English where the game has none in it)
   --seed N               fix the random seed (printed at start when not given)
   --data DIR             the generated data folder (default: data/ beside the program's
                          folder, else the installed PREFIX/share/pawsprint/data)

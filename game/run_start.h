@@ -16,7 +16,7 @@ namespace pawsprint::run {
 /// The rules the game plays by. Any change of what a recorded run comes to (a golden replay's
 /// hash among them) must raise it: a run proof names it, and the service verifies a proof only
 /// by the rules it names.
-inline constexpr int kRulesVersion = 3;
+inline constexpr int kRulesVersion = 4;
 
 struct RunStart {
   int rules = kRulesVersion;

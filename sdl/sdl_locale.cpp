@@ -7,12 +7,17 @@
 namespace sdl {
 
 std::string languageFromLocale(std::string_view locale) {
-  // "ja", "ja_JP", "ja-JP", "ja_JP.UTF-8" are Japanese; "jam" or "JA" from a broken setting is not.
-  if (locale.starts_with("ja") && (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' ||
-                                   locale[2] == '.' || locale[2] == '@')) {
-    return "ja";
+  // The language part of "ja", "ja_JP", "fr-FR", "pt_BR.UTF-8", "sr@latin": two or three lower-case
+  // letters. What the game has texts for is the game's to decide; "C", "" and a broken setting
+  // ("JA", "english") are English.
+  std::size_t letters = 0;
+  while (letters < locale.size() && locale[letters] >= 'a' && locale[letters] <= 'z') ++letters;
+  const bool ends = letters == locale.size() ||
+                    std::string_view("_-.@").find(locale[letters]) != std::string_view::npos;
+  if (letters < 2 || letters > 3 || !ends) {
+    return "en";
   }
-  return "en";
+  return std::string(locale.substr(0, letters));
 }
 
 std::string preferredLanguage() {

@@ -25,12 +25,16 @@ constexpr const char* kReadScript = R"lua(
 local prefix, mode, count, you = ARGV[1], ARGV[2], tonumber(ARGV[3]), ARGV[4]
 if redis.call('EXISTS', prefix .. 'ready') == 0 then return false end
 local out, keys = {}, {}
+-- The asker's members on all the boards asked, in one look-up.
+local held = {}
+if you ~= '' then
+  held = redis.call('HMGET', prefix .. 'p:' .. you, unpack(ARGV, 5))
+end
 for i = 5, #ARGV do
   local board = ARGV[i]
   local zset = prefix .. 'b:' .. board
   local players = redis.call('ZCARD', zset)
-  local mine = false
-  if you ~= '' then mine = redis.call('HGET', prefix .. 'p:' .. you, board) end
+  local mine = held[i - 4] or false
   local youRank, youValue, minePlace = 0, 0, false
   if mine then
     local score = redis.call('ZSCORE', zset, mine)

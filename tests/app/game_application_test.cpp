@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screen_registry.h"
+#include "catalogue/catalogue_tables.h"
 #include "core/common.h"
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
@@ -35,19 +36,30 @@ TEST_F(GameApplicationTest, LaunchFixesTheGeometryAndRunsTheSplash) {
   EXPECT_EQ(scene->getChildren().front()->getName(), "SCENEFirst");
 }
 
-TEST_F(GameApplicationTest, EveryLanguageButJapaneseSelectsEnglish) {
+// The catalogue's languages by their index; one the game has no texts in gets the fallback,
+// English; the Japanese flag follows the index.
+TEST_F(GameApplicationTest, TheLanguageIsTheCataloguesIndexAndAnUnknownOneIsEnglish) {
+  namespace catalogue = pawsprint::catalogue;
+  ASSERT_EQ(catalogue::kLanguages[catalogue::kFallbackLanguage], "en");
   struct Case {
     const char* language;
+    std::string_view selected;
     bool japanese;
   };
-  const Case cases[] = {{"ja", true}, {"en", false}, {"fr", false}, {"zh", false}, {"ko", false}};
+  const Case cases[] = {{"ja", "ja", true},  {"en", "en", false}, {"fr", "en", false},
+                        {"zh", "en", false}, {"ko", "en", false}, {"", "en", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     pawsprint::Common::resetInstanceForTesting();
     Director::instance().reset();
     launch(c.language);
-    EXPECT_EQ(pawsprint::Common::getInstance()->mLanguageJp, c.japanese);
+    const pawsprint::Common& common = *pawsprint::Common::getInstance();
+    EXPECT_EQ(catalogue::kLanguages.at(common.language()), c.selected);
+    EXPECT_EQ(common.mLanguageJp, c.japanese);
   }
+  pawsprint::Common::getInstance()->setLanguage(catalogue::kLanguages.size());
+  EXPECT_EQ(pawsprint::Common::getInstance()->language(), catalogue::kFallbackLanguage)
+      << "an index outside the list";
 }
 
 // A run screen stand-in: named like the run and asked to pause by the application.

@@ -246,7 +246,7 @@ std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
 
 class DesktopLocale : public ::testing::TestWithParam<LocaleCase> {};
 
-TEST_P(DesktopLocale, IsJapaneseOnlyForJapanese) {
+TEST_P(DesktopLocale, IsTheLocalesLanguageCode) {
   EXPECT_EQ(sdl::languageFromLocale(GetParam().locale), GetParam().language);
 }
 
@@ -255,8 +255,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, DesktopLocale,
                                            LocaleCase{"ja-JP", "ja"},
                                            LocaleCase{"ja_JP@euro", "ja"},
                                            LocaleCase{"en_US.UTF-8", "en"},
-                                           LocaleCase{"fr_FR", "en"}, LocaleCase{"zh_CN", "en"},
-                                           LocaleCase{"ko_KR", "en"}, LocaleCase{"jam", "en"},
+                                           LocaleCase{"fr_FR", "fr"}, LocaleCase{"zh_CN", "zh"},
+                                           LocaleCase{"ko_KR", "ko"}, LocaleCase{"jam", "jam"},
+                                           LocaleCase{"JA", "en"}, LocaleCase{"english", "en"},
+                                           LocaleCase{"j", "en"}, LocaleCase{"ja!", "en"},
                                            LocaleCase{"C", "en"}, LocaleCase{"", "en"}));
 
 }  // namespace

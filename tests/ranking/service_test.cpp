@@ -344,6 +344,11 @@ TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
   const Answer away = api.submit(player, ApiClient::values({{6, 200}}));
   EXPECT_EQ(away.status, 503) << away.body;
   EXPECT_NE(away.body.value("error", std::string()).find("try again later"), std::string::npos);
+  // Alive, but not ready: a load balancer sends its players elsewhere meanwhile.
+  EXPECT_EQ(api.get("/v1/health").status, 200);
+  const Answer unready = api.get("/v1/ready");
+  EXPECT_EQ(unready.status, 503) << unready.body;
+  EXPECT_EQ(unready.body.value("ready", true), false);
   // Reads come from the rank index, which holds what was committed: they go on being answered.
   const Answer read = api.get("/v1/boards/6", player);
   EXPECT_EQ(read.status, 200) << read.body;
@@ -353,6 +358,7 @@ TEST_P(OutageTest, ADatabaseThatWentAwayIsUsedAgainOnceItIsBack) {
   // The first request meets a lost connection, and is answered on a fresh one.
   EXPECT_EQ(api.submit(player, ApiClient::values({{6, 300}})).status, 200);
   EXPECT_EQ(api.get("/v1/boards/6", player).body["you"]["value"], 300);
+  EXPECT_EQ(api.get("/v1/ready").status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, OutageTest, testing::Values("postgresql"),

@@ -183,9 +183,12 @@ class LayoutCheckTest(unittest.TestCase):
     def test_the_check_finds_overlaps_and_pictures_out_of_the_band(self):
         from pawsprint_assets import layout_check
 
-        def label(name, x, y, text="12"):
-            return {"type": "digitLabel", "name": name, "position": [x, y], "atlas": "none.png",
-                    "charWidth": 50, "charHeight": 60, "text": text}
+        def label(name, x, y, text="12", widest=None):
+            found = {"type": "digitLabel", "name": name, "position": [x, y], "atlas": "none.png",
+                     "charWidth": 50, "charHeight": 60, "text": text}
+            if widest:
+                found["widestText"] = widest
+            return found
 
         board = {"type": "panel", "name": "board", "position": [1000, 400], "size": [400, 300],
                  "background": {"color": [255, 255, 255], "opacity": 255},
@@ -196,6 +199,9 @@ class LayoutCheckTest(unittest.TestCase):
             label("low", 100, 150),                                 # under the band's lower edge
             label("edge", 1380, 600),                               # astride the board's edge
             label("offPage", 100, -900),                            # a page that slides in later
+            # "0" in the layout, nine digits at most: the widest reaches its neighbour.
+            label("count", 100, 800, text="0", widest="999999999"), label("next", 500, 800),
+            label("short", 100, 1000, text="0", widest="99"), label("far", 500, 1000),
         ]}
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, "data/pic"))
@@ -204,7 +210,7 @@ class LayoutCheckTest(unittest.TestCase):
             found = {(b.kind, b.path.split("/")[-1], (b.other or "").split("/")[-1])
                      for b in layout_check.check(folder, "Fixture")}
         self.assertEqual(found, {("overlap", "first", "second"), ("outside the band", "low", ""),
-                                 ("overlap", "board", "edge")})
+                                 ("overlap", "board", "edge"), ("overlap", "count", "next")})
 
 
 class ArmatureTest(unittest.TestCase):

@@ -60,6 +60,7 @@ class DamagedCatalogue(unittest.TestCase):
         ("no jump", lambda d: d["difficulty"][1].update(jump_speed=0), "jump_speed"),
         ("three powers", lambda d: d["cat"][0].update(powers=[0, 0, 0]), "four whole numbers"),
         ("a language twice", lambda d: d.update(languages=["ja", "ja"]), "distinct"),
+        ("a fallback outside the list", lambda d: d.update(fallback_language="fr"), "fallback_language"),
         ("an unknown shop kind", lambda d: d["shop"][0].update(kind="Hat"), "kind must be"),
     ]
 

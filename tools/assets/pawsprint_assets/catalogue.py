@@ -91,6 +91,8 @@ def check(data):
              all(isinstance(code, str) and re.fullmatch(r"[a-z]{2,3}", code) for code in languages)
              and len(set(languages)) == len(languages),
              "languages must be distinct language codes such as \"ja\"")
+    _require(data.get("fallback_language") in languages,
+             "fallback_language must be one of the languages")
     difficulties = data.get("difficulty", [])
     _require(len(difficulties) == DIFFICULTY_COUNT,
              f"there are {DIFFICULTY_COUNT} difficulties (the save keeps one best distance each)")
@@ -164,6 +166,15 @@ def cpp_header(data):
         "/// Language codes in index order; the first is the fallback.",
         f"inline constexpr std::array<std::string_view, {len(data['languages'])}> kLanguages{{",
         "    " + ", ".join(_quoted(code) for code in data["languages"]) + "};",
+        "/// The index of the language a player whose own the list lacks gets.",
+        f"inline constexpr std::size_t kFallbackLanguage = "
+        f"{data['languages'].index(data['fallback_language'])};  // {data['fallback_language']}",
+        "/// The index of language `code` in kLanguages, or kLanguages.size() when it has none.",
+        "constexpr std::size_t languageIndex(std::string_view code) {",
+        "  std::size_t index = 0;",
+        "  while (index < kLanguages.size() && kLanguages[index] != code) ++index;",
+        "  return index;",
+        "}",
         "",
         "/// Upward speed at the start of a jump, units per second, by difficulty id.",
         f"inline constexpr std::array<float, {len(data['difficulty'])}> kJumpSpeed{{",

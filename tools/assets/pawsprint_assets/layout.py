@@ -47,11 +47,12 @@ def button(name, pictures, position=(0, 0), anchor=(0.5, 0.5), tag=None, visible
                    visible=visible, zOrder=z)
 
 
-def digit_label(name, atlas, position=(0, 0), anchor=(0.5, 0.5), text="0", visible=None):
-    """atlas: a DigitAtlas (picture and cell size of ten digits)."""
+def digit_label(name, atlas, position=(0, 0), anchor=(0.5, 0.5), text="0", visible=None, widest=None):
+    """atlas: a DigitAtlas (picture and cell size of ten digits). widest: the widest text the game
+    puts in it (its largest value), for the layout check; the game ignores it."""
     return _widget("digitLabel", name, position, anchor, (), atlas=atlas.picture.path,
                    charWidth=atlas.cell_width, charHeight=atlas.cell_height, firstChar="0",
-                   text=text, visible=visible)
+                   text=text, visible=visible, widestText=widest)
 
 
 def scroll_view(name, position, size, inner_size, children=(), direction="vertical",

@@ -1,7 +1,8 @@
 """Checks the layouts as the engine places them: no text or stamp partly covers another drawn
 element (an element wholly inside another sits on it, as a text on its board), and everything lies
 inside the 16:9 band y 192-1344 of the design area. Elements are measured by their pictures'
-visible pixels, so transparent margins do not count. Texts are the pictures with words: those
+visible pixels, so transparent margins do not count; digit labels at their widest value (the
+layout's `widestText`). Texts are the pictures with words: those
 made per language, text pictures, labelled buttons and digit labels.
 
 A breach is (layout file, kind, widget path, other widget path or None, rectangle); the contact
@@ -83,7 +84,9 @@ def _widget_size(root, widget):
         w, h, _ = visible_box(os.path.join(root, widget[key]))
         return w, h
     if widget["type"] == "digitLabel":
-        return widget["charWidth"] * len(widget.get("text", "")), widget["charHeight"]
+        # Measured at the widest value the game shows in it, not at the layout's "0".
+        text = widget.get("widestText") or widget.get("text", "")
+        return widget["charWidth"] * len(text), widget["charHeight"]
     return tuple(widget.get("size", (0, 0)))
 
 

@@ -12,6 +12,14 @@ FRAME = Picture(f"{FOLDER}Frame.png", 2048, 192)
 CURTAIN_END = Picture(f"{FOLDER}pushViewAnimeEnd.png", 2500, 1536)
 CURTAIN_START = Picture(f"{FOLDER}pushViewAnimeStart.png", 2500, 1536)
 FISH = Picture(f"{FOLDER}Fish.png", 92, 72)
+# The widest values digit labels show, for the layout check: the counters stop at 999,999,999
+# (fish held, lifetime sums); a run's distance or catch stays under 100,000; the dearest item and
+# the largest trophy bonus.
+WIDEST_COUNT = "999999999"
+WIDEST_RUN = "99999"
+WIDEST_PRICE = "220000"
+WIDEST_BONUS = "9000"
+
 FISH_ICON = Picture(f"{FOLDER}FishIcon.png", 92, 72)  # the same fish, for counters in the UI
 POPUP_BG = Picture(f"{FOLDER}PopupBg.png", 1200, 760)
 POPUP_SMALL_BG = Picture(f"{FOLDER}PopupSmallBg.png", 1200, 620)

@@ -2,6 +2,7 @@
 sound-pack icons, skill labels (picUIShop, used by the shop too) and pack names (picUIMain)."""
 
 from .. import layout
+from . import common
 from .. import names
 from .. import palette as pal
 from .. import svg
@@ -186,7 +187,7 @@ def _scores(name, suffix, visible, label):
     children = [layout.image(f"imgBestLabel{suffix}", label, (850, 560))]
     for key, x in (("Easy", 330), ("Normal", 850), ("Hard", 1370)):
         children.append(layout.digit_label(f"dlabMeter{key}{suffix}", ATLASES["NumberMedium"], (x + 20, 480),
-                                           anchor=(1, 0.5), text="0"))
+                                           anchor=(1, 0.5), text="0", widest=common.WIDEST_RUN))
         children.append(layout.image(f"imgMeter{key}{suffix}", TEXTS["textMeter"].picture(), (x + 60, 478)))
     return layout.panel(name, size=(1700, 1180), visible=visible, children=children)
 

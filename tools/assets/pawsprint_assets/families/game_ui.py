@@ -24,10 +24,10 @@ def build_status(dest, secret):
     plate = STATUS_PLATE_SECRET if secret else STATUS_PLATE
     children = [
         layout.image("imgStatusPlate", plate.picture, (40, 100), anchor=(0, 0.5)),
-        layout.digit_label("dlabMeter", big, (480, 100), anchor=(1, 0.5)),
+        layout.digit_label("dlabMeter", big, (480, 100), anchor=(1, 0.5), widest=common.WIDEST_RUN),
         layout.image("imgMeter", METER.picture(), (530, 96)),
         layout.image("imgFish", common.FISH_ICON, (640, 100)),
-        layout.digit_label("dlabFish", big, (700, 100), anchor=(0, 0.5)),
+        layout.digit_label("dlabFish", big, (700, 100), anchor=(0, 0.5), widest=common.WIDEST_RUN),
         layout.button("btnPause", PAUSE.pictures(), (1930, 100)),
     ]
     if secret:

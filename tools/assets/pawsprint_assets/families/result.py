@@ -81,13 +81,15 @@ def build_result(dest, lang, secret):
     board = BOARD_SECRET if secret else BOARD
     medium, large = ATLASES["NumberMedium"], ATLASES["NumberLarge"]
     rows = []
-    for key, y, name, atlas, meters in (("distance", 650, "dlabResultMeter", large, True),
-                                        ("best", 540, "dlabResultMaxMeter", medium, True),
-                                        ("fish", 430, "dlabResultFish", large, False),
-                                        ("total", 320, "dlabCurrentFish", medium, False)):
+    for key, y, name, atlas, meters, widest in (("distance", 650, "dlabResultMeter", large, True, common.WIDEST_RUN),
+                                                ("best", 540, "dlabResultMaxMeter", medium, True, common.WIDEST_RUN),
+                                                ("fish", 430, "dlabResultFish", large, False, common.WIDEST_RUN),
+                                                ("total", 320, "dlabCurrentFish", medium, False, common.WIDEST_COUNT)):
         rows.append(layout.image(f"img_{key}", t[key], (80, y), anchor=(0, 0.5)))
         # The numbers end left of the stamps' column, so that a stamp never hides them.
-        rows.append(layout.digit_label(name, atlas, (DIGITS_RIGHT, y), anchor=(1, 0.5), text="0"))
+        rows.append(layout.digit_label(name, atlas, (DIGITS_RIGHT, y), anchor=(1, 0.5), text="0", widest=widest))
+        if widest == common.WIDEST_COUNT:
+            rows[-1]["scale"] = [0.8, 0.8]  # nine digits of fish held stay clear of their label
         if meters:
             rows.append(layout.image(f"imgMeter_{key}", t["meter"], (DIGITS_RIGHT + 50, y - 4)))
         else:

@@ -131,9 +131,12 @@ def item_svg(w, h, kind, key, name, price, lang, state):
     except ValueError:  # a long name of two words takes two lines
         if " " not in name:
             raise
+        # The two lines fit between the row's rim and its price, in rows of every height.
         first, second = name.split(" ", 1)
-        for line, y in ((first, name_y - 36), (second, name_y)):
-            doc.add(svg.text(left + text_w / 2, y, line, 34, lang, fill=pal.INK, outline=None,
+        top, bottom = m + 12 + sink, (h - 8) * 0.72 + sink - 26
+        size = min(34, (bottom - top) / 2.1)
+        for line, y in ((first, top + size * 0.9), (second, top + size * 1.95)):
+            doc.add(svg.text(left + text_w / 2, y, line, size, lang, fill=pal.INK, outline=None,
                              max_width=text_w))
     price_text = ("無料" if lang == "ja" else "FREE") if price == 0 else f"{price:,}"
     fx = left + 8
@@ -293,7 +296,8 @@ def build_detail_layout(dest, lang):
         layout.panel("layerExplain", position=(530, 300), size=EXPLAIN_SIZE, children=[
             layout.image("imgExplain", EXPLAIN_DEFAULT.picture(lang), (0, 0), anchor=(0, 0))]),
         layout.image("imgFish", common.FISH_ICON, (140, 255)),
-        layout.digit_label("dlabCoin", ATLASES["NumberMedium"], (196, 255), anchor=(0, 0.5), text="0"),
+        layout.digit_label("dlabCoin", ATLASES["NumberMedium"], (196, 255), anchor=(0, 0.5), text="0",
+                           widest=common.WIDEST_PRICE),
         layout.button("btnItemBuy", BUY.pictures(lang), (980, 262)),
         layout.image("imgBuyMark", owned_picture(lang), (980, 262)),
     ]
@@ -304,8 +308,11 @@ def build_coin_layout(dest):
     root = layout.panel("layerShopCoin", size=(1228, 190), children=[
         layout.image("imgCoinBoard", COIN_BOARD.picture, (614, 95)),
         layout.image("imgFish", common.FISH_ICON, (330, 95)),
-        layout.digit_label("dlabCoin", ATLASES["NumberLarge"], (900, 95), anchor=(1, 0.5), text="0"),
+        # Nine digits end short of the board's rim and start clear of the fish.
+        layout.digit_label("dlabCoin", ATLASES["NumberLarge"], (940, 95), anchor=(1, 0.5), text="0",
+                           widest=common.WIDEST_COUNT),
     ])
+    root["children"][-1]["scale"] = [0.95, 0.95]
     layout.write(dest, root, layout_widgets("UIShopCoin"))
 
 

@@ -106,7 +106,8 @@ def build_list(dest):
     """The list: header with statistics, then a scroll view of 47 rows (the statistics' dlabFish
     comes first in a depth-first search)."""
     ink = ATLASES["NumberInk"]
-    stats = [layout.digit_label(name, ink, (x + 330, y - 8), anchor=(1, 0.5), text="0")
+    # Each number under its label, clear of it even at nine digits.
+    stats = [layout.digit_label(name, ink, (x + 330, y - 16), anchor=(1, 0.5), text="0", widest=common.WIDEST_COUNT)
              for i, (name, _, _) in enumerate(STAT_LABELS) for x, y in [_stat_position(i)]]
     language_panels = []
     for panel_name, lang in (("layerJp", "ja"), ("layerEn", "en")):
@@ -124,7 +125,8 @@ def build_list(dest):
             layout.image("imgTitle", Picture(mini_path("Unlock", "ja"), *MINI_SIZE), (280, 205), anchor=(0, 0.5)),
             layout.image("imgExplain", Picture(explain_path(f"{i + 1:02d}", "ja"), *EXPLAIN_SIZE), (300, 85), anchor=(0, 0.5)),
             layout.image("imgRowFish", common.FISH_ICON, (1590, 85)),
-            layout.digit_label("dlabFish", ATLASES["NumberMedium"], (1530, 85), anchor=(1, 0.5), text="0"),
+            layout.digit_label("dlabFish", ATLASES["NumberMedium"], (1530, 85), anchor=(1, 0.5), text="0",
+                               widest=common.WIDEST_BONUS),
         ]))
         rows[-1]["scale"] = [ROW_SCALE, ROW_SCALE]
     root = layout.panel("layerTrophyList", size=(2048, 1536), touch=True, background=(30, 24, 56, 215), children=[
@@ -144,7 +146,8 @@ def build_award(dest):
         layout.image("imgTrophyCup", CUP_ON, (80, 70), scale=(0.6, 0.6)),
         layout.image("imgExpTrophy", Picture(mini_path("01", "ja"), *MINI_SIZE), (160, 70), anchor=(0, 0.5), scale=(0.78, 0.78)),
         layout.image("imgGetFish", common.FISH_ICON, (1010, 70)),
-        layout.digit_label("dlabFish", ATLASES["NumberMedium"], (1260, 70), anchor=(1, 0.5), text="0"),
+        layout.digit_label("dlabFish", ATLASES["NumberMedium"], (1260, 70), anchor=(1, 0.5), text="0",
+                           widest=common.WIDEST_BONUS),
     ])
     # The root's width is how far the popup slides in, its height the step between stacked popups;
     # a screen's award band (as big as the root) shows the plate whole.
