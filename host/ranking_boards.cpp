@@ -207,13 +207,17 @@ std::string formatRankingFile(const BoardRecords& records) {
 }
 
 void RankingBoards::load() {
-  records_.fill(BoardRecord{});
   if (path_.empty()) {
+    records_.fill(BoardRecord{});
     return;
   }
   using Outcome = engine::FileReading::Outcome;
   const engine::FileReading reading = engine::readRegularFile(path_, engine::kLargestSmallFile);
   const std::string name = "the ranking file " + engine::quotedPath(path_);
+  if (reading.outcome == Outcome::Missing && salvaged_) {
+    return;  // loaded again after a damaged file went aside: what it still held stays
+  }
+  records_.fill(BoardRecord{});
   if (reading.outcome == Outcome::Missing) {
     return;
   }
@@ -240,6 +244,7 @@ void RankingBoards::load() {
     return;
   }
   if (const auto aside = engine::setFileAside(path_)) {
+    salvaged_ = true;
     engine::log(engine::LogLevel::Warning, "ranking",
                 name + " is damaged (" + damage + "); moved it to " + engine::quotedPath(*aside) +
                     " and kept the bests that still read");

@@ -91,6 +91,8 @@ class RankingBoards {
   std::string path_;
   std::string notSaving_;
   bool toldNotSaving_ = false;
+  // The bests of a damaged file set aside by load(): held until the next write puts them back.
+  bool salvaged_ = false;
   Today today_;
   BoardRecords records_{};
 };

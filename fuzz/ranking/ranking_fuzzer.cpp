@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the desktop's ranking-file reader. Beyond "no crash, no sanitizer
 // report": each skipped line is logged in a short printable line that never copies the file, and
-// the boards read, written out again and read back, are the same boards with nothing skipped.
+// the boards read, written out again and read back, are the same boards with nothing skipped and
+// a check that holds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const host::BoardRecords best = host::parseRankingFile(bytes, "ranking.txt");
   logged = 0;
-  const host::BoardRecords again =
-      host::parseRankingFile(host::formatRankingFile(best), "ranking.txt");
-  if (again != best || logged != 0) {
-    std::abort();  // what the boards write must read back as the same boards
+  const host::RankingFileContent again =
+      host::readRankingFile(host::formatRankingFile(best), "ranking.txt");
+  if (again.records != best || !again.damage.empty() || logged != 0) {
+    std::abort();  // what the boards write must read back as the same, sound boards
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 -- Runs the service has played again from their proofs: every world board is derived from these.
--- A run is known by the SHA-256 of its rules version and course seed, so the same run counts
--- once whoever sends it, whatever else its proof holds.
+-- A run is known by the SHA-256 of its rules version, course seed, difficulty, variant and skill
+-- powers, so the same run counts once whoever sends it, whatever else its proof holds.
 CREATE TABLE proven_runs (
   proof_key TEXT PRIMARY KEY,
   player_key TEXT NOT NULL REFERENCES players (player_key),

@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
+#include "core/common_tables.h"
 #include "ranking/player_key.h"
 #include "ranking/player_name.h"
 #include "ranking/player_token.h"
@@ -274,25 +276,50 @@ std::optional<std::string> readBody(const httplib::Request& request, httplib::Re
   return body;
 }
 
-// "rules R seed S" from the lines of `proof` before its inputs; the verifier checks that they are
-// the run's.
+// What makes a run: its rules, course seed, difficulty, variant and the skill powers of its cat
+// and ride, from the lines of `proof` before its inputs (the verifier checks that they are the
+// run's). The options that do not change what a course is (pictures, effects, how gestures are
+// read) are left out, so that a copy with one of them changed is still the same run.
 std::optional<std::string> runIdentity(std::string_view proof) {
-  std::optional<std::string_view> rules;
-  std::optional<std::string_view> seed;
+  std::map<std::string, std::string, std::less<>> fields;
   while (!proof.empty() && !proof.starts_with("# pawsprint input record")) {
     const std::size_t end = std::min(proof.find('\n'), proof.size());
     const std::string_view line = proof.substr(0, end);
-    if (line.starts_with("rules ")) {
-      rules = line.substr(6);
-    } else if (line.starts_with("seed ")) {
-      seed = line.substr(5);
+    if (const std::size_t space = line.find(' '); space != std::string_view::npos) {
+      fields.emplace(std::string(line.substr(0, space)), std::string(line.substr(space + 1)));
     }
     proof.remove_prefix(std::min(end + 1, proof.size()));
   }
-  if (!rules || !seed) {
+  std::string identity;
+  for (const char* key : {"rules", "seed", "difficulty", "secret"}) {
+    const auto found = fields.find(key);
+    if (found == fields.end()) {
+      return std::nullopt;
+    }
+    identity += std::string(key) + " " + found->second + " ";
+  }
+  const auto number = [&fields](const char* key) {
+    const auto found = fields.find(key);
+    int value = -1;
+    if (found != fields.end()) {
+      std::from_chars(found->second.data(), found->second.data() + found->second.size(), value);
+    }
+    return value;
+  };
+  const int cat = number("cat");
+  const int ride = number("ride");
+  if (cat < 0 || ride < 0 || cat >= static_cast<int>(pawsprint::common_tables::kCatSkill.size()) ||
+      ride >= static_cast<int>(pawsprint::common_tables::kRideSkill.size())) {
     return std::nullopt;
   }
-  return "rules " + std::string(*rules) + " seed " + std::string(*seed);
+  identity += "powers";
+  for (std::size_t power = 0; power < 4; ++power) {
+    identity +=
+        " " +
+        std::to_string(pawsprint::common_tables::kCatSkill[static_cast<std::size_t>(cat)][power] +
+                       pawsprint::common_tables::kRideSkill[static_cast<std::size_t>(ride)][power]);
+  }
+  return identity;
 }
 
 }  // namespace
@@ -569,8 +596,8 @@ void HttpApi::submitRun(const httplib::Request& request, const std::string& requ
     return;
   }
   run.proof = proof->get<std::string>();
-  // A run is its course: the same rules and seed are the same run, whatever else its proof
-  // holds (a comment, an input that changes nothing), and count once.
+  // A run is its course: the same course played with the same powers is the same run, whatever
+  // else its proof holds (a comment, an input or an option that changes nothing), and counts once.
   const auto identity = runIdentity(run.proof);
   if (!identity) {
     fail(response, 422, "refused: the proof names no rules version and seed");

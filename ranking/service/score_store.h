@@ -49,8 +49,8 @@ struct SubmitResult {
 struct ProvenRun {
   std::string playerKey;
   std::optional<std::string> name;
-  /// The SHA-256 (hex) of the run's rules version and course seed: the same run counts once
-  /// whoever sends it.
+  /// The SHA-256 (hex) of what makes the run (rules, seed, difficulty, variant, skill powers):
+  /// the same run counts once whoever sends it.
   std::string proofKey;
   std::string proof;
   int rules = 0;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -113,7 +114,25 @@ Verdict readAnswer(const std::string& answer) {
 
 }  // namespace
 
-VerifierPool::VerifierPool(VerifierSettings settings) : settings_(std::move(settings)) {}
+namespace {
+
+// The worker starts in "/": relative paths are taken from the service's folder first.
+VerifierSettings absolutePaths(VerifierSettings settings) {
+  std::error_code error;
+  for (std::string* path : {&settings.program, &settings.dataDirectory}) {
+    if (!path->empty()) {
+      if (const auto absolute = std::filesystem::absolute(*path, error); !error) {
+        *path = absolute.string();
+      }
+    }
+  }
+  return settings;
+}
+
+}  // namespace
+
+VerifierPool::VerifierPool(VerifierSettings settings)
+    : settings_(absolutePaths(std::move(settings))) {}
 
 Verdict VerifierPool::verify(std::string_view proof) {
   {
@@ -215,8 +234,17 @@ Verdict VerifierPool::runWorker(std::string_view proof) const {
     ::kill(pid, SIGKILL);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  Verdict verdict = verdictOf(status, overran, answer);
+  verdict.cpu = std::chrono::duration_cast<std::chrono::microseconds>(cpu);
+  return verdict;
+}
+
+Verdict VerifierPool::verdictOf(int status, bool overran, const std::string& answer) const {
   if (overran) {
     return failed("the verifier took longer than " + std::to_string(settings_.wallTime.count()) +
                   " ms");

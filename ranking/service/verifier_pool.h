@@ -41,6 +41,8 @@ struct Verdict {
   std::string reason;
   /// The worker's answer (run_check.h), when it gave one.
   std::string line;
+  /// CPU time the worker took (user and system), when one ran.
+  std::chrono::microseconds cpu{0};
 };
 
 class VerifierPool {
@@ -54,6 +56,8 @@ class VerifierPool {
 
  private:
   Verdict runWorker(std::string_view proof) const;
+  /// What a worker's end (`status` of waitpid, killed when `overran`) and answer mean.
+  Verdict verdictOf(int status, bool overran, const std::string& answer) const;
 
   const VerifierSettings settings_;
   std::mutex mutex_;

@@ -282,6 +282,8 @@ TEST(RankingBoards, ADamagedFileIsSetAsideBeforeAnyWriteAndItsReadableBestsAreKe
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("checksum"), std::string::npos) << log.lines[0];
   EXPECT_EQ(boards.best(8), 8123);  // what still reads stays
+  boards.load();                    // loaded again before any write: still there
+  EXPECT_EQ(boards.best(8), 8123);
   boards.submit(0, 5000);
   const auto rewritten = host::readRankingFile(*engine::readFile(path), path);
   EXPECT_EQ(rewritten.damage, "");

@@ -14,14 +14,22 @@ namespace ranking {
 namespace {
 
 TEST(Boards, RangesFollowWhatTheGameCanProduce) {
+  constexpr auto kTrophies = static_cast<std::int64_t>(pawsprint::catalogue::kTrophyCount);
   struct Case {
     int board;
     std::int64_t value;
     bool allowed;
   };
   const Case cases[] = {
-      {0, 1, true},  {0, 0, false},  {5, 999'999'999, true}, {5, 1'000'000'000, false},
-      {7, 47, true}, {7, 48, false}, {8, -1, false},         {6, 999'999'999, true},
+      {0, 1, true},
+      {0, 0, false},
+      {5, 999'999'999, true},
+      {5, 1'000'000'000, false},
+      // One per trophy of the catalogue, and no more.
+      {7, kTrophies, true},
+      {7, kTrophies + 1, false},
+      {8, -1, false},
+      {6, 999'999'999, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!valueProblem(*boardById(c.board), c.value), c.allowed)

@@ -259,10 +259,13 @@ TEST_F(RunSubmission, AnHonestRunCountsOnceWhoeverSendsItAndTimeIsNotOvercredite
   const Answer again = api.post("/v1/runs", mike, runBody(honest));
   EXPECT_EQ(again.status, 200);
   EXPECT_EQ(again.body["counted"], false);
-  // By another id, as it is or with a comment or an idle touch that changes nothing: refused.
+  // By another id, as it is or with a comment, an idle touch or an option that changes nothing:
+  // refused.
   const std::string copier = ranking_test::newToken();
+  const std::string flipped = field(honest, "weather-effect") == "1" ? "0" : "1";
   for (const std::string& copy : {honest, "# copied\n" + honest,
-                                  honest + field(honest, "frames") + " touch cancelled 9 1 1\n"}) {
+                                  honest + field(honest, "frames") + " touch cancelled 9 1 1\n",
+                                  withField(honest, "weather-effect", flipped)}) {
     const Answer copied = api.post("/v1/runs", copier, runBody(copy));
     EXPECT_EQ(copied.status, 409) << copied.body.dump();
   }

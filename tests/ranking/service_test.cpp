@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "catalogue/catalogue_tables.h"
 #include "tests/ranking/api_client.h"
 #include "tests/ranking/service_process.h"
 #include "tests/ranking/test_database.h"
@@ -122,12 +123,13 @@ TEST_P(ServiceTest, ValuesNoGameCanProduceAreRefusedWholeWithTheReason) {
   const std::string player = newToken();
   ASSERT_EQ(api.submit(player, ApiClient::values({{6, 1000}, {7, 5}, {8, 300}})).status, 200);
 
+  constexpr auto kTrophies = static_cast<long long>(pawsprint::catalogue::kTrophyCount);
   struct Case {
     const char* what;
     std::string token;
     std::string body;
     int status;
-    const char* reason;
+    std::string reason;
   };
   const auto body = [](std::initializer_list<std::pair<int, long long>> pairs) {
     return ApiClient::values(pairs).dump();
@@ -139,7 +141,8 @@ TEST_P(ServiceTest, ValuesNoGameCanProduceAreRefusedWholeWithTheReason) {
       {"over the counter cap", player, body({{1, 1'000'000'000}}), 422, "999999999"},
       {"beyond 64 bits", player, R"({"values":[{"board":1,"value":18446744073709551615}]})", 422,
        "999999999"},
-      {"48 trophies", player, body({{7, 48}}), 422, "from 1 to 47"},
+      {"a trophy more than there are", player, body({{7, kTrophies + 1}}), 422,
+       "from 1 to " + std::to_string(kTrophies)},
       {"no board 9", player, body({{9, 5}}), 422, "boards are numbered 0 to 8"},
       {"board twice", player, body({{0, 5}, {0, 6}}), 422, "sent twice"},
       {"best beyond total", player, body({{6, 2000}, {2, 2001}}), 422, "more than the total"},

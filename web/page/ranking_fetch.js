@@ -13,8 +13,10 @@ mergeInto(LibraryManager.library, {
     if (verb === "POST") {
       headers["Content-Type"] = "application/json";
       init.body = UTF8ToString(body);
-      // A result sent just before the tab closes still goes.
-      init.keepalive = true;
+      // A result sent just before the tab closes still goes; browsers take such a body only up to
+      // 64 KiB (a run's proof of some nine minutes and more goes without, and is sent again by the
+      // next visit if the tab closed first).
+      init.keepalive = init.body.length <= 60000;
     }
     var controller = typeof AbortController === "function" ? new AbortController() : null;
     if (controller) init.signal = controller.signal;

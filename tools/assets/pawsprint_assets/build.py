@@ -6,6 +6,7 @@ import json
 import multiprocessing
 import os
 
+from . import catalogue
 from . import contact_sheet
 from . import fonts
 from .families import FAMILIES
@@ -32,6 +33,11 @@ REVIEW_ONLY = {"build.py", "contact_sheet.py", "layout_preview.py", "armature_pr
                "layout_check.py"}
 
 
+# The families that draw from catalogue/catalogue.toml (the story: the trophies' distances); a
+# change of the catalogue rebuilds their files, and theirs only.
+CATALOGUE_FAMILIES = {"shop", "trophies", "story"}
+
+
 def _source_digests():
     """Digest of the shared code (everything but the family modules) and of each family module."""
     family_files = {f"{name}.py" for name in FAMILIES}
@@ -46,7 +52,10 @@ def _source_digests():
             full = os.path.join(folder, name)
             in_families = os.path.basename(folder) == "families" and name in family_files
             if in_families:
-                families[f"{__package__}.families.{name[:-3]}"] = _file_digest(full)
+                digest = _file_digest(full)
+                if name[:-3] in CATALOGUE_FAMILIES:
+                    digest += _file_digest(catalogue.PATH)
+                families[f"{__package__}.families.{name[:-3]}"] = digest
             else:
                 shared.update(os.path.relpath(full, PACKAGE_DIR).encode())
                 shared.update(_file_digest(full).encode())

@@ -92,7 +92,8 @@ def build_test_area(dest):
     w, h = TEST_AREA.size
     doc = svg.Svg(w, h)
     doc.add(svg.rect(6, 6, w - 12, h - 12, "#e8f7ff", rx=40, stroke=pal.SKY, width=6, stroke_dasharray="24 16"))
-    for (x1, y1, x2, y2) in ((w / 2, 150, w / 2, 40), (w / 2, h - 150, w / 2, h - 40),
+    # The downward guide stops above "Flick here to try", which lies over the area's lower edge.
+    for (x1, y1, x2, y2) in ((w / 2, 150, w / 2, 40), (w / 2, h - 200, w / 2, h - 110),
                              (w / 2 + 190, h / 2, w - 40, h / 2), (w / 2 - 190, h / 2, 40, h / 2)):
         doc.add(svg.line(x1, y1, x2, y2, stroke=pal.SKY, width=14, opacity=0.7))
     render_png(doc, dest)
