@@ -58,14 +58,14 @@ inline constexpr std::array<std::string_view, player_data::kSoundCount> kSoundIc
 
 // Layouts under data/pic/ whose English twin is the same name with "_en" before ".json"; every
 // other layout serves both languages.
-inline constexpr std::array<std::string_view, 27> kLayoutsWithEnglishTwin{
+inline constexpr std::array<std::string_view, 28> kLayoutsWithEnglishTwin{
     "UIGameOver",          "UIGameOverSecret",   "UIGamePause",      "UIMainEquip",
     "UIMainGameDifficult", "UIMainModeSelect",   "UIMainObject",     "UIOption",
     "UIPopupFishBonus",    "UIPopupOptionFlick", "UIPopupReview",    "UIPopupSecret",
     "UIPopupShop",         "UIPopupTutorial",    "UIPopupTwitter",   "UIShopDetail",
     "UIShopItemBgm",       "UIShopItemChara",    "UIShopItemHead",   "UIShopItemRide",
     "UIShopItemSound",     "UIStoryMain",        "UIPopupNoBrowser", "UIRanking",
-    "UIRankingName",       "UIPopupSave",        "UISaving",
+    "UIRankingName",       "UIPopupSave",        "UISaving",         "UIPopupTransfer",
 };
 
 inline constexpr std::string_view kLayoutFolder = "data/pic/";

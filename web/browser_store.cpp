@@ -27,11 +27,12 @@ EM_JS(int, takePageSaveNotice, (const char* name), {
 // clang-format on
 
 // The page's words for its notices (save_folder.js) and the game's.
-constexpr std::array<std::pair<const char*, pawsprint::SaveNotice>, 4> kPageNotices{{
+constexpr std::array<std::pair<const char*, pawsprint::SaveNotice>, 5> kPageNotices{{
     {"not-written", pawsprint::SaveNotice::NotWritten},
     {"not-kept", pawsprint::SaveNotice::NotKept},
     {"not-read", pawsprint::SaveNotice::NotRead},
     {"other-tab", pawsprint::SaveNotice::OtherTab},
+    {"restored", pawsprint::SaveNotice::Restored},
 }};
 
 }  // namespace

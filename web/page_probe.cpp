@@ -17,6 +17,7 @@
 #include "engine/platform/view.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/digit_label.h"
 #include "engine/ui/pressable.h"
 
 namespace {
@@ -137,6 +138,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pawsprint_showing(const char* name) {
   };
   visit(visit, *scene);
   return found ? 1 : 0;
+}
+
+// The text of the digit label `name` on the running screen (a transfer code), empty when none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pawsprint_label_text(const char* name) {
+  answer().clear();
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  const std::string_view wanted = name;
+  const auto visit = [&](const auto& self, const engine::Node& node) -> bool {
+    if (const auto* label = dynamic_cast<const engine::DigitLabel*>(&node);
+        label && node.getName() == wanted) {
+      answer() = label->getString();
+      return true;
+    }
+    for (const auto& child : node.getChildren()) {
+      if (self(self, *child)) return true;
+    }
+    return false;
+  };
+  if (scene) visit(visit, *scene);
+  return answer().c_str();
 }
 
 // One line "NAME X Y" per widget a finger could press now (the canvas's pixels from its top

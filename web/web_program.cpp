@@ -93,6 +93,7 @@ WebProgram::WebProgram(std::unique_ptr<ReplayMode> replay) : replay_(std::move(r
 
 WebProgram::~WebProgram() {
   SDL_DelEventWatch(&WebProgram::watchLifecycle, this);
+  pawsprint::setSaveTransferHost(nullptr);
 }
 
 bool WebProgram::start() {
@@ -175,6 +176,7 @@ engine::HostServices::Lent WebProgram::playerServices() {
           online->sendRun(std::move(proof));
         }
       });
+  pawsprint::setSaveTransferHost(&transfer_);
   return {.store = *store_, .audio = audio_.get(), .bridge = &bridge_};
 }
 

@@ -22,6 +22,7 @@
 #include "sdl/sdl_renderer.h"
 #include "sdl/session.h"
 #include "web/browser_store.h"
+#include "web/page_transfer.h"
 #include "web/replay_mode.h"
 
 namespace web {
@@ -59,6 +60,7 @@ class WebProgram {
 
   std::unique_ptr<ReplayMode> replay_;
   std::unique_ptr<BrowserStore> store_;
+  PageTransfer transfer_;
   std::unique_ptr<engine::AudioEngine> audio_;
   engine::HostBridge bridge_;
   host::RankingBoards boards_{std::string(kSaveFolder) + "/ranking.txt"};

@@ -2,6 +2,7 @@
 
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
+#include "app/transfer_popup.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
 #include "core/host_activity.h"
@@ -85,6 +86,13 @@ bool SCENEOption::init() {
   return true;
 }
 
+void SCENEOption::btnactTransfer(engine::Widget*, TouchEventType type) {
+  if (!touchEnded(type) || leaving_) {
+    return;
+  }
+  openTransferPopup(*this);
+}
+
 void SCENEOption::wireOptions(engine::Widget& layout) {
   static constexpr Button kButtons[] = {
       {"btnBack", &SCENEOption::btnactBack},
@@ -93,6 +101,7 @@ void SCENEOption::wireOptions(engine::Widget& layout) {
       {"btnTwitter", &SCENEOption::btnactCreatorTwitter},
       {"btnDefault", &SCENEOption::btnactDefault},
       {"btnTestFlick", &SCENEOption::btnactFlickLength},
+      {"btnTransfer", &SCENEOption::btnactTransfer},
   };
   wireButtons(layout, kButtons);
 

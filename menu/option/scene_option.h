@@ -44,6 +44,8 @@ class SCENEOption : public ScreenLayer<SCENEOption, Screen::Option> {
   void btnactDefault(engine::Widget* sender, engine::TouchEventType type);
   /// Opens the flick popup.
   void btnactFlickLength(engine::Widget* sender, engine::TouchEventType type);
+  /// Opens the data transfer popup (transfer code, export and import).
+  void btnactTransfer(engine::Widget* sender, engine::TouchEventType type);
   /// Sets the music (tag 5) or effect volume to `percent` / 100 at once.
   void sliactChange(engine::Slider* sender, int percent);
   /// The click sound; a quality box first clears all three, so the touched one ends selected.

@@ -20,6 +20,7 @@
 #include "ranking/service/redis_ranks.h"
 #include "ranking/service/service_options.h"
 #include "ranking/service/sqlite_database.h"
+#include "ranking/service/vault_api.h"
 #include "ranking/service/verifier_pool.h"
 
 namespace {
@@ -128,6 +129,8 @@ int run(const ranking::ServiceOptions& options) {
                           options.trustedProxies},
                          std::move(files), !options.quiet,
                          {verifies ? &verifier : nullptr, options.takeBareValues});
+    ranking::SaveVault vault(pool);
+    const ranking::VaultApi vaultApi(server, vault, {.trustedProxies = options.trustedProxies});
 
     int port = options.port;
     if (port == 0) {

@@ -133,10 +133,12 @@ test("a finished run reaches the ranking service of the page's origin; offline, 
       await toTitle(browser);
       const local = await playRun(browser);
       const token = await playerToken(browser);
+      // The service plays each run again before it counts (a sanitizer build, on CI's two cores
+      // beside the other tests): the waits leave room for that.
       const delivered = await until(async () => {
         const boards = await standings(service, token);
         return onService(boards, local) && boards;
-      }, "the run's values on the service", 15000);
+      }, "the run's distance on the service", 30000);
       assert.equal(delivered[0].rows[0].value, local.get(0), "the only player heads Easy");
       assert.ok(!service.log.join("").includes(token), "the id never reaches the service's log");
       await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
@@ -160,7 +162,7 @@ test("a finished run reaches the ranking service of the page's origin; offline, 
       // Back on the same address: the page delivers without being asked.
       service = await startService(service.port);
       await until(async () => onService(await standings(service, token), second),
-        "the queued run delivered", 20000);
+        "the queued run delivered", 30000);
       await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
     } finally {
       await browser.close();
@@ -200,7 +202,7 @@ test("a proof queued while the service is away survives a reload and goes once i
       await browser.reload();
       await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame after the reload");
       await until(async () => onService(await standings(service, token), local),
-        "the values delivered after the reload", 15000);
+        "the values delivered after the reload", 30000);
       await until(async () => (await queuedRuns(browser)) === 0, "the queue emptied");
     } finally {
       await browser.close();

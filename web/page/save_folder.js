@@ -51,7 +51,8 @@ Module.preRun = Module.preRun || [];
   function tell(notice) {
     if (notices.indexOf(notice) < 0) notices.push(notice);
   }
-  // Notices for the player ("not-written", "not-kept", "not-read", "other-tab"): how many wait,
+  // Notices for the player ("not-written", "not-kept", "not-read", "other-tab", "restored"): how
+  // many wait,
   // and whether `name` was one of them (it is taken).
   Module.saveNoticesWaiting = function () {
     return notices.length;
@@ -302,6 +303,203 @@ Module.preRun = Module.preRun || [];
     return failures > 0 ? 2 : 0;
   };
 
+  // ---- Moving the save: a bundle of the folder's files, to the service or a file and back ----
+
+  var BUNDLE_FORMAT = "pawsprint-save";
+  var RESTORED = "pawsprint-save-restored";
+  // TransferAnswer::Kind of the program (web/page_transfer.cpp).
+  var ANSWERS = { code: 0, exported: 1, "no-such-code": 2, unreachable: 3, "bad-file": 4,
+    restoring: 5 };
+
+  function answer(kind, text) {
+    Module.ccall("pawsprint_transfer_answer", null, ["number", "string"], [ANSWERS[kind], text || ""]);
+  }
+
+  function toBase64(bytes) {
+    var text = "";
+    for (var at = 0; at < bytes.length; at += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    var binary = atob(text);
+    var bytes = new Uint8Array(binary.length);
+    for (var at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at);
+    return bytes;
+  }
+
+  // The files of the save folder (not its set-aside copies) as one text.
+  Module.saveBundle = function () {
+    var files = {};
+    FS.readdir(FOLDER).forEach(function (name) {
+      var path = FOLDER + "/" + name;
+      if (name === "." || name === ".." || /\.damaged(-\d+)?$/.test(name)) return;
+      if (FS.isFile(FS.stat(path).mode)) files[name] = toBase64(FS.readFile(path));
+    });
+    return JSON.stringify({ format: BUNDLE_FORMAT, version: 1, files: files });
+  };
+
+  // The files of a bundle, or null when `text` is none of this game's.
+  function bundleFiles(text) {
+    var bundle;
+    try {
+      bundle = JSON.parse(text);
+    } catch (error) {
+      return null;
+    }
+    if (!bundle || bundle.format !== BUNDLE_FORMAT || bundle.version !== 1 ||
+        typeof bundle.files !== "object" || !bundle.files || !bundle.files["save.dat"]) {
+      return null;
+    }
+    var files = {};
+    for (var name in bundle.files) {
+      if (!/^[A-Za-z0-9._-]{1,64}$/.test(name) || name[0] === "." ||
+          typeof bundle.files[name] !== "string") return null;
+      try {
+        files[name] = fromBase64(bundle.files[name]);
+      } catch (error) {
+        return null;
+      }
+    }
+    return files;
+  }
+
+  // Writes the bundle's files in place of every stored one, in one transaction, and starts
+  // again with them: the game in memory is never saved over them.
+  function restoreBundle(files) {
+    Module.saveMode = "restoring";
+    answer("restoring");
+    return openDatabase().then(function (connection) {
+      return new Promise(function (resolve, reject) {
+        var transaction = connection.transaction([STORE], "readwrite", { durability: "strict" });
+        var store = transaction.objectStore(STORE);
+        store.clear();
+        var now = new Date();
+        store.put({ timestamp: now, mode: FS.stat(FOLDER).mode }, FOLDER);
+        Object.keys(files).forEach(function (name) {
+          store.put({ timestamp: now, mode: 33188, contents: files[name] }, FOLDER + "/" + name);
+        });
+        transaction.oncomplete = resolve;
+        transaction.onabort = function () {
+          reject(transaction.error || new Error("the write was aborted"));
+        };
+      });
+    }).then(function () {
+      try {
+        sessionStorage.setItem(RESTORED, "1");
+      } catch (ignored) {}
+      location.reload();
+    });
+  }
+
+  function playerToken() {
+    try {
+      var match = /^id (\S+)$/m.exec(FS.readFile(FOLDER + "/ranking-player", { encoding: "utf8" }));
+      return match ? match[1] : "";
+    } catch (error) {
+      return "";
+    }
+  }
+
+  function askService(path, body, authorization) {
+    var headers = { "Content-Type": "application/json" };
+    if (authorization) headers.Authorization = "Bearer " + authorization;
+    return fetch(path, { method: "POST", headers: headers, body: JSON.stringify(body),
+      cache: "no-store", credentials: "same-origin", redirect: "error" })
+      .then(function (response) {
+        return response.json().catch(function () {
+          return {};
+        }).then(function (body) {
+          return { status: response.status, body: body };
+        });
+      });
+  }
+
+  function unreachable(error) {
+    console.warn("saves: the transfer service cannot be reached (" + describe(error) + ")");
+    answer("unreachable");
+  }
+
+  var transfers = {
+    issue: function () {
+      askService("/v1/vault", { save: Module.saveBundle() }, playerToken()).then(function (reply) {
+        if (reply.status === 200 && typeof reply.body.code === "string") {
+          answer("code", reply.body.code);
+        } else {
+          unreachable(new Error("answered " + reply.status + " " + (reply.body.error || "")));
+        }
+      }, unreachable);
+    },
+    restore: function (code) {
+      askService("/v1/vault/open", { code: code }).then(function (reply) {
+        var files = reply.status === 200 && typeof reply.body.save === "string"
+          ? bundleFiles(reply.body.save) : null;
+        if (files) return restoreBundle(files);
+        if (reply.status === 404 || reply.status === 422) {
+          answer("no-such-code");
+        } else {
+          unreachable(new Error("answered " + reply.status + " " + (reply.body.error || "")));
+        }
+      }, unreachable).catch(function (error) {
+        // The old save is still whole in IndexedDB: start again with it.
+        console.error("saves: cannot write the restored save (" + describe(error) + ")");
+        location.reload();
+      });
+    },
+    export: function () {
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([Module.saveBundle()], { type: "application/json" }));
+      link.download = "pawsprint-save-" + new Date().toISOString().slice(0, 10) + ".json";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+      }, 10000);
+      answer("exported");
+    },
+    import: function () {
+      var input = document.createElement("input");
+      input.type = "file";
+      input.accept = ".json,application/json";
+      input.style.display = "none";
+      input.addEventListener("change", function () {
+        var file = input.files && input.files[0];
+        input.remove();
+        if (!file) return;
+        file.text().then(function (text) {
+          var files = bundleFiles(text);
+          if (!files) {
+            console.warn("saves: the file chosen holds no save of this game");
+            answer("bad-file");
+            return;
+          }
+          return restoreBundle(files).catch(function (error) {
+            console.error("saves: cannot write the imported save (" + describe(error) + ")");
+            location.reload();
+          });
+        }).catch(function (error) {
+          console.error("saves: cannot import the file (" + describe(error) + ")");
+          answer("bad-file");
+        });
+      });
+      document.body.appendChild(input);
+      input.click();
+    },
+  };
+
+  // The program's requests (web/page_transfer.cpp); a tab that does not save restores nothing.
+  Module.saveTransfer = function (what, code) {
+    if ((what === "restore" || what === "import") && Module.saveMode !== "saving") {
+      tell(Module.saveMode === "read-only" ? "other-tab" : "not-kept");
+      answer("unreachable");
+      return;
+    }
+    transfers[what](code);
+  };
+
   // Resolves true once this tab holds the saves, false when another tab kept them.
   function holdTheSaves() {
     if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
@@ -358,6 +556,12 @@ Module.preRun = Module.preRun || [];
   }
 
   Module.preRun.push(function () {
+    try {
+      if (sessionStorage.getItem(RESTORED)) {
+        sessionStorage.removeItem(RESTORED);
+        tell("restored");
+      }
+    } catch (ignored) {}
     FS.mkdir(FOLDER);
     addRunDependency("save-folder");
     loadTheSaves().catch(function (error) {

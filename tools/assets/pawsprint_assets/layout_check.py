@@ -38,6 +38,13 @@ ALTERNATIVES = {
                                                           "imgExpFbGame", "imgExpThank", "imgExpWait")]],
     "UIPopupSave": [[[name] for name in ("imgExpSaveNotWritten", "imgExpSaveNotKept", "imgExpSaveNotRead",
                                          "imgExpSaveOtherTab", "imgExpSaveSetAside", "imgExpSaveRestored")]],
+    # One line, one storage line and one row of buttons at a time.
+    "UIPopupTransfer": [[[name] for name in ("imgExpTransferMenu", "imgExpTransferCode", "imgExpTransferEnter",
+                                             "imgExpTransferAsk", "imgExpTransferWait", "imgExpTransferNoCode",
+                                             "imgExpTransferOffline", "imgExpTransferBadFile",
+                                             "imgExpTransferExported")],
+                        [["imgStorageKept"], ["imgStorageMayGo"]],
+                        [["btnPopupOk"], ["btnPopupYes", "btnPopupNo"]]],
     "UITrophy": [[["layerJp"], ["layerEn"]]],                                # one language
     # The power labels, or the word that there are none.
     "UIMainEquip": [POWERS_OR_NONE],

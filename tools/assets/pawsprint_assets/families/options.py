@@ -13,6 +13,7 @@ from ..required import layout_widgets
 from ..ui_kit import ATLASES, ButtonSpec, Picture, PlateSpec, TextSpec, labels, text_labels
 from . import common
 from . import title
+from .transfer import OPEN_BUTTON
 
 FOLDER = "data/pic/picUIOption/"
 BOARD = PlateSpec(f"{FOLDER}OptionBoard.png", 1180, 940, band=(pal.BLUE, 110), radius=56)
@@ -144,7 +145,8 @@ def build_option_layout(dest, lang):
     # The backdrop of the title, centred on the design area (the layout starts 192 up).
     backdrop = layout.image("imgOptionBg", title.MAIN_BG, (1024, 768 - 192))
     root = layout.panel("layerOption", size=(2048, 1152), children=[
-        backdrop, *left, *right, layout.button("btnBack", b["btnBack"], (200, 1075))])
+        backdrop, *left, *right, layout.button("btnBack", b["btnBack"], (200, 1075)),
+        layout.button("btnTransfer", OPEN_BUTTON.pictures(lang), (1640, 1075))])
     layout.write(dest, root, layout_widgets("UIOption"))
 
 
