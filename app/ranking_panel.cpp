@@ -1,5 +1,9 @@
 #include "app/ranking_panel.h"
 
+#include "app/data_wait.h"
+#include "app/screen_data.h"
+#include "engine/core/data_parts.h"
+
 #include <string>
 
 #include "app/button_wiring.h"
@@ -190,6 +194,11 @@ RankingPanel* openRankingPanel(const LocalRanking& local, StandingsSource* onlin
     return nullptr;
   }
   engine::Node& screen = *scene->getChildren().front();
+  if (!engine::dataPartsInPlace(kRankingPanelParts)) {
+    whenDataInPlace(screen, kRankingPanelParts,
+                    [local, online] { openRankingPanel(local, online); });
+    return nullptr;
+  }
   if (screen.getChildByTag(kRankingPanelTag) != nullptr) {
     screen.removeChildByTag(kRankingPanelTag);
   }

@@ -4,7 +4,8 @@
 #include <deque>
 
 #include "app/popup.h"
-#include "engine/core/files.h"
+#include "app/screen_data.h"
+#include "engine/core/data_parts.h"
 #include "engine/scene/director.h"
 #include "engine/ui/widget_search.h"
 
@@ -66,8 +67,9 @@ void showToldSaveNotices() {
     state.open.reset();
     state.openIn = nullptr;
   }
-  // The popup's pictures come with the data behind the splash.
-  if (state.open || state.waiting.empty() || !screen || engine::dataStillArriving()) {
+  // The popup's pictures come with the title's part of the data.
+  if (state.open || state.waiting.empty() || !screen ||
+      !engine::dataPartsInPlace(dataPartsOf(Screen::Main))) {
     return;
   }
   const SaveNotice notice = state.waiting.front();

@@ -1,5 +1,6 @@
 #include "app/scene_first.h"
 
+#include "app/screen_data.h"
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
 #include "core/common.h"
@@ -8,7 +9,7 @@
 #include "core/sound_bgm.h"
 #include "engine/action/actions.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/core/files.h"
+#include "engine/core/data_parts.h"
 #include "engine/input/touch_listener.h"
 #include "engine/scene/sprite.h"
 
@@ -92,7 +93,7 @@ void SCENEFirst::onTouchEnded(const engine::Touch&) {
 }
 
 void SCENEFirst::leaveOnceDataIsIn() {
-  if (engine::dataStillArriving()) {
+  if (!engine::dataPartsInPlace(dataPartsOf(Screen::Main))) {
     // The page is still downloading what the title shows: the touch counts once it is in.
     if (!isScheduled(kWaitForData)) {
       schedule([this](float) { leaveOnceDataIsIn(); }, kWaitForData);

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "app/data_wait.h"
+#include "app/screen_data.h"
+#include "engine/core/data_parts.h"
 #include "engine/core/log.h"
 
 namespace pawsprint {
@@ -24,6 +27,9 @@ std::shared_ptr<engine::Scene> makeScreenScene(Screen screen) {
     engine::log(engine::LogLevel::Warning, "app",
                 std::string("no scene registered for ").append(elementsOf(screen).className));
     return nullptr;
+  }
+  if (!engine::dataPartsInPlace(dataPartsOf(screen))) {
+    return sceneWaitingForData(screen, factory);  // its pictures are still on the way
   }
   return factory();
 }

@@ -16,7 +16,8 @@ using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
 /// Registers the scene factory of `screen` (replacing any earlier one).
 void registerScreen(Screen screen, SceneFactory factory);
 
-/// A fresh scene of `screen`, or nullptr when that screen has not been registered.
+/// A fresh scene of `screen`, or nullptr when that screen has not been registered. While the
+/// data of `screen` is still arriving, a scene that waits for it and then opens the screen.
 std::shared_ptr<engine::Scene> makeScreenScene(Screen screen);
 
 /// Forgets every registration (tests).

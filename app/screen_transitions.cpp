@@ -68,6 +68,13 @@ void removeClosingCurtain(engine::Node& screenLayer, Screen screen) {
   screenLayer.removeChildByTag(elementsOf(screen).closingCurtain.tag, true);
 }
 
+void addClosedCurtain(engine::Node& screenLayer, Screen screen) {
+  const Slot slot = elementsOf(screen).closingCurtain;
+  auto curtain = engine::Sprite::create(kClosingCurtainPicture);
+  curtain->setPosition(kClosingCurtainEnd);
+  screenLayer.addChild(std::move(curtain), slot.z, slot.tag);
+}
+
 void replaceScreen(std::shared_ptr<engine::Scene> next) {
   engine::Director::instance().replaceScene(std::move(next));
 }

@@ -46,6 +46,8 @@ void runClosingCurtain(engine::Node& screenLayer, Screen screen,
                        std::function<void()> animendPushViewStart);
 /// Removes the closing curtain (with cleanup).
 void removeClosingCurtain(engine::Node& screenLayer, Screen screen);
+/// The closing curtain where it ends, covering the screen (a screen waiting to open).
+void addClosedCurtain(engine::Node& screenLayer, Screen screen);
 
 /// The layer factory of every screen: makes the layer and runs its init(); nullptr on failure.
 template <typename ScreenLayer>

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "app/data_wait.h"
 #include "app/popup.h"
+#include "app/screen_data.h"
 #include "app/screen_registry.h"
 #include "app/screen_transitions.h"
 #include "core/common.h"
@@ -240,9 +242,14 @@ void SCENEMain::btnactTrophy(engine::Widget*, TouchEventType type) {
   if (!touchEnded(type) || menuBg->getChildByTag(kTagTrophyList)) {
     return;
   }
-  // Plays the confirm sound, fills a fresh list and places it at (0, 0).
-  openTrophyList(*menuBg, kZTrophy, [this](engine::Widget* sender, TouchEventType phase) {
-    btnactTrophyBack(sender, phase);
+  // Plays the confirm sound, fills a fresh list and places it at (0, 0), once its pictures are in.
+  whenDataInPlace(*this, kTrophyListParts, [this] {
+    if (menuBg->getChildByTag(kTagTrophyList)) {
+      return;
+    }
+    openTrophyList(*menuBg, kZTrophy, [this](engine::Widget* sender, TouchEventType phase) {
+      btnactTrophyBack(sender, phase);
+    });
   });
 }
 

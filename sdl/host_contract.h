@@ -5,7 +5,8 @@
 //
 // Before the game launches
 //  1. The data folder: engine::setDataDirectory(folder) with the generated data/ (pic/, sound/,
-//     ...). A host that streams it sets engine::setDataStillArriving(true) until the rest is in.
+//     ...). A host that streams it names each part still on the way (engine::expectDataPart,
+//     engine/core/data_parts.h; the parts are app/screen_data.h's) and each once it is in.
 //  2. The randomness: engine::seedRandom(seed) for a replay or a repeated run, else
 //     engine::seedRandomFromClock(); log the seed, so that a run can be repeated.
 //  3. The services, lent together to one engine::HostServices (engine/host/host_services.h),

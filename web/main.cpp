@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/files.h"
+#include "engine/core/data_parts.h"
 #include "engine/core/log.h"
 #include "engine/input/text_entry.h"
 #include "web/page_probe.h"
@@ -41,9 +41,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_set_portrait(int portrait) {
   }
 }
 
-// Called by the page once the data it downloads behind the splash is in place.
-extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_data_arrived() {
-  engine::setDataStillArriving(false);
+// Called by the page as a part of the data it downloads behind the splash comes in
+// (page/rest_of_data.js), and once all its files are in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_data_part_progress(const char* part,
+                                                                  double fraction) {
+  engine::setDataPartProgress(part, static_cast<float>(fraction));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pawsprint_data_part_arrived(const char* part) {
+  engine::dataPartArrived(part);
 }
 
 // The page's text field (page/text_field.js): text typed there, Backspace and Return.

@@ -4,19 +4,23 @@ data package (NAME.data) with its loader (NAME.js), mounted under /data:
 
     pawsprint-splash-SET-LANGUAGE    the few files the splash screen reads, for one picture set
                                      (full or half) and one language (en or ja)
-    pawsprint-shared                 everything but the pictures (layouts, animations, sounds, music)
-    pawsprint-pictures-SET-common    the pictures of SET that do not depend on language
-    pawsprint-pictures-SET-en        their English twins (the pictures in an en/ folder)
-    pawsprint-pictures-SET-ja        the Japanese pictures those twins stand in for
+    pawsprint-PART                   the part's files but the pictures (layouts, sounds, music)
+    pawsprint-PART-SET-common        its pictures of SET that do not depend on language
+    pawsprint-PART-SET-en            their English twins (the pictures in an en/ folder)
+    pawsprint-PART-SET-ja            the Japanese pictures those twins stand in for
 
-The page loads its splash package before the program, and the shared package and two of the
-picture packages (its set: the common pictures and its language's) while the splash shows; no
-file is in two of the packages one page loads. data-packages.json lists every package with its
-size and every file, for the page's progress bar and whatever caches the site.
+The parts (PARTS, in the order the page downloads them: the one the title needs first, then what
+a player likely opens next) are the game's own (app/screen_data.h): a screen opened before its
+parts are in waits for them. The page loads its splash package before the program and the rest
+behind the splash; no file is in two of the packages one page loads, and a package with no file
+is left out. data-packages.json lists every package with its size and every file, and each part
+with its packages, for the page's progress bar and whatever caches the site. Each package is also
+written gzipped (NAME.data.gz), for serving compressed.
 
     package_data.py --data DATA --half HALF --staging DIR --site SITE --packager FILE_PACKAGER
 """
 import argparse
+import gzip
 import json
 import os
 import re
@@ -43,6 +47,49 @@ def files_under(root):
 SPLASH_FILES = ("pic/picCommon/Frame.png", "pic/picUIFirst/Default.png",
                 "pic/picUIFirst/en/Default.png", "bgm/BgmDefault.mp3", "sound/SeKettei.wav")
 LANGUAGES = ("en", "ja")
+PAGE_FILES = "page-files.txt"
+
+
+# Which part each file is in: the first rule whose folder (or file) starts the path decides; a
+# file no rule names goes with the title, so that nothing the title might read comes late.
+PARTS = ("title", "run", "ranking", "trophies", "tutorial", "shop", "option", "story", "music")
+PART_RULES = (
+    # The title plays its own track; a first run the first of the runs' (the others come last).
+    ("bgm/BgmMain.mp3", "title"),
+    ("bgm/Bgm01.mp3", "run"),
+    ("bgm/", "music"),
+    # A run's sounds, in the first sound pack (the others come with the music); the story's own.
+    ("sound/SeSpeedUp.wav", "run"),
+    ("sound/SeResult.wav", "run"),
+    ("sound/SeScore.wav", "run"),
+    *((f"sound/Game/{name}01.wav", "run") for name in (
+        "SeJump", "SeSliding", "SeAttack", "SeDeffense", "SeEnemy", "SeBlock", "SeChakuchi",
+        "SeDamage", "SeFish")),
+    ("sound/Game/", "music"),
+    *((f"sound/{name}.wav", "story") for name in (
+        "SeBook", "SeKansei", "SePoint", "SeTrumpet", "SePoka")),
+    # The ranking panel, and the glyphs of the names on it.
+    ("pic/picUIRanking/", "ranking"),
+    ("pic/picCommon/fontWide", "ranking"),
+    # The trophy a run awards shows at its result.
+    ("pic/picUITrophy/TrophyGetPlate.png", "run"),
+    ("pic/picUITrophy/TrophyOn.png", "run"),
+    ("pic/picUITrophy/expTrophyMini", "run"),
+    ("pic/picUITrophy/en/expTrophyMini", "run"),
+    ("pic/picUIGame/", "run"),
+    ("pic/Charactor/", "run"),
+    ("pic/Particle/", "run"),
+    ("pic/picUIResult/", "run"),
+    ("pic/picUITrophy/", "trophies"),
+    ("pic/picTutorial/", "tutorial"),
+    ("pic/picUIShop/", "shop"),
+    ("pic/picUIOption/", "option"),
+    ("pic/picUIStory/", "story"),
+)
+
+
+def part_of(path):
+    return next((part for start, part in PART_RULES if path.startswith(start)), "title")
 
 
 PICTURE_NAME = re.compile(r"(?:data/)?(pic/[^\"'<>\s]+\.(?:png|jpg))")
@@ -129,13 +176,41 @@ def main():
         for language in LANGUAGES:
             files = shared + picture_files(picture_set, "common") + picture_files(picture_set, language)
             groups[f"pawsprint-splash-{picture_set}-{language}"] = [f for f in files if f[1] in splash]
-    groups["pawsprint-shared"] = [f for f in shared if f[1] not in splash]
-    for picture_set in sources:
-        for language in ("common",) + LANGUAGES:
-            groups[f"pawsprint-pictures-{picture_set}-{language}"] = [
-                f for f in picture_files(picture_set, language) if f[1] not in splash]
+    # Each splash package lists every file a page of its set and language puts in place (a replay
+    # checks that all of them came before it reports how it ended).
+    listed = os.path.join(options.staging, "page-files")
+    for name, files in list(groups.items()):
+        picture_set, language = name.split("-")[2:]
+        every = [path for _, path in shared + picture_files(picture_set, "common")
+                 + picture_files(picture_set, language)]
+        folder = os.path.join(listed, name)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, PAGE_FILES), "w", encoding="utf-8") as out:
+            out.write("".join(path + "\n" for path in sorted(every)))
+        groups[name] = files + [(folder, PAGE_FILES)]
+    parts = []  # each part's name and packages, by kind ("any", "half-common", "full-ja"...)
+    for part in PARTS:
+        kinds = {"any": [f for f in shared if f[1] not in splash and part_of(f[1]) == part]}
+        for picture_set in sources:
+            for language in ("common",) + LANGUAGES:
+                kinds[f"{picture_set}-{language}"] = [
+                    f for f in picture_files(picture_set, language)
+                    if f[1] not in splash and part_of(f[1]) == part]
+        packages = {}
+        for kind, files in kinds.items():
+            if files:
+                name = f"pawsprint-{part}" + ("" if kind == "any" else f"-{kind}")
+                groups[name] = files
+                packages[kind] = name
+        parts.append({"name": part, "packages": packages})
+    unknown = {part_of(path) for path in everything} - set(PARTS)
+    if unknown:
+        sys.exit(f"package_data: PART_RULES name parts that PARTS lacks: {sorted(unknown)}")
 
-    listing = {"packages": {}, "files": []}
+    listing = {"packages": {}, "files": [], "parts": parts}
+    for name in os.listdir(options.site):  # an earlier build's packages, which this one may lack
+        if name.startswith("pawsprint-") and name.endswith((".data", ".js", ".data.gz", ".js.gz")):
+            os.remove(os.path.join(options.site, name))
     for name, files in groups.items():
         staging = os.path.join(options.staging, name)
         stage(files, staging)
@@ -146,11 +221,20 @@ def main():
                                  f"--js-output={loader}"], capture_output=True, text=True)
         if packed.returncode != 0:
             sys.exit(f"package_data: the packager failed on {name}:\n{packed.stdout}{packed.stderr}")
+        for path in (data, loader):
+            compress(path)
         listing["packages"][name] = {"files": len(files), "bytes": os.path.getsize(data)}
         listing["files"] += [name + ".data", name + ".js"]
     with open(os.path.join(options.site, "data-packages.json"), "w", encoding="utf-8") as out:
         json.dump(listing, out, indent=1)
         out.write("\n")
+
+
+def compress(path):
+    """PATH.gz beside PATH, as `gzip -9` writes it (no name, no time: the same bytes each build)."""
+    with open(path, "rb") as source, open(path + ".gz", "wb") as target:
+        with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=target, mtime=0) as out:
+            shutil.copyfileobj(source, out)
 
 
 if __name__ == "__main__":

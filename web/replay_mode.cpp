@@ -2,10 +2,14 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/core/diagnostics.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/host/host_bridge.h"
@@ -17,6 +21,12 @@ namespace web {
 namespace {
 
 // The page's replay script (page/replay_files.js) keeps the outcome for whoever asked for it.
+// A replay that could not read all of its data ends with an error, never with an outcome: the
+// screens it played were not the ones recorded.
+EM_JS(void, tellPageReplayFailed, (const char* error), {
+  if (Module.replayEnded) Module.replayEnded({error : UTF8ToString(error)});
+});
+
 EM_JS(void, tellPageReplayEnded,
       (const char* state, const char* save, const char* dump, const unsigned char* bytes,
        int length, double frames, int complete),
@@ -33,9 +43,36 @@ EM_JS(void, tellPageReplayEnded,
         }
       });
 
+constexpr const char* kPageFiles = "page-files.txt";
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What of the page's data is not in place: the files its list names (written beside the splash's
+// files by web/package_data.py) that are not there, and those the game failed to load; empty
+// when nothing is missing.
+std::string missingData() {
+  const auto list = engine::readAssetFile(kPageFiles);
+  if (!list) {
+    return std::string("no list of the page's files (") + kPageFiles + ")";
+  }
+  std::size_t absent = 0;
+  std::string example;
+  std::istringstream lines(*list);
+  for (std::string path; std::getline(lines, path);) {
+    if (!path.empty() && !std::filesystem::exists(engine::resolveAssetPath(path))) {
+      ++absent;
+      example = example.empty() ? "data/" + path : example;
+    }
+  }
+  const engine::Diagnostics& misses = engine::Diagnostics::instance();
+  if (absent == 0 && misses.missingFileCount() > 0) {
+    absent = misses.missingFiles().size();
+    example = misses.missingFiles().begin()->first;
+  }
+  return absent == 0 ? std::string() : std::to_string(absent) + " files, e.g. '" + example + "'";
 }
 
 }  // namespace
@@ -85,6 +122,12 @@ void ReplayMode::finish(const sdl::Session& session) {
     engine::log(engine::LogLevel::Error, "replay", "cannot write the replay's save file");
   }
   const std::string save = readFile(store_.path());
+  if (const std::string missing = missingData(); !missing.empty()) {
+    const std::string error = "the replay's data is missing: " + missing;
+    engine::log(engine::LogLevel::Error, "replay", error);
+    tellPageReplayFailed(error.c_str());
+    return;
+  }
   const bool complete = !session.replaying();
   if (!complete) {
     engine::log(engine::LogLevel::Error, "replay", "the record has events after its last frame");

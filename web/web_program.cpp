@@ -3,11 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/game_application.h"
 #include "app/save_notice.h"
 #include "core/host_activity.h"
+#include "engine/core/data_parts.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -33,8 +35,19 @@ EM_JS(void, tellPageFirstFrameDrawn, (), {
   if (Module.firstFrameDrawn) Module.firstFrameDrawn();
 });
 
-// Whether the page is still downloading the data the splash does not need (page/rest_of_data.js).
-EM_JS(int, pageStillDownloadsData, (), { return Module.dataStillArriving ? 1 : 0; });
+// The parts of the data the page still downloads behind the splash (page/rest_of_data.js).
+EM_JS(int, countPartsStillArriving, (), { return (Module.dataPartsArriving || []).length; });
+EM_JS(void, nameOfPartStillArriving, (int index, char* name, int size),
+      { stringToUTF8(String(Module.dataPartsArriving[index]), name, size); });
+
+void expectThePagesDataParts() {
+  const int count = countPartsStillArriving();
+  for (int index = 0; index < count; ++index) {
+    std::array<char, 64> name{};
+    nameOfPartStillArriving(index, name.data(), static_cast<int>(name.size()));
+    engine::expectDataPart(name.data());
+  }
+}
 
 bool isLifecycleEvent(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT) {
@@ -86,7 +99,9 @@ WebProgram::~WebProgram() {
 bool WebProgram::start() {
   engine::setDataDirectory(kDataFolder);
   // A replay has everything from the start: its touches must find the screens where they were.
-  engine::setDataStillArriving(!replay_ && pageStillDownloadsData() != 0);
+  if (!replay_) {
+    expectThePagesDataParts();
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::log(engine::LogLevel::Error, "page",
                 std::string("cannot start SDL: ") + SDL_GetError());

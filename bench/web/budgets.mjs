@@ -7,7 +7,8 @@
 // run screen's frames with the CPU time spent in the program's frame and in WebGL calls. Run by
 // scripts/bench --web, pinned to the benchmark's cores; prints one tab-separated line per figure:
 // "web", figure, value, unit, note.
-//   node bench/web/budgets.mjs [--pictures full|half]   (the page's choice when not given)
+//   node bench/web/budgets.mjs [--pictures full|half] [--no-tour]
+// (the page's choice of pictures when not given; --no-tour: the visits and the run screen only)
 // Environment: PAWSPRINT_SITE (default build/web/site), RUN_SECONDS (run-screen frames to
 // measure, default 20), PAWSPRINT_SAVE_FIXTURE (tests/web's save_fixture: the tour then starts
 // from a save with fish to buy with and the first story chapter open; without it from a fresh
@@ -24,6 +25,8 @@ const pictures = (() => {
   const at = process.argv.indexOf("--pictures");
   return at > 0 ? process.argv[at + 1] : "";
 })();
+// --no-tour: the visits and the run screen's frames only, not every other screen and panel.
+const touring = !process.argv.includes("--no-tour");
 
 function report(figure, value, unit, note = "") {
   console.log(["web", figure, value, unit, note].join("\t"));
@@ -45,12 +48,14 @@ async function countTransfers(client) {
   client.on("Network.responseReceived", ({ requestId, response }, sessionId) => {
     if (!sessionId && response.fromServiceWorker) fromWorker.add(key(sessionId, requestId));
   });
+  counted.finished = [];  // [time (ms since the epoch), bytes] of each download
   client.on("Network.loadingFinished", ({ requestId, encodedDataLength }, sessionId) => {
     const id = key(sessionId, requestId);
     if (fromWorker.has(id)) return;
     const name = names.get(id) || requestId;
     counted.bytes += encodedDataLength;
     counted.files.set(name, (counted.files.get(name) || 0) + encodedDataLength);
+    counted.finished.push([Date.now(), encodedDataLength]);
   });
   client.on("Target.attachedToTarget", ({ sessionId, targetInfo, waitingForDebugger }) => {
     // Set up before the worker runs its first line, then let it go.
@@ -80,24 +85,48 @@ async function allDataInPlace(browser, timeoutMs) {
 // pictures take some 20 s on the link alone, the page's and the service worker's downloads share it.
 const allDataWaitMs = { first: 120000, second: 30000 };
 
+// The splash takes a touch once its picture has faded in, this long after its first frame
+// (app/scene_first.cpp: 0.4 s of waiting and 1.5 s of fading), and fades out for 1.5 s after it.
+const splashFadeInMs = 1900;
+const splashFadeOutMs = 1500;
+
 /// One visit of the page: bytes on the wire until all the data is in place (or the splash's
-/// first frame, on a page that does not tell), the loader's first paint, the splash's first frame
-/// and all the data in place, in ms from the navigation's start.
+/// first frame, on a page that does not tell) and before the title could open, the loader's
+/// first paint, the splash's first frame, the title's data in place (its part, on a page that
+/// streams the rest behind it; all the data on one that does not), the title opened by a tap at
+/// the end of the splash's fade-in, and all the data in place, in ms from the navigation's start.
 async function visit(browser, transfers, address, which) {
   await browser.goto("about:blank");
   transfers.bytes = 0;
   transfers.files.clear();
+  transfers.finished.length = 0;
   await browser.goto(address);
   await browser.waitFor("performance.getEntriesByName('pawsprint-first-frame').length",
     "the splash's first frame", 180000);
   await waitForScreen(browser, "SCENEFirst");
+  const fadedIn = await browser.evaluate(
+    `performance.getEntriesByName("pawsprint-first-frame")[0].startTime + ${splashFadeInMs} - performance.now()`);
+  await sleep(Math.max(0, fadedIn));
+  await tapTheMiddle(browser);
+  const title = await until(async () => {
+    const [name, now] = await browser.evaluate(
+      "[Module.UTF8ToString(Module._pawsprint_screen()), performance.now()]");
+    return name === "SCENEMain" && now;
+  }, "the title after the tap", 180000);
+  const titleDataTold = `(performance.getEntriesByName("pawsprint-title-data")[0] ||
+    performance.getEntriesByName("pawsprint-all-data")[0] || {}).startTime`;
+  const titleData = await browser.evaluate(titleDataTold);
+  const origin = await browser.evaluate("performance.timeOrigin");
+  const beforeTitle = transfers.finished.filter(([at]) => at <= origin + (titleData ?? title))
+    .reduce((sum, [, bytes]) => sum + bytes, 0);
   const allData = await allDataInPlace(browser, allDataWaitMs[which]);
   await sleep(500);  // anything the page fetches just after counts too
   const [loader, splash] = await browser.evaluate(`[
     (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
     performance.getEntriesByName("pawsprint-first-frame")[0].startTime]`);
   const files = [...transfers.files].map(([name, bytes]) => `${name} ${megabytes(bytes)}`);
-  return { bytes: transfers.bytes, loader, splash, allData, files: files.join(", ") };
+  return { bytes: transfers.bytes, beforeTitle, loader, splash, titleData, title, allData,
+    files: files.join(", ") };
 }
 
 /// Samples both heaps every half second until stopped; keeps the peaks.
@@ -452,12 +481,20 @@ try {
     `${counted(first)}: ${first.files}`);
   report("second visit: bytes transferred", megabytes(second.bytes), "MB",
     `${counted(second)}: ${second.files}`);
+  report("first visit: bytes before the title can open", megabytes(first.beforeTitle), "MB",
+    `${conditions}; until its data was in place; goal ≤ 3 MB`);
   for (const [which, times] of [["first", first], ["second", second]]) {
     report(`${which} visit: the loader's progress bar (first paint)`, times.loader.toFixed(0), "ms",
       conditions);
     report(`${which} visit: the splash's first drawn frame`, times.splash.toFixed(0), "ms",
       `${conditions}; goal ${which === "first" ? 8000 : 1500} ms`);
-    report(`${which} visit: all data in place (the title can open)`,
+    report(`${which} visit: the title's data in place`, times.titleData?.toFixed(0) ?? "–", "ms",
+      conditions);
+    report(`${which} visit: the title, after a tap at the end of the splash's fade-in`,
+      times.title.toFixed(0), "ms", `${conditions}; of it waiting for data ` +
+      `${Math.max(0, times.title - times.splash - splashFadeInMs - splashFadeOutMs).toFixed(0)} ms` +
+      (which === "first" ? "; goal ≤ 3000 ms" : ""));
+    report(`${which} visit: all data in place`,
       times.allData === undefined ? "–" : times.allData.toFixed(0), "ms",
       times.allData === undefined ? `${conditions}; the page did not tell (no pawsprint-all-data ` +
         `mark nor pawsprintAllDataMs within ${allDataWaitMs[which] / 1000} s of the splash)`
@@ -471,6 +508,10 @@ try {
     await waitForScreen(browser, "SCENEFirst");
     await allDataInPlace(browser, allDataWaitMs.second);
     save = "a save of 5000 fish and 3000 m run in all";
+  } else {
+    await browser.goto(address);  // the visits ended on the title
+    await waitForScreen(browser, "SCENEFirst");
+    await allDataInPlace(browser, allDataWaitMs.second);
   }
   const tour = new Tour();
   const heaps = sampleHeaps(browser);
@@ -478,8 +519,10 @@ try {
   await toTitle(browser);
   await tour.place("the title", () => showing(browser, "SCENEMain", "btnGameStart", "btnShop"));
   const frames = await runScreenFrames(browser, tour);
-  await backToTitle(browser);
-  await visitEveryScreen(browser, tour);
+  if (touring) {
+    await backToTitle(browser);
+    await visitEveryScreen(browser, tour);
+  }
   await heaps.stop();
   const missed = browser.console.filter((line) => /cannot load '/.test(line)).length;
   const places = tour.reached.length + tour.missed.length;

@@ -13,20 +13,7 @@ std::string& directoryStorage() {
   return directory;
 }
 
-bool& stillArrivingStorage() {
-  static bool arriving = false;
-  return arriving;
-}
-
 }  // namespace
-
-void setDataStillArriving(bool arriving) {
-  stillArrivingStorage() = arriving;
-}
-
-bool dataStillArriving() {
-  return stillArrivingStorage();
-}
 
 void setDataDirectory(std::string directory) {
   while (directory.size() > 1 && directory.back() == '/') {

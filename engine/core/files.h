@@ -15,12 +15,6 @@ namespace engine {
 void setDataDirectory(std::string directory);
 const std::string& dataDirectory();
 
-/// Whether the host is still bringing asset files in: the web page downloads all but the
-/// splash's own files while the splash shows, and the splash leaves only once they are in.
-/// False until a host says otherwise.
-void setDataStillArriving(bool arriving);
-bool dataStillArriving();
-
 /// The file-system path of an asset path: "data/pic/a.png" becomes "<data directory>/pic/a.png".
 /// Paths without the "data/" prefix are taken relative to the data directory as well.
 std::string resolveAssetPath(std::string_view assetPath);

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_data.h"
 #include "app/screen_registry.h"
 #include "core/common.h"
 #include "core/custom_user_default.h"
-#include "engine/core/files.h"
+#include "engine/core/data_parts.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/game_harness.h"
@@ -29,7 +30,7 @@ class SceneFirstTest : public testing_support::GameHarness {
   }
 
   void TearDown() override {
-    engine::setDataStillArriving(false);
+    engine::forgetDataParts();
     GameHarness::TearDown();
   }
 
@@ -85,7 +86,7 @@ TEST_F(SceneFirstTest, TheFirstTouchAfterTheFadeInLeadsToTheTitleAfterTheFadeOut
 }
 
 TEST_F(SceneFirstTest, ATouchWhileTheDataIsStillArrivingLeavesOnceItIsIn) {
-  engine::setDataStillArriving(true);
+  engine::expectDataPart(pawsprint::data_part::kTitle);
   advance(1.9);
   ASSERT_TRUE(splash->touchEnabled);
   tap({1024, 768});
@@ -95,7 +96,7 @@ TEST_F(SceneFirstTest, ATouchWhileTheDataIsStillArrivingLeavesOnceItIsIn) {
   EXPECT_EQ(splash->getChildByTag(SCENEFirst::kTagSplash)->getOpacity(), 255);
   EXPECT_TRUE(audio.isMusicPlaying());
 
-  engine::setDataStillArriving(false);
+  engine::dataPartArrived(pawsprint::data_part::kTitle);
   advance(1.45);
   EXPECT_EQ(titlesMade, 0);  // the usual fade-out first
   advance(0.1);
@@ -105,9 +106,9 @@ TEST_F(SceneFirstTest, ATouchWhileTheDataIsStillArrivingLeavesOnceItIsIn) {
 }
 
 TEST_F(SceneFirstTest, DataArrivingDuringTheFadeInChangesNothing) {
-  engine::setDataStillArriving(true);
+  engine::expectDataPart(pawsprint::data_part::kTitle);
   advance(1.0);
-  engine::setDataStillArriving(false);
+  engine::dataPartArrived(pawsprint::data_part::kTitle);
   advance(0.9);
   tap({1024, 768});
   advance(1.55);

@@ -15,6 +15,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { Browser, root, site, startServer } from "./browser.mjs";
 import { openGame, startEasyRun, toTitle, waitForScreen } from "./game.mjs";
+import { packagesOfPage } from "./site_data.mjs";
 
 let folder;
 let server;
@@ -36,10 +37,9 @@ after(async () => {
   rmSync(folder, { recursive: true, force: true });
 });
 
-// The data a phone in English loads: the splash's, the shared package and the half-resolution
+// The data a phone in English loads: the splash's, and every part's with the half-resolution
 // pictures.
-const dataPackages = ["pawsprint-splash-half-en.data", "pawsprint-shared.data",
-  "pawsprint-pictures-half-common.data", "pawsprint-pictures-half-en.data"];
+const dataPackages = packagesOfPage("half", "en");
 
 /// The BUILD list written into a site's sw.js: { version, page, files: { path: sha256 } }.
 function buildOf(siteFolder) {
@@ -116,6 +116,7 @@ test("the first visit keeps the page, the program and its data in the build's ca
   await until(() => browser.evaluate("Boolean(navigator.serviceWorker.controller)"),
     "the service worker serving the page");
   await browser.waitFor("window.pawsprintAllDataMs", "the data behind the splash");
+  await browser.waitFor("window.pawsprintKeptForLaterMs", "the other language's pictures kept");
   const loaded = await loadedFiles(build);
   for (const file of ["index.html", "early.json", "pawsprint.js", "pawsprint.wasm",
     ...dataPackages]) {

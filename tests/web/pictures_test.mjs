@@ -1,11 +1,12 @@
-// The page downloads one picture set and one language: on a phone's screen the half-resolution
-// pictures, in a desktop-sized window the full ones, and only the pictures of the browser's
-// language (and the splash's own few files of that set and language); the game draws its
-// splash from each.
+// The page downloads one picture set and puts one language in place: on a phone's screen the
+// half-resolution pictures, in a desktop-sized window the full ones, and the pictures of the
+// browser's language (and the splash's own few files of that set and language; the other
+// language's come last, only to be kept for a later visit); the game draws its splash from each.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { Browser, sleep, startServer, variety } from "./browser.mjs";
 import { openGame } from "./game.mjs";
+import { packagesOfPage } from "./site_data.mjs";
 
 let server;
 before(async () => {
@@ -39,9 +40,11 @@ for (const c of cases) {
         assert.equal(await browser.evaluate("Module.pictureSet"), c.set);
         await browser.waitFor("window.pawsprintAllDataMs", "all data in place");
         const packages = fetched.filter((name) => name.endsWith(".data")).sort();
-        assert.deepEqual(packages,
-          ["pawsprint-pictures-" + c.pictures[0] + ".data", "pawsprint-pictures-" + c.pictures[1] + ".data",
-            "pawsprint-shared.data", "pawsprint-splash-" + c.pictures[1] + ".data"].sort());
+        // The other language's pictures come last, for the service worker to keep; nothing else.
+        const [set, language] = c.pictures[1].split("-");
+        const other = language === "en" ? "ja" : "en";
+        const own = packages.filter((name) => !name.endsWith(`-${set}-${other}.data`));
+        assert.deepEqual(own, packagesOfPage(set, language).sort());
         await sleep(1500);  // the splash fades in
         const { distinctColours, notTheCommonest } = variety(await browser.screenshot());
         assert.ok(distinctColours >= 12 && notTheCommonest >= 0.1, "the splash looks blank");

@@ -1,5 +1,5 @@
-// Runs browser tests (the files named; page_test.mjs, first_touch_test.mjs, pictures_test.mjs and
-// loading_test.mjs by default) when the web site is built, installing their npm packages first
+// Runs browser tests (the files named; page_test.mjs, first_touch_test.mjs, pictures_test.mjs,
+// loading_test.mjs and resolution_test.mjs by default) when the web site is built, installing their npm packages first
 // (package-lock.json pins them); exits 77, which CTest counts as skipped, when there is no site.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -14,7 +14,8 @@ if (!existsSync(join(site, "pawsprint.wasm"))) {
 if (!ensurePackages()) process.exit(1);
 const named = process.argv.slice(2);
 const tests = (named.length ? named
-  : ["page_test.mjs", "first_touch_test.mjs", "pictures_test.mjs", "loading_test.mjs"])
+  : ["page_test.mjs", "first_touch_test.mjs", "pictures_test.mjs", "loading_test.mjs",
+    "resolution_test.mjs"])
   .map((file) => join(here, file));
 const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", ...tests],
   { cwd: here, stdio: "inherit", env: { ...process.env, PAWSPRINT_SITE: site } });

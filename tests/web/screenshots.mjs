@@ -10,7 +10,8 @@ const out = process.argv[2] || "docs/screenshots";
 const server = await startServer();
 const browser = await Browser.launch();
 try {
-  await openGame(browser, server.address);
+  // At the phone's three pixels per CSS pixel, which the page would lower for SwiftShader.
+  await openGame(browser, `${server.address}?pixels=3`);
   await sleep(2500);
   await browser.screenshot(join(out, "web-splash.png"));
   await toTitle(browser);

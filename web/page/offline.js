@@ -1,7 +1,7 @@
 // Offline play: registers the service worker (sw.js), which keeps the program and its data after
-// the first visit, and starts the program once the worker serves the page (the scripts page.js
-// names in Module.programScripts, in order: the data packages' loaders, then pawsprint.js), so
-// that every download of the program goes through it and is kept. Without service workers (an older
+// the first visit, and starts the program once the worker serves the page (Module.startProgram of
+// page.js: the splash's data package, then pawsprint.js), so that every download of the program
+// goes through it and is kept. Without service workers (an older
 // browser, a page not on https or this machine) the program starts at once from the network.
 "use strict";
 
@@ -12,12 +12,7 @@
   function startProgram() {
     if (started) return;
     started = true;
-    for (const name of Module.programScripts || ["pawsprint.js"]) {
-      const script = document.createElement("script");
-      script.src = name;
-      script.async = false;  // run in the order given
-      document.body.appendChild(script);
-    }
+    Module.startProgram();
   }
 
   const workers = navigator.serviceWorker;

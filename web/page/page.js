@@ -85,6 +85,57 @@
     return Math.max(long / 2048, short / 1536) <= 0.5 ? "half" : "full";
   }
 
+  // Drawing resolution: the canvas has as many pixels as the screen (SDL reads
+  // devicePixelRatio), unless the frames cannot keep up. Where WebGL is a software one
+  // (SwiftShader, llvmpipe: no GPU) the page draws at one pixel per CSS pixel from the start;
+  // elsewhere, when the frames fall behind 60 a second for two seconds running, it lowers the
+  // pixels per CSS pixel a step at a time, down to one. Each change is said in the console.
+  // ?pixels=N decides instead.
+  const screenRatio = window.devicePixelRatio || 1;
+  let drawingRatio = screenRatio;
+  function drawAt(ratio, why) {
+    if (ratio === drawingRatio) return;
+    drawingRatio = ratio;
+    Object.defineProperty(window, "devicePixelRatio", { configurable: true, get: () => drawingRatio });
+    window.dispatchEvent(new Event("resize"));  // SDL sizes the canvas anew
+    console.log(`pawsprint: drawing at ${ratio} pixels per CSS pixel of the screen's ` +
+      `${screenRatio} (${why})`);
+  }
+  function softwareWebGl() {
+    const gl = document.createElement("canvas").getContext("webgl");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    const renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(renderer) ? renderer : "";
+  }
+  function keepUpWithTheFrames() {
+    const asked = Number(new URLSearchParams(location.search).get("pixels"));
+    if (asked > 0) {
+      drawAt(Math.min(asked, screenRatio), "asked for by ?pixels=");
+      return;
+    }
+    const software = screenRatio > 1 && softwareWebGl();
+    if (software) drawAt(1, `WebGL is a software one: ${software}`);
+    const intervals = [];
+    let last = 0;
+    let behind = 0;
+    function watch(now) {
+      if (last && !document.hidden) intervals.push(now - last);
+      last = now;
+      if (intervals.length >= 120) {
+        const sorted = intervals.splice(0).sort((a, b) => a - b);
+        const median = sorted[sorted.length >> 1];
+        behind = median > 20 ? behind + 1 : 0;  // 60 a second is 16.7 ms
+        if (behind >= 2 && drawingRatio > 1) {
+          behind = 0;
+          drawAt(Math.max(1, Math.round(drawingRatio * 0.75 * 4) / 4),
+            `frames fell behind: ${median.toFixed(1)} ms apart`);
+        }
+      }
+      if (drawingRatio > 1) requestAnimationFrame(watch);
+    }
+    if (drawingRatio > 1) requestAnimationFrame(watch);
+  }
+
   // Read by the browser tests and shown in the console for whoever measures; the marks are timed
   // from the navigation's start, as the browser's own paint timings are.
   const started = performance.now();
@@ -95,35 +146,55 @@
   }
 
   // The packages of this screen's picture set and language: the splash's few files before the
-  // program, the rest (rest_of_data.js) while the splash shows. A golden replay takes them all
-  // before it starts: its touches must find the screens where they were recorded.
-  const set = pictureSet();
-  const language = japanese ? "ja" : "en";
-  const splashPackage = `pawsprint-splash-${set}-${language}`;
-  const restPackages = ["pawsprint-shared", `pawsprint-pictures-${set}-common`,
-    `pawsprint-pictures-${set}-${language}`];
+  // program, the rest (rest_of_data.js) in parts while the splash and the title show. A golden
+  // replay takes them all before it starts, in the language it plays (English, as the native
+  // replays): its touches must find the screens where they were recorded.
   const replay = new URLSearchParams(location.search).has("replay");
+  const set = pictureSet();
+  const language = japanese && !replay ? "ja" : "en";
+  const otherLanguage = language === "ja" ? "en" : "ja";
+  const splashPackage = `pawsprint-splash-${set}-${language}`;
+  const titlePart = "title";  // what the splash waits for before it opens the title
 
   function showFailure(text) {
     failure.textContent = text;
     failure.style.display = "flex";
   }
 
-  function loadRestOfData() {
-    Module.loadRestOfData(restPackages, {
-      progress: showProgress,
-      stalled(waiting) {
-        status.textContent = waiting ? texts.waiting : "";
+  let titleIn = false;
+  async function loadRestOfData() {
+    const parts = (await Module.dataListing()).parts;
+    Module.dataPartsArriving = parts.map((part) => part.name);
+    await Module.streamParts(parts, set, language, {
+      progress(name, fraction) {
+        if (name === titlePart) showProgress(fraction);
       },
-      arrived() {
-        Module.dataStillArriving = false;
+      arrived(name) {
+        if (name !== titlePart) return;
+        titleIn = true;
         loader.classList.add("done");
-        note("pawsprint-all-data", "pawsprintAllDataMs", "all data in place");
+        note("pawsprint-title-data", "pawsprintTitleDataMs", "the title's data in place");
       },
-    }).catch((error) => {
-      console.error("pawsprint: the rest of the data cannot be put in place: " + error);
-      showFailure(texts.broken);
     });
+    note("pawsprint-all-data", "pawsprintAllDataMs", "all data in place");
+    // The other language's pictures, kept by the service worker for a later visit.
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+      await Module.keepForLater([`pawsprint-splash-${set}-${otherLanguage}`].concat(
+        parts.map((part) => part.packages[`${set}-${otherLanguage}`]).filter(Boolean)));
+      performance.mark("pawsprint-kept-for-later");  // quietly: the game is being played by now
+      window.pawsprintKeptForLaterMs = performance.now() - started;
+    }
+  }
+
+  // The packages the program starts with; the parts the page brings in behind, named to the
+  // program before it starts.
+  async function startingPackages() {
+    const parts = (await Module.dataListing()).parts;
+    if (!replay) {
+      Module.dataPartsArriving = parts.map((part) => part.name);
+      return [splashPackage];
+    }
+    return [splashPackage].concat(...parts.map((part) => Module.packagesOfPart(part, set, language)));
   }
 
   window.Module = {
@@ -132,18 +203,36 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     pictureSet: set,
-    dataStillArriving: !replay,  // read by the program when it starts
-    // What offline.js starts, in this order: the packages' loaders (each starts its download at
-    // once and holds the program's start until its files are in place), then the program.
-    programScripts: [splashPackage, ...(replay ? restPackages : [])]
-      .map((name) => name + ".js").concat("pawsprint.js"),
+    dataPartsArriving: [],  // set before the program starts, read by it when it does
+    // Called by offline.js once the service worker serves the page (or without one).
+    startProgram() {
+      Module.loadProgram(startingPackages()).catch((error) => {
+        console.error("pawsprint: the program cannot be put in place: " + error);
+        showFailure(texts.broken);
+      });
+    },
+    loadingStalled(waiting) {
+      status.textContent = waiting ? texts.waiting : "";
+      // After the title's data the bar is gone; the message comes back alone while it waits.
+      if (titleIn) loader.classList.toggle("done", !waiting);
+      if (waiting) loader.classList.add("behind");
+    },
+    broken() {
+      showFailure(texts.broken);
+    },
     started() {
       tellOrientation();
-      if (Module.dataStillArriving) loadRestOfData();
+      if (!replay) keepUpWithTheFrames();
+      if (!replay) {
+        loadRestOfData().catch((error) => {
+          console.error("pawsprint: the rest of the data cannot be put in place: " + error);
+          showFailure(texts.broken);
+        });
+      }
     },
     firstFrameDrawn() {
-      if (Module.dataStillArriving) {
-        loader.classList.add("behind");  // a slim bar over the splash until the rest is in
+      if (!replay && !titleIn) {
+        loader.classList.add("behind");  // a slim bar over the splash until the title's data is in
         showProgress(0);
         status.textContent = "";
       } else {

@@ -1,8 +1,12 @@
-// The rest of the data: every package but the splash's (page.js names them), downloaded while the
-// splash shows. Each package's loader (NAME.js, written by Emscripten's packager) comes with its
-// bytes and then puts its files in place at once; when all are in, the program hears of it (its
-// splash opens the title only then). A download that fails, as on a phone between two cells, is
-// tried again until it comes; the page says meanwhile that it waits for the network.
+// Everything the page loads after its own scripts, each download tried again until it comes (a
+// phone between two cells, a download the browser or the service worker cancels) while the page
+// says that it waits for the network: the data packages, the program and its WebAssembly. A data
+// package's loader (NAME.js, written by Emscripten's packager) is downloaded beside its bytes
+// (NAME.data) and run once both are in: it puts the files in place at once (or, before the
+// program runs, as the program starts). The rest of the data comes in parts, each with the
+// packages data-packages.json names for it, one part after the other in the order listed there
+// (the title's first): the program hears how much of each has come and when it is in, and a
+// screen whose part is not in yet waits for it.
 "use strict";
 
 (function () {
@@ -18,19 +22,28 @@
 
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-  async function patiently(what, task, stalled) {
+  // What is failing now; the page shows its waiting message while anything is.
+  const failing = new Set();
+  function tellStalled() {
+    if (Module.loadingStalled) Module.loadingStalled(failing.size > 0);
+  }
+
+  /// `task()`'s result, tried again after each failure; `what` names it in the console.
+  async function patiently(what, task) {
     for (let attempt = 0; ; attempt++) {
       try {
         const result = await task();
-        stalled(false);
+        if (failing.delete(what)) tellStalled();
         return result;
       } catch (error) {
         console.warn(`pawsprint: downloading ${what} failed (${error.message || error}); trying again`);
-        stalled(true);
+        failing.add(what);
+        tellStalled();
         await sleep(retryDelaysMs[Math.min(attempt, retryDelaysMs.length - 1)]);
       }
     }
   }
+  Module.patiently = patiently;
 
   async function responseOf(address) {
     const response = await fetch(address);
@@ -39,7 +52,7 @@
   }
 
   // The bytes at `address`; `received` hears the count so far as they arrive.
-  async function download(address, received) {
+  async function download(address, received = () => {}) {
     const response = await responseOf(address);
     const chunks = [];
     let length = 0;
@@ -60,47 +73,95 @@
     return bytes.buffer;
   }
 
-  // The loader's text is downloaded beside its bytes, so that running it costs no second trip.
-  function runLoader(text) {
+  const textOf = (address) => patiently(address, async () => (await responseOf(address)).text());
+
+  // A script downloaded as text runs from the page itself: no second trip, and nothing that can
+  // fail after the download.
+  function runScript(text, name) {
     const script = document.createElement("script");
-    script.textContent = text;
+    script.textContent = `${text}\n//# sourceURL=${name}`;
     document.body.appendChild(script);
     script.remove();
   }
 
-  /// Downloads `names` (packages, without .data), puts their files in place and tells the
-  /// program. `page.progress(fraction)` follows the bytes, `page.stalled(bool)` the network's
-  /// failures, and `page.arrived()` comes last.
-  Module.loadRestOfData = async function (names, page) {
-    const sizes = await patiently("the list of packages", async () =>
-      (await (await responseOf("data-packages.json")).json()).packages, page.stalled);
+  let listing = null;
+  /// data-packages.json: { packages: { NAME: { bytes } }, parts: [{ name, packages: { KIND: NAME } }] }.
+  Module.dataListing = () => {
+    listing = listing || patiently("data-packages.json", async () =>
+      (await responseOf("data-packages.json")).json());
+    return listing;
+  };
+
+  /// Downloads the packages `names` (without .data) side by side and runs each one's loader as
+  /// soon as it is down (no file is in two of them); `progress(fraction)` follows their bytes.
+  Module.loadPackages = async function (names, progress = () => {}) {
+    const sizes = names.length ? (await Module.dataListing()).packages : {};
     const total = names.reduce((sum, name) => sum + ((sizes[name] && sizes[name].bytes) || 0), 0);
     const received = new Map();
     const tell = () => {
       let sum = 0;
       for (const count of received.values()) sum += count;
-      if (total > 0) page.progress(Math.min(1, sum / total));
+      if (total > 0) progress(Math.min(1, sum / total));
     };
-    const packages = names.map((name) => patiently(name, async () => {
+    await Promise.all(names.map(async (name) => {
       const [bytes, loader] = await Promise.all([
-        download(name + ".data", (count) => {
+        patiently(name + ".data", () => download(name + ".data", (count) => {
           received.set(name, count);
           tell();
-        }),
-        responseOf(name + ".js").then((response) => response.text()),
+        })),
+        textOf(name + ".js"),
       ]);
-      return { name, bytes, loader };
-    }, page.stalled));
-    // Each package's files go in as soon as it is down, in any order: no file is in two of them.
-    await Promise.all(packages.map(async (arriving) => {
-      const { name, bytes, loader } = await arriving;
       fetched.set(name + ".data", bytes);
-      runLoader(loader);
+      runScript(loader, name + ".js");
       if (fetched.delete(name + ".data")) {
         throw new Error(`the loader of ${name} did not take its bytes`);
       }
     }));
-    Module._pawsprint_data_arrived();
-    page.arrived();
+  };
+
+  /// The packages of `part` for a page of picture set `set` and `language`.
+  Module.packagesOfPart = (part, set, language) =>
+    ["any", `${set}-common`, `${set}-${language}`].map((kind) => part.packages[kind]).filter(Boolean);
+
+  /// Starts the program (pawsprint.js) once the packages it starts with (`before`, a promise of
+  /// their names) are in place; the program's text, its WebAssembly and those packages download
+  /// side by side.
+  Module.loadProgram = async function (before) {
+    const wasm = patiently("pawsprint.wasm", () => download("pawsprint.wasm"));
+    Module.instantiateWasm = (imports, receive) => {
+      wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((made) => receive(made.instance, made.module))
+        .catch((error) => {
+          console.error("pawsprint: the program cannot start: " + error);
+          if (Module.broken) Module.broken();
+        });
+      return {};  // the exports come through receive
+    };
+    const program = textOf("pawsprint.js");
+    await Module.loadPackages(await before);
+    runScript(await program, "pawsprint.js");
+  };
+
+  /// Downloads `parts` one after the other into the running program. `page.progress(name,
+  /// fraction)` follows each part's bytes, `page.arrived(name)` comes as each is in place.
+  Module.streamParts = async function (parts, set, language, page) {
+    for (const part of parts) {
+      const tell = (fraction) => {
+        Module.ccall("pawsprint_data_part_progress", null, ["string", "number"], [part.name, fraction]);
+        page.progress(part.name, fraction);
+      };
+      await Module.loadPackages(Module.packagesOfPart(part, set, language), tell);
+      Module.ccall("pawsprint_data_part_arrived", null, ["string"], [part.name]);
+      page.arrived(part.name);
+    }
+  };
+
+  /// Downloads `names` without putting them in place: the service worker keeps them for a later
+  /// visit (in the other language).
+  Module.keepForLater = async function (names) {
+    for (const name of names) {
+      await patiently(name + ".data", () => download(name + ".data"));
+      await textOf(name + ".js");
+    }
   };
 })();
