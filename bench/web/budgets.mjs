@@ -510,6 +510,7 @@ try {
     save = "a save of 5000 fish and 3000 m run in all";
   } else {
     await browser.goto(address);  // the visits ended on the title
+    await browser.waitFor("window.pawsprintFirstFrameMs", "the first frame");
     await waitForScreen(browser, "SCENEFirst");
     await allDataInPlace(browser, allDataWaitMs.second);
   }
