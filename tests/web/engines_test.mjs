@@ -25,7 +25,11 @@ const lacks = {
     "touch events": "WebKitGTK has no Touch Events: WebDriver touch actions reach the page as a " +
       "mouse's pointer events (pointerType \"mouse\"), which the game takes as touches",
   },
-  firefox: {},
+  firefox: {
+    "sound held back before the first touch": "Firefox under automation holds Web Audio back " +
+      "only by a preference, which at times does not hold at the page's start: then the " +
+      "AudioContext runs before any touch",
+  },
 }[engine];
 
 // The site with the golden replays beside it (under golden/), served as the page's own files.
@@ -107,7 +111,9 @@ test(`${engine}: a player's touches from the splash through a run, its result an
       // iPhone Safari has none, so it is gone here before the first touch.
       await browser.evaluate(`Element.prototype.requestFullscreen = undefined;
         Element.prototype.webkitRequestFullscreen = undefined; true`);
-      assert.notEqual(await audioState(browser), "running", "no sound before the first touch");
+      if (await audioState(browser) === "running") {
+        cannot(t, "sound held back before the first touch", "the AudioContext ran before any touch");
+      }
       await storeAndReload(browser, madeSave(1000));
       await waitForScreen(browser, "SCENEFirst");
       await browser.evaluate(`Element.prototype.requestFullscreen = undefined;

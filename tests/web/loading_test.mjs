@@ -122,8 +122,10 @@ test("a failed download is tried again, and the page says it waits for the netwo
     const behind = own.size;
     assert.equal(retries.length, 2 * behind,
       `two failures of each of the ${behind} packages:\n${retries.join("\n")}`);
+    // Where the service worker already holds the page, the other language's packages follow,
+    // one after the other, each failing twice too: the message goes once they are in as well.
     await until(async () => (await loaderState(browser)).status === "",
-      "the message going with the failures");
+      "the message going with the failures", 60000);
     await sleep(1000);
     await tapTheMiddle(browser);
     await waitForScreen(browser, "SCENEMain");
