@@ -60,7 +60,7 @@ def root(lang):
                            layout.image("imgKeyboardText", TEXT_PLATE.picture, (950, 1035)),
                            _label("dlabKeyboardText", (950, 1035), WIDEST_TEXT, width=1340),
                            *keys,
-                           *[layout.button(name, spec.pictures(lang), (x, BOTTOM_Y)) for name, spec, x in bottom]])
+                           *[layout.button(name, label.pictures(lang), (x, BOTTOM_Y)) for name, label, x in bottom]])
     return layout.panel("layerPopup", size=(2048, 1536), touch=True, background=(30, 20, 40, 140),
                         children=[box])
 

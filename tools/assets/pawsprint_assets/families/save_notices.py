@@ -49,7 +49,7 @@ SAVING_NAME = "UISaving"
 
 
 def popup_root(lang):
-    texts = [layout.image(key, spec.picture(lang), (600, 430)) for key, spec in TEXTS.items()]
+    texts = [layout.image(key, label.picture(lang), (600, 430)) for key, label in TEXTS.items()]
     box = layout.panel("layerPopupBg", position=(1024, 768), anchor=(0.5, 0.5),
                        size=(BOX.width, BOX.height), children=[
                            layout.image("imgPopupBox", BOX.picture, (0, 0), anchor=(0, 0)),

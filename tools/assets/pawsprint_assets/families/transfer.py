@@ -72,10 +72,10 @@ def _code_label():
 
 
 def popup_root(lang):
-    storage = [layout.image(key, spec.picture(lang), (700, 840)) for key, spec in STORAGE.items()]
-    lines = [layout.image(key, spec.picture(lang), (700, 690)) for key, spec in LINES.items()]
-    buttons = [layout.button(key, spec.pictures(lang), (190 + 340 * i, 330))
-               for i, (key, spec) in enumerate(BUTTONS.items())]
+    storage = [layout.image(key, label.picture(lang), (700, 840)) for key, label in STORAGE.items()]
+    lines = [layout.image(key, label.picture(lang), (700, 690)) for key, label in LINES.items()]
+    buttons = [layout.button(key, label.pictures(lang), (190 + 340 * i, 330))
+               for i, (key, label) in enumerate(BUTTONS.items())]
     yes, no, ok = (common.BUTTON_YES.pictures(lang), common.BUTTON_NO.pictures(lang),
                    common.BUTTON_OK.pictures(lang))
     box = layout.panel("layerPopupBg", position=(1024, 768), anchor=(0.5, 0.5),
